@@ -1,0 +1,5 @@
+#include "console.h"
+
+#include <iostream>
+
+void printLine(const std::string& text) { std::cout << text << '\n' << std::flush; }

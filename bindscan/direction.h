@@ -1,0 +1,19 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+enum class Direction { undefined = 0, input = 1, output = 2, inOut = 3 };
+
+// What the statements of one direction have added so far, in source order.
+struct DirectionAccumulator {
+  int count = 0;
+  std::string memberDeclarations;  // "TYPE NAME;\n" per statement
+  std::string sectionText;         // section keyword, then "TOKEN;" per statement
+};
+
+// Input, output and in-/output, in this order.
+using Accumulators = std::array<DirectionAccumulator, 3>;
+
+Accumulators makeAccumulators();
+DirectionAccumulator& accumulatorOf(Accumulators& accumulators, Direction direction);

@@ -1,0 +1,36 @@
+#include "version_stamp.h"
+
+#include <fstream>
+
+#include "console.h"
+#include "messages.h"
+
+namespace {
+constexpr std::streamoff kVersionOffset = 5;
+}
+
+int stampVersion(const std::string& usrFile, const std::string& versionArgument) {
+  if (versionArgument.size() != 1) {
+    printLine(msg::kVersionLength);
+    return 1;
+  }
+  const char digit = versionArgument[0];
+  const char value = (digit >= '0' && digit <= '9') ? static_cast<char>(digit - '0') : 0;
+
+  // In and out without trunc: the file must exist and keeps its content.
+  std::fstream usr(usrFile, std::ios::in | std::ios::out | std::ios::binary);
+  if (!usr.is_open()) {
+    printLine(msg::kUsrOpen);
+    return 1;
+  }
+  usr.seekp(kVersionOffset);
+  usr.put(value);
+  usr.flush();
+  usr.close();
+  if (usr.fail()) {
+    printLine(msg::kUsrWrite);
+    return 1;
+  }
+  printLine(msg::kVersionSet);
+  return 0;
+}

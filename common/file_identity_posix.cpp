@@ -1,0 +1,18 @@
+#include <sys/stat.h>
+
+#include "file_identity.h"
+
+FileIdentity fileIdentityOf(const std::string& path) {
+  FileIdentity identity;
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0) {
+    identity.exists = true;
+    identity.device = static_cast<unsigned long long>(info.st_dev);
+    identity.file = static_cast<unsigned long long>(info.st_ino);
+  }
+  return identity;
+}
+
+bool isSameFile(const FileIdentity& a, const FileIdentity& b) {
+  return a.exists && b.exists && a.device == b.device && a.file == b.file;
+}
