@@ -1,0 +1,295 @@
+#!/usr/bin/env python3
+"""Runs tables of command-line cases against the built programs.
+
+Each case starts in an empty temporary directory, creates its given files, runs one or more
+commands there and compares, byte for byte, each command's standard output and exit code and,
+at the end, the whole directory tree against what the case expects: the given files, changed
+only where the case says so. A file the case does not mention must come out untouched, and no
+other file may appear.
+
+The same tables run against any build: the native one, a sanitizer build, or the Windows build
+under Wine. Expected bytes use two host conventions, applied by the runner:
+  - "{/}" in arguments, expected output and expected files stands for the host's path separator;
+  - output on standard output and files marked Text() are written in text mode, so on Windows
+    every newline in them becomes CR LF.
+
+A case module defines CASES, a list built with case() and run().
+"""
+
+import argparse
+import importlib.util
+import os
+import shutil
+import stat
+import subprocess
+import sys
+import tempfile
+
+
+class Text(bytes):
+    """Content of a file that the program writes in text mode."""
+
+
+class Dir:
+    """A directory."""
+
+    def __eq__(self, other):
+        return isinstance(other, Dir)
+
+    def __repr__(self):
+        return "Dir()"
+
+
+class Link:
+    """A symbolic link to target."""
+
+    def __init__(self, target):
+        self.target = target
+
+    def __eq__(self, other):
+        return isinstance(other, Link) and other.target == self.target
+
+    def __repr__(self):
+        return "Link(%r)" % self.target
+
+
+class _Any:
+    """Any regular file, whatever its content."""
+
+    def __eq__(self, other):
+        return isinstance(other, bytes)
+
+    def __repr__(self):
+        return "ANY"
+
+
+ANY = _Any()
+
+
+class ReadOnly:
+    """A file or directory (content=Dir()) without write permission."""
+
+    def __init__(self, content):
+        self.content = content
+
+
+class Run:
+    def __init__(self, args, stdout=b"", code=0):
+        self.args = list(args)
+        self.stdout = stdout
+        self.code = code
+
+
+def run(*args, stdout=b"", code=0):
+    """One command: the program's key, then its arguments."""
+    return Run(args, stdout, code)
+
+
+class Case:
+    def __init__(self, name, runs, given, after, requires):
+        self.name = name
+        self.runs = runs
+        self.given = given
+        self.after = after
+        self.requires = requires
+
+
+def case(name, *runs, given=None, after=None, requires=()):
+    """A case: its commands in order, the files it starts with (path -> bytes, Dir(), Link(),
+    ReadOnly()), and the files that differ afterwards (path -> expected content, None when the
+    path must not exist)."""
+    return Case(name, list(runs), dict(given or {}), dict(after or {}), tuple(requires))
+
+
+# ---------------------------------------------------------------------------------------------
+
+class Host:
+    def __init__(self, windows):
+        self.windows = windows
+        self.separator = b"\\" if windows else b"/"
+
+    def expand(self, data, text):
+        data = bytes(data).replace(b"{/}", self.separator)
+        if text and self.windows:
+            data = data.replace(b"\n", b"\r\n")
+        return data
+
+    def expand_arg(self, arg):
+        if isinstance(arg, bytes):
+            return self.expand(arg, False)
+        return arg.replace("{/}", self.separator.decode())
+
+
+def make_given(root, given):
+    read_only = []
+    for path, content in sorted(given.items()):
+        full = os.path.join(root, path)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        if isinstance(content, ReadOnly):
+            read_only.append(full)
+            content = content.content
+        if isinstance(content, Dir):
+            os.makedirs(full, exist_ok=True)
+        elif isinstance(content, Link):
+            os.symlink(content.target, full)
+        else:
+            with open(full, "wb") as f:
+                f.write(content)
+    # Parents last, so that their files could still be created.
+    for full in sorted(read_only, key=len, reverse=True):
+        mode = os.stat(full).st_mode
+        os.chmod(full, mode & ~(stat.S_IWUSR | stat.S_IWGRP | stat.S_IWOTH))
+
+
+def snapshot(root):
+    tree = {}
+    for dirpath, dirnames, filenames in os.walk(root):
+        for name in dirnames + filenames:
+            full = os.path.join(dirpath, name)
+            rel = os.path.relpath(full, root).replace(os.sep, "/")
+            if os.path.islink(full):
+                tree[rel] = Link(os.readlink(full))
+            elif os.path.isdir(full):
+                tree[rel] = Dir()
+            else:
+                with open(full, "rb") as f:
+                    tree[rel] = f.read()
+    return tree
+
+
+def expected_tree(given, after, host):
+    tree = {}
+    for path, content in given.items():
+        if isinstance(content, ReadOnly):
+            content = content.content
+        tree[path] = content
+        parent = os.path.dirname(path)
+        while parent:
+            tree.setdefault(parent, Dir())
+            parent = os.path.dirname(parent)
+    for path, content in after.items():
+        if content is None:
+            tree.pop(path, None)
+        elif isinstance(content, (Dir, Link, _Any)):
+            tree[path] = content
+        else:
+            tree[path] = host.expand(content, isinstance(content, Text))
+    return tree
+
+
+def describe_difference(expected, actual):
+    if isinstance(expected, bytes) and isinstance(actual, bytes):
+        at = next((i for i in range(min(len(expected), len(actual)))
+                   if expected[i] != actual[i]), min(len(expected), len(actual)))
+        lo = max(0, at - 40)
+        return ("%d bytes expected, %d found; first difference at offset %d:\n"
+                "      expected %r\n      actual   %r"
+                % (len(expected), len(actual), at, expected[lo:at + 60], actual[lo:at + 60]))
+    return "expected %r, found %r" % (expected if not isinstance(expected, bytes) else "a file",
+                                      actual if not isinstance(actual, bytes) else "a file")
+
+
+def unlock(root):
+    for dirpath, dirnames, _ in os.walk(root):
+        for name in dirnames:
+            full = os.path.join(dirpath, name)
+            if not os.path.islink(full):
+                os.chmod(full, 0o755)
+
+
+def run_case(c, programs, wrapper, host, timeout):
+    problems = []
+    root = tempfile.mkdtemp(prefix="cli-")
+    try:
+        make_given(root, c.given)
+        for number, r in enumerate(c.runs, 1):
+            key, args = r.args[0], [host.expand_arg(a) for a in r.args[1:]]
+            command = wrapper + [programs[key]] + args
+            try:
+                done = subprocess.run(command, cwd=root, stdout=subprocess.PIPE,
+                                      stderr=subprocess.PIPE, timeout=timeout)
+            except subprocess.TimeoutExpired:
+                problems.append("run %d (%s) did not end within %d s" % (number, key, timeout))
+                break
+            where = "run %d (%s)" % (number, key)
+            stdout = host.expand(r.stdout, True)
+            if done.stdout != stdout:
+                problems.append("%s stdout: %s" % (where, describe_difference(stdout, done.stdout)))
+            if done.returncode != r.code:
+                problems.append("%s exit code: expected %d, found %d"
+                                % (where, r.code, done.returncode))
+            if done.stderr and not wrapper:
+                problems.append("%s wrote to stderr: %r" % (where, done.stderr[:200]))
+        unlock(root)
+        expected = expected_tree(c.given, c.after, host)
+        actual = snapshot(root)
+        for path in sorted(set(expected) | set(actual)):
+            if path not in actual:
+                problems.append("%s: missing" % path)
+            elif path not in expected:
+                problems.append("%s: should not exist" % path)
+            elif expected[path] != actual[path]:
+                problems.append("%s: %s" % (path, describe_difference(expected[path], actual[path])))
+    finally:
+        unlock(root)
+        shutil.rmtree(root, ignore_errors=True)
+    return problems
+
+
+def load_cases(path):
+    # The tables import this file by name; let them share the classes of the running one.
+    sys.modules.setdefault("cli_runner", sys.modules[__name__])
+    spec = importlib.util.spec_from_file_location(os.path.splitext(os.path.basename(path))[0],
+                                                  path)
+    module = importlib.util.module_from_spec(spec)
+    sys.path.insert(0, os.path.dirname(os.path.abspath(path)))
+    spec.loader.exec_module(module)
+    return module.CASES
+
+
+def usable(c, host, programs):
+    for need in c.requires:
+        if need == "posix" and host.windows:
+            return False
+        if need == "windows-text" and not host.windows:
+            return False
+        if need == "nonroot" and hasattr(os, "geteuid") and os.geteuid() == 0:
+            return False
+    return all(r.args[0] in programs for r in c.runs)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--program", action="append", default=[], metavar="KEY=PATH",
+                        help="a program the cases name by KEY")
+    parser.add_argument("--wrapper", default="", help="command that runs the programs (wine)")
+    parser.add_argument("--windows", action="store_true", help="expect the Windows conventions")
+    parser.add_argument("--timeout", type=int, default=120, help="seconds per command")
+    parser.add_argument("--filter", default="", help="run only cases whose name holds this")
+    parser.add_argument("tables", nargs="+")
+    options = parser.parse_args()
+
+    programs = {key: os.path.abspath(path) for key, path in
+                (p.split("=", 1) for p in options.program)}
+    wrapper = options.wrapper.split() if options.wrapper else []
+    host = Host(options.windows)
+
+    failed = 0
+    ran = 0
+    for table in options.tables:
+        for c in load_cases(table):
+            if options.filter not in c.name or not usable(c, host, programs):
+                continue
+            ran += 1
+            problems = run_case(c, programs, wrapper, host, options.timeout)
+            if problems:
+                failed += 1
+                print("FAIL %s: %s" % (os.path.basename(table), c.name))
+                for problem in problems:
+                    print("    " + problem)
+    print("%d cases, %d failed" % (ran, failed))
+    return 1 if failed or not ran else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
