@@ -1,0 +1,133 @@
+#include "packer.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "file_identity.h"
+#include "image_header.h"
+#include "mapping_list_reader.h"
+#include "messages.h"
+
+namespace {
+
+constexpr std::size_t kMappingTextSize = 2048;
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+void print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+
+void printWithName(const char* before, const NativePath& name, const char* after = "") {
+  print(before + printableName(name) + after);
+}
+
+void printSections(const SectionLists& lists) {
+  for (std::size_t section = 0; section < lists.size(); ++section) {
+    print(msg::kProcessing + std::to_string(lists[section].size()) + " " +
+          msg::kSectionNames[section] + ": ");
+    for (const std::uint32_t value : lists[section]) {
+      char text[16];
+      std::snprintf(text, sizeof text, "%08X ", static_cast<unsigned>(value));
+      print(text);
+    }
+  }
+}
+
+// Writes the header, then streams the program binary through the header's own buffer, so that no
+// more than one chunk of the binary is held however long it is.
+enum class CopyResult { copied, readFailed, writeFailed };
+CopyResult writeImage(ImageHeader* buffer, std::FILE* bin, std::FILE* image) {
+  if (std::fwrite(buffer->data(), 1, buffer->size(), image) != buffer->size()) {
+    return CopyResult::writeFailed;
+  }
+  std::size_t got = 0;
+  do {
+    got = std::fread(buffer->data(), 1, buffer->size(), bin);
+    if (std::fwrite(buffer->data(), 1, got, image) != got) return CopyResult::writeFailed;
+  } while (got == buffer->size());
+  // A read error ends the copy like the end of the file; an image cut short is no success.
+  return std::ferror(bin) ? CopyResult::readFailed : CopyResult::copied;
+}
+
+}  // namespace
+
+void printUsage() { print(std::string(msg::kBanner) + msg::kUsage); }
+
+int packImage(const NativePath& binFile, const NativePath& mappingFile,
+              const NativePath& outputFile) {
+  // Creating the image empties it; were it an input, that input would be gone before it is read.
+  const FileIdentity output = fileIdentityOf(outputFile);
+  if (isSameFile(output, fileIdentityOf(binFile)) ||
+      isSameFile(output, fileIdentityOf(mappingFile))) {
+    printWithName(msg::kOutputIsInputBefore, outputFile, msg::kOutputIsInputAfter);
+    return 1;
+  }
+
+  // All three are opened before any is checked, so the image exists, empty, after any failure.
+  File bin(openFile(binFile, FileMode::readBinary));
+  File mapping(openFile(mappingFile, FileMode::readText));
+  File image(openFile(outputFile, FileMode::createReadWriteBinary));
+  if (!bin) {
+    printWithName(msg::kOpenFailed, binFile);
+    return 1;
+  }
+  if (!mapping) {
+    printWithName(msg::kOpenFailed, mappingFile);
+    return 1;
+  }
+  if (!image) {
+    printWithName(msg::kCreateFailed, outputFile);
+    return 1;
+  }
+
+  // One bounded read; the byte after the text stays zero, so the text always ends.
+  char text[kMappingTextSize + 1] = {};
+  const std::size_t length = std::fread(text, 1, kMappingTextSize, mapping.get());
+  if (std::ferror(mapping.get())) {
+    printWithName(msg::kReadFailed, mappingFile);
+    return 1;
+  }
+  if (length == 0) {
+    print(msg::kEmptyMapping);
+    return 1;
+  }
+
+  SectionLists lists;
+  std::string badToken;
+  if (!readMappingList(std::string_view(text, length), &lists, &badToken)) {
+    print(msg::kParseError + badToken);
+    return 1;
+  }
+
+  ImageHeader header;
+  if (!fillImageHeader(lists, &header)) {
+    print(msg::kTooManyBefore + std::to_string(mappingEntryCount(lists)) + msg::kTooManyMiddle +
+          std::to_string(kMaxMappingEntries) + msg::kTooManyAfter);
+    return 1;
+  }
+  printSections(lists);
+
+  switch (writeImage(&header, bin.get(), image.get())) {
+    case CopyResult::copied:
+      break;
+    case CopyResult::readFailed:
+      printWithName(msg::kReadFailed, binFile);
+      return 1;
+    case CopyResult::writeFailed:
+      printWithName(msg::kWriteFailed, outputFile);
+      return 1;
+  }
+
+  bin.reset();
+  mapping.reset();
+  // Most of the image may still sit in the stream's buffer: only the close tells whether it landed.
+  if (std::fclose(image.release()) != 0) {
+    printWithName(msg::kWriteFailed, outputFile);
+    return 1;
+  }
+  print(msg::kDone);
+  return 0;
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "host_file.h"
+
+// Prints the banner and the usage line, for a command line without exactly three names.
+void printUsage();
+
+// One whole packer run: reads the mapping list, writes the image header built from it to the
+// packed image and appends the program binary. Prints its progress and any failure; returns the
+// exit code, 0 after a complete run and 1 on any failure.
+int packImage(const NativePath& binFile, const NativePath& mappingFile, const NativePath& outputFile);
