@@ -1,0 +1,76 @@
+#include "image_head.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "image_format.h"
+
+ImageRead readImageHead(const NativePath& path, ImageHead* head) {
+  std::FILE* file = openFile(path, FileMode::readBinary);
+  if (file == nullptr) return ImageRead::openFailed;
+
+  head->bytes.assign(kImageHeaderSize, 0);
+  const std::size_t got = std::fread(head->bytes.data(), 1, head->bytes.size(), file);
+  head->bytes.resize(got);
+  std::uint64_t size = got;
+  // The program binary is only counted, a chunk at a time, whatever its size.
+  unsigned char chunk[4096];
+  if (got == kImageHeaderSize) {
+    std::size_t more = 0;
+    while ((more = std::fread(chunk, 1, sizeof chunk, file)) > 0) size += more;
+  }
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) return ImageRead::readFailed;
+  head->fileSize = size;
+  return ImageRead::ok;
+}
+
+std::vector<unsigned char> bytesAt(const ImageHead& head, std::size_t offset, std::size_t length) {
+  if (offset >= head.bytes.size()) return {};
+  const std::size_t end = std::min(head.bytes.size(), offset + length);
+  return {head.bytes.begin() + static_cast<std::ptrdiff_t>(offset),
+          head.bytes.begin() + static_cast<std::ptrdiff_t>(end)};
+}
+
+std::optional<std::uint32_t> wordAt(const ImageHead& head, std::size_t offset) {
+  const std::vector<unsigned char> bytes = bytesAt(head, offset, kWordSize);
+  if (bytes.size() < kWordSize) return std::nullopt;
+  std::uint32_t value = 0;
+  for (std::size_t byte = kWordSize; byte-- > 0;) value = (value << 8) | bytes[byte];
+  return value;
+}
+
+std::optional<std::uint64_t> countSum(const ImageHead& head) {
+  std::uint64_t sum = 0;
+  for (std::size_t section = 0; section < kSectionCount; ++section) {
+    const std::optional<std::uint32_t> count = wordAt(head, kCountsOffset + kWordSize * section);
+    if (!count) return std::nullopt;
+    sum += *count;
+  }
+  return sum;
+}
+
+std::size_t usedSlots(const ImageHead& head) {
+  const std::optional<std::uint64_t> sum = countSum(head);
+  if (!sum) return 0;
+  return static_cast<std::size_t>(std::min<std::uint64_t>(*sum, kMaxMappingEntries));
+}
+
+std::vector<MappingEntry> readEntries(const ImageHead& head) {
+  std::vector<MappingEntry> entries;
+  const std::size_t slots = usedSlots(head);
+  std::size_t section = 0;
+  std::uint64_t sectionEnd = slots == 0 ? 0 : *wordAt(head, kCountsOffset);
+  for (std::size_t slot = 0; slot < slots; ++slot) {
+    const std::optional<std::uint32_t> value = wordAt(head, kEntryTableOffset + kWordSize * slot);
+    if (!value) break;
+    // Sections without entries are passed over; slots < sum of the counts, so this ends.
+    while (slot >= sectionEnd) {
+      ++section;
+      sectionEnd += *wordAt(head, kCountsOffset + kWordSize * section);
+    }
+    entries.push_back({slot, section, *value});
+  }
+  return entries;
+}

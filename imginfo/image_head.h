@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host_file.h"
+
+// What imginfo knows of an image: its header bytes and its size. The file may be short or corrupt,
+// so nothing here trusts a number read from it to index anything.
+struct ImageHead {
+  std::vector<unsigned char> bytes;  // the first bytes of the file, at most the header's 512
+  std::uint64_t fileSize = 0;
+};
+
+enum class ImageRead { ok, openFailed, readFailed };
+
+// Reads the header bytes and counts the rest of the file without holding it.
+ImageRead readImageHead(const NativePath& path, ImageHead* head);
+
+// The bytes of [offset, offset + length) that the file holds: fewer, or none, at its end.
+std::vector<unsigned char> bytesAt(const ImageHead& head, std::size_t offset, std::size_t length);
+
+// The 32-bit little-endian number at offset, when the file holds all four of its bytes.
+std::optional<std::uint32_t> wordAt(const ImageHead& head, std::size_t offset);
+
+// The three counts, when the file holds them.
+std::optional<std::uint64_t> countSum(const ImageHead& head);
+
+// Number of entry-table slots that the counts claim, capped at the table's capacity.
+std::size_t usedSlots(const ImageHead& head);
+
+// One entry of the table, with the section that the counts give its slot.
+struct MappingEntry {
+  std::size_t slot = 0;
+  std::size_t section = 0;
+  std::uint32_t value = 0;
+};
+
+inline unsigned entryIndex(std::uint32_t value) { return value >> 16; }
+inline unsigned entrySubindex(std::uint32_t value) { return (value >> 8) & 0xFFu; }
+inline unsigned entryWidth(std::uint32_t value) { return value & 0xFFu; }
+
+// The entries that the counts claim and the file holds in full, in slot order.
+std::vector<MappingEntry> readEntries(const ImageHead& head);

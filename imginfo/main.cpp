@@ -1,0 +1,19 @@
+#include <vector>
+
+#include "host_file.h"
+#include "inspection.h"
+
+// The only place that sees the command line; on Windows the names arrive as wide strings and
+// are passed on unchanged, as imgpack does.
+#ifdef _WIN32
+int wmain(int argc, wchar_t* argv[]) {
+#else
+int main(int argc, char* argv[]) {
+#endif
+  const std::vector<NativePath> names(argv + 1, argv + argc);
+  if (names.empty() || names.size() > 2) {
+    printUsage();
+    return 1;
+  }
+  return inspectImage(names[0], names.size() == 2 ? &names[1] : nullptr);
+}
