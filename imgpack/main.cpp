@@ -1,5 +1,3 @@
-#include <vector>
-
 #include "host_file.h"
 #include "packer.h"
 
@@ -10,10 +8,9 @@ int wmain(int argc, wchar_t* argv[]) {
 #else
 int main(int argc, char* argv[]) {
 #endif
-  const std::vector<NativePath> names(argv + 1, argv + argc);
-  if (names.size() != 3) {
+  if (argc != 4) {
     printUsage();
     return 1;
   }
-  return packImage(names[0], names[1], names[2]);
+  return packImage(argv[1], argv[2], argv[3]);
 }
