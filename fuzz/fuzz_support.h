@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What the fuzz targets share: a quiet standard output, a private scratch directory, and checks
+// that end the run with a report when a property of the programs does not hold.
+
+// The programs print every message on standard output; at libFuzzer's pace that would flood the
+// terminal and the logs. Sends standard output to /dev/null for the rest of the process.
+void silenceStandardOutput();
+
+// A fresh directory of this process's own under the temporary directory; removed at exit.
+std::string makeScratchDirectory(const std::string& name);
+
+std::string readWholeFile(const std::string& path);
+void writeWholeFile(const std::string& path, const std::string& content);
+bool pathExists(const std::string& path);
+void removeFile(const std::string& path);
+// The names in a directory, sorted, without "." and "..".
+std::vector<std::string> directoryEntries(const std::string& path);
+
+// Reports what failed and aborts, so that libFuzzer keeps the input as a crash.
+void require(bool condition, const char* what);

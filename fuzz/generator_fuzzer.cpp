@@ -1,0 +1,110 @@
+// A whole generator run on one source, in a scratch directory of its own. Checks that the run
+// ends with 0 or 1, writes nothing but its four files, leaves its inputs as they were, and that a
+// clean run's build copy and mapping list have the shape the compiler and imgpack expect.
+#include <sys/stat.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "generator.h"
+
+namespace {
+
+const std::string kHeaderSkeleton = "// Mapped variables\n/*CONTENT*/\n// End of mapped variables\n";
+const std::string kSourceSkeleton = "// Placement of the mapped variables\n/*CONTENT*/";
+const std::vector<std::string> kGeneratedFiles = {"build.cpp", "mapping.cpp", "mapping.h",
+                                                  "mapping.txt"};
+
+struct Scratch {
+  std::string root;
+  std::string environment;
+  std::string source;
+  std::string output;
+};
+
+const Scratch& scratch() {
+  static const Scratch directories = [] {
+    Scratch made;
+    made.root = makeScratchDirectory("generator-fuzz");
+    made.environment = made.root + "/env";
+    made.source = made.root + "/prog.cpp";
+    made.output = made.root + "/out";
+    require(::mkdir(made.environment.c_str(), 0755) == 0 && ::mkdir(made.output.c_str(), 0755) == 0,
+            "the scratch directories can be made");
+    writeWholeFile(made.environment + "/mapping.h.skel", kHeaderSkeleton);
+    writeWholeFile(made.environment + "/mapping.cpp.skel", kSourceSkeleton);
+    return made;
+  }();
+  return directories;
+}
+
+bool isHexDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// "in;" {token ";"} "out;" {token ";"} "inout;" {token ";"}, at most 16 tokens a section.
+bool isMappingList(const std::string& text) {
+  std::size_t at = 0;
+  for (const std::string keyword : {"in;", "out;", "inout;"}) {
+    if (text.compare(at, keyword.size(), keyword) != 0) return false;
+    at += keyword.size();
+    int tokens = 0;
+    while (at < text.size() && text[at] == '$') {
+      if (at + 10 > text.size() || text[at + 9] != ';') return false;
+      for (std::size_t i = at + 1; i < at + 9; ++i) {
+        if (!isHexDigit(text[i])) return false;
+      }
+      at += 10;
+      if (++tokens > 16) return false;
+    }
+  }
+  return at == text.size();
+}
+
+std::size_t newlines(const std::string& text) {
+  std::size_t count = 0;
+  for (const char c : text) count += c == '\n';
+  return count;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  silenceStandardOutput();
+  scratch();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const Scratch& s = scratch();
+  const std::string source(reinterpret_cast<const char*>(data), size);
+  for (const std::string& name : kGeneratedFiles) removeFile(s.output + "/" + name);
+  writeWholeFile(s.source, source);
+
+  const int code = runGenerator(s.environment, s.source, s.output);
+
+  require(code == 0 || code == 1, "the exit code is 0 or 1");
+  require(readWholeFile(s.source) == source, "the source is left as it was");
+  require(readWholeFile(s.environment + "/mapping.h.skel") == kHeaderSkeleton &&
+              readWholeFile(s.environment + "/mapping.cpp.skel") == kSourceSkeleton,
+          "the skeletons are left as they were");
+  require(directoryEntries(s.root) == std::vector<std::string>{"env", "out", "prog.cpp"},
+          "nothing is written beside the source directory");
+  const std::vector<std::string> written = directoryEntries(s.output);
+  if (code == 0) {
+    require(written == kGeneratedFiles, "a clean run writes all four files");
+    // Every source line reaches the build copy, ended by a newline, and the last read is the
+    // extra empty line after the source's last newline.
+    require(newlines(readWholeFile(s.output + "/build.cpp")) == newlines(source) + 1,
+            "a clean run's build copy has one line per source line");
+    require(isMappingList(readWholeFile(s.output + "/mapping.txt")),
+            "a clean run's mapping list follows the grammar");
+  } else {
+    require(written.empty() || written == std::vector<std::string>{"build.cpp"},
+            "a failed scan leaves the build copy at most");
+  }
+  return 0;
+}
