@@ -16,7 +16,8 @@ void checkZero(const ImageHead& head, std::size_t offset, std::size_t length, co
   const auto first = std::find_if(bytes.begin(), bytes.end(), [](unsigned char b) { return b; });
   if (first == bytes.end()) return;
   const auto count = std::count_if(first, bytes.end(), [](unsigned char b) { return b != 0; });
-  problems->push_back(std::to_string(count) + what +
+  problems->push_back(what + std::to_string(count) + kOf + std::to_string(length) +
+                      kFirstAtOffset +
                       std::to_string(offset + static_cast<std::size_t>(first - bytes.begin())));
 }
 

@@ -50,8 +50,10 @@ inline constexpr const char* kTooManyAfter = ", more than the 120 entries the he
 inline constexpr const char* kEntryWidthAfter = ", not 8, 16, 32 or 64";
 inline constexpr const char* kHasWidth = " has width ";
 inline constexpr const char* kHasSubindex255 = " has subindex 255";
-inline constexpr const char* kNonZeroReserved = " reserved bytes are not zero, the first at offset ";
-inline constexpr const char* kNonZeroFill = " fill bytes are not zero, the first at offset ";
+inline constexpr const char* kNonZeroReserved = "reserved bytes are not zero: ";
+inline constexpr const char* kNonZeroFill = "fill bytes are not zero: ";
+inline constexpr const char* kOf = " of ";
+inline constexpr const char* kFirstAtOffset = ", the first at offset ";
 
 // Problems found against the mapping list.
 inline constexpr const char* kMappingEmpty = "mapping list is empty";
@@ -61,7 +63,6 @@ inline constexpr const char* kNoCountsToCompare =
 inline constexpr const char* kInTheImage = " in the image, ";
 inline constexpr const char* kInTheMappingList = " in the mapping list";
 inline constexpr const char* kIs = " is ";
-inline constexpr const char* kEntriesInTheImage = " entries in the image, ";
-inline constexpr const char* kSectionSeparator = ": ";
+inline constexpr const char* kCount = ": count ";
 
 }  // namespace info_msg
