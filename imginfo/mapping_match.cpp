@@ -51,6 +51,10 @@ std::vector<std::string> compareWithMapping(const ImageHead& head, std::string_v
   if (!readMappingList(text, &lists, &badToken)) {
     return {kMappingParseError + printableText(badToken)};
   }
+  if (mappingEntryCount(lists) > kMaxMappingEntries) {
+    return {kMappingTooManyBefore + std::to_string(mappingEntryCount(lists)) +
+            kMappingTooManyAfter};
+  }
   if (!countSum(head)) return {kNoCountsToCompare};
 
   const std::vector<MappingEntry> entries = readEntries(head);

@@ -27,7 +27,7 @@ ImageHead headOf(const std::vector<std::vector<std::uint32_t>>& sections) {
 TEST(CompareWithMapping, NamesTheFirstDifferenceOfEachSection) {
   const ImageHead head = headOf({{1, 2}, {}, {3, 4, 5}});
   struct Case {
-    const char* list;
+    std::string list;
     std::vector<std::string> problems;
   };
   const std::vector<Case> cases = {
@@ -45,6 +45,18 @@ TEST(CompareWithMapping, NamesTheFirstDifferenceOfEachSection) {
       {"", {"mapping list is empty"}},
   };
   for (const Case& c : cases) EXPECT_EQ(compareWithMapping(head, c.list), c.problems) << c.list;
+}
+
+TEST(CompareWithMapping, AListImgpackWouldRefuseIsNotCompared) {
+  const ImageHead head = headOf({{1}, {}, {}});
+  std::string list = "in;";
+  for (int n = 0; n < 121; ++n) list += "$1;";
+  EXPECT_EQ(compareWithMapping(head, list),
+            std::vector<std::string>{"mapping list holds 121 entries, more than the 120 the "
+                                     "header holds"});
+  list.resize(list.size() - 3);  // 120 are compared
+  EXPECT_EQ(compareWithMapping(head, list),
+            std::vector<std::string>{"Inputs: count 1 in the image, 120 in the mapping list"});
 }
 
 TEST(PrintableText, EscapesControlCharactersOnly) {

@@ -58,6 +58,8 @@ inline constexpr const char* kFirstAtOffset = ", the first at offset ";
 // Problems found against the mapping list.
 inline constexpr const char* kMappingEmpty = "mapping list is empty";
 inline constexpr const char* kMappingParseError = "mapping list parse error at: ";
+inline constexpr const char* kMappingTooManyBefore = "mapping list holds ";
+inline constexpr const char* kMappingTooManyAfter = " entries, more than the 120 the header holds";
 inline constexpr const char* kNoCountsToCompare =
     "image holds no counts to compare with the mapping list";
 inline constexpr const char* kInTheImage = " in the image, ";

@@ -261,6 +261,8 @@ for name, mapping, extra in [
      [b"mapping list parse error at: \\x0A$60420010"]),
     ("a number before the first keyword", b"$60420010;in;",
      [b"mapping list parse error at: 60420010"]),
+    ("more entries than imgpack packs", b"in;" + b"$60420010;" * 121,
+     [b"mapping list holds 121 entries, more than the 120 the header holds"]),
 ]:
     CASES.append(inspect("mapping list: " + name, GOOD, [], mapping, extra))
 
