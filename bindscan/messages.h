@@ -29,7 +29,6 @@ inline constexpr const char* kSourceIsBuildCopyAfter = " itself; it would be emp
 
 // Faults of one map statement; each names the line.
 inline constexpr const char* kWrongSyntax = "Error: wrong syntax in line ";
-inline constexpr const char* kTooComplex = "Error: statement too complex to match in line ";
 inline constexpr const char* kUndefinedType = "Error: undefined type ";
 inline constexpr const char* kUndefinedDirection = "Error: undefined direction ";
 inline constexpr const char* kInLine = " in line ";

@@ -80,15 +80,9 @@ bool processMapStatement(const std::string& line, std::int64_t lineNumber,
   };
 
   StatementGroups groups;
-  switch (matchStatement(line, &groups)) {
-    case MatchResult::matched:
-      break;
-    case MatchResult::notMatched:
-      fault(msg::kWrongSyntax + inLine + ".");
-      return false;
-    case MatchResult::tooComplex:
-      fault(msg::kTooComplex + inLine + ".");
-      return false;
+  if (!matchStatement(line, &groups)) {
+    fault(msg::kWrongSyntax + inLine + ".");
+    return false;
   }
 
   const std::string lengthCode = lengthCodeOf(groups.type);

@@ -13,11 +13,9 @@ struct StatementGroups {
   std::string subindex;
 };
 
-enum class MatchResult { matched, notMatched, tooComplex };
-
 // Matches the whole line against the full statement pattern with Perl's backtracking rules and,
-// on a match, fills the groups.
-MatchResult matchStatement(const std::string& line, StatementGroups* groups);
+// on a match, fills the groups. Every line gets its answer, however long.
+bool matchStatement(const std::string& line, StatementGroups* groups);
 
 // The patterns, as regular expressions in Perl syntax.
 extern const char* const kCoarsePattern;
