@@ -16,8 +16,7 @@ void checkZero(const ImageHead& head, std::size_t offset, std::size_t length, co
   const auto first = std::find_if(bytes.begin(), bytes.end(), [](unsigned char b) { return b; });
   if (first == bytes.end()) return;
   const auto count = std::count_if(first, bytes.end(), [](unsigned char b) { return b != 0; });
-  problems->push_back(what + std::to_string(count) + kOf + std::to_string(length) +
-                      kFirstAtOffset +
+  problems->push_back(what + std::to_string(count) + kOf + std::to_string(length) + kFirstAtOffset +
                       std::to_string(offset + static_cast<std::size_t>(first - bytes.begin())));
 }
 
@@ -50,7 +49,7 @@ std::vector<std::string> checkImage(const ImageHead& head) {
     const unsigned width = entryWidth(entry.value);
     if (!isWidth(width)) {
       problems.push_back(kEntry + std::to_string(entry.slot) + kHasWidth + std::to_string(width) +
-                         kEntryWidthAfter);
+                         kWidthAfter);
     }
     if (entrySubindex(entry.value) == 255) {
       problems.push_back(kEntry + std::to_string(entry.slot) + kHasSubindex255);

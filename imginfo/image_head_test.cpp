@@ -42,11 +42,8 @@ TEST(ReadEntries, SlotsFollowTheCountsAcrossEmptySections) {
     std::vector<std::size_t> sections;
   };
   const std::vector<Case> cases = {
-      {0, 0, 0, {}},
-      {1, 0, 2, {0, 2, 2}},
-      {0, 0, 3, {2, 2, 2}},
-      {0, 2, 0, {1, 1}},
-      {2, 1, 1, {0, 0, 1, 2}},
+      {0, 0, 0, {}},     {1, 0, 2, {0, 2, 2}},    {0, 0, 3, {2, 2, 2}},
+      {0, 2, 0, {1, 1}}, {2, 1, 1, {0, 0, 1, 2}},
   };
   for (const Case& c : cases) {
     const std::vector<MappingEntry> entries = readEntries(headWithCounts(c.in, c.out, c.inOut));

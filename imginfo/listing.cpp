@@ -35,7 +35,8 @@ bool fieldLine(const ImageHead& head, const char* name, std::size_t offset, std:
 }
 
 void wordField(const ImageHead& head, const char* name, std::size_t offset, std::string* out) {
-  if (fieldLine(head, name, offset, kWordSize, out)) *out += kDecodedAs + std::to_string(*wordAt(head, offset));
+  if (fieldLine(head, name, offset, kWordSize, out))
+    *out += kDecodedAs + std::to_string(*wordAt(head, offset));
   *out += '\n';
 }
 
@@ -43,8 +44,8 @@ void wordField(const ImageHead& head, const char* name, std::size_t offset, std:
 std::string magicText(const std::vector<unsigned char>& bytes) {
   std::string text = " \"";
   for (const unsigned char byte : bytes) {
-    text += byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\' ? static_cast<char>(byte)
-                                                                      : '.';
+    text +=
+        byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\' ? static_cast<char>(byte) : '.';
   }
   return text + "\"";
 }

@@ -76,8 +76,8 @@ std::vector<std::string> compareWithMapping(const ImageHead& head, std::string_v
     }
     const std::uint32_t count = *wordAt(head, kCountsOffset + kWordSize * section);
     if (!differs && count != list.size()) {
-      problems.push_back(kSectionNames[section] + (kCount + std::to_string(count)) +
-                         kInTheImage + std::to_string(list.size()) + kInTheMappingList);
+      problems.push_back(kSectionNames[section] + (kCount + std::to_string(count)) + kInTheImage +
+                         std::to_string(list.size()) + kInTheMappingList);
     }
   }
   return problems;

@@ -33,8 +33,7 @@ TEST(CompareWithMapping, NamesTheFirstDifferenceOfEachSection) {
   const std::vector<Case> cases = {
       {"in;$1;$2;out;inout;$3;$4;$5;", {}},
       {"inout;$3;$4;$5;in;$1;out;in;$2;", {}},
-      {"in;$1;$2;out;$6;inout;$3;$4;$5;",
-       {"Outputs: count 0 in the image, 1 in the mapping list"}},
+      {"in;$1;$2;out;$6;inout;$3;$4;$5;", {"Outputs: count 0 in the image, 1 in the mapping list"}},
       {"in;$2;$1;out;inout;$3;$9;$8;",
        {"entry 0 is 00000001 in the image, 00000002 in the mapping list",
         "entry 3 is 00000004 in the image, 00000009 in the mapping list"}},

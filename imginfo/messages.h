@@ -2,7 +2,7 @@
 
 // Every text imginfo prints, in one place so that they can be checked against each other. Every
 // line ends with a line break, so that the output greps line by line. Texts that take a value are
-// split around it. The namespace keeps them apart from imgpack's texts, whose library imginfo links.
+// split around it. The namespace keeps them apart from imgpack's texts: imginfo links imgpack.
 namespace info_msg {
 
 inline constexpr const char* kUsage =
@@ -20,8 +20,8 @@ inline constexpr const char* kMagicField = "magic:";
 inline constexpr const char* kVersionWordField = "version word:";
 inline constexpr const char* kVmmVersion = ", VMM version ";
 inline constexpr const char* kHeaderSizeField = "header size:";
-inline constexpr const char* kCountFields[] = {"input count:", "output count:",
-                                              "in-/output count:"};
+inline constexpr const char* kCountFields[] = {
+    "input count:", "output count:", "in-/output count:"};
 inline constexpr const char* kReservedField = "reserved:";
 inline constexpr const char* kDecodedAs = " = ";
 inline constexpr const char* kCutShort = " (cut short)";
@@ -47,7 +47,7 @@ inline constexpr const char* kHeaderSizeBefore = "header size is ";
 inline constexpr const char* kHeaderSizeAfter = ", not 512";
 inline constexpr const char* kTooManyBefore = "counts add up to ";
 inline constexpr const char* kTooManyAfter = ", more than the 120 entries the header holds";
-inline constexpr const char* kEntryWidthAfter = ", not 8, 16, 32 or 64";
+inline constexpr const char* kWidthAfter = ", not 8, 16, 32 or 64";
 inline constexpr const char* kHasWidth = " has width ";
 inline constexpr const char* kHasSubindex255 = " has subindex 255";
 inline constexpr const char* kNonZeroReserved = "reserved bytes are not zero: ";

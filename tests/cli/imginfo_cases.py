@@ -204,15 +204,20 @@ for name, data, problems in [
     CASES.append(inspect("corrupt: " + name, data, problems))
 
 # --- truncated files ---------------------------------------------------------------------------
-SHORT = lambda size: b"file is %d bytes long, shorter than the 512-byte header" % size
+WRONG_MAGIC = b"magic is not 4B 52 50 58 \"KRPX\""
+
+
+def too_short(size):
+    return b"file is %d bytes long, shorter than the 512-byte header" % size
+
+
 for size in [0, 2, 6, 22, 30, 40, 100, 511]:
-    CASES.append(inspect("truncated to %d bytes" % size, GOOD[:size], [SHORT(size)]))
+    CASES.append(inspect("truncated to %d bytes" % size, GOOD[:size], [too_short(size)]))
 CASES += [
-    inspect("truncated, with a wrong magic", b"KRPY\x00\x01", [SHORT(6), b"magic is not 4B 52 50 58 "
-                                                                         b"\"KRPX\""]),
+    inspect("truncated, with a wrong magic", b"KRPY\x00\x01", [too_short(6), WRONG_MAGIC]),
     # Counts that would index far beyond the file: only what the file holds is read.
     inspect("truncated, with huge counts", patched(GOOD, 12, word(0xFFFFFFFF))[:100],
-            [SHORT(100), b"counts add up to 4294967298, more than the 120 entries the header "
+            [too_short(100), b"counts add up to 4294967298, more than the 120 entries the header "
                          b"holds"] +
             [b"entry %d has width 0, not 8, 16, 32 or 64" % slot for slot in range(6, 17)]),
 ]
@@ -269,9 +274,9 @@ for name, mapping, extra in [
 CASES += [
     inspect("mapping list with a corrupt image: both kinds of problem",
             patched(GOOD, 3, b"Y"), [b"magic is not 4B 52 50 58 \"KRPX\""], MOTOR_LIST),
-    inspect("mapping list with an image too short for counts", GOOD[:20], [SHORT(20)], MOTOR_LIST,
+    inspect("mapping list with an image too short for counts", GOOD[:20], [too_short(20)], MOTOR_LIST,
             [b"image holds no counts to compare with the mapping list"]),
     inspect("mapping list with a truncated image: its readable entries are compared",
-            GOOD[:44], [SHORT(44)], MOTOR_LIST.replace(b"$24000108", b"$24000208"),
+            GOOD[:44], [too_short(44)], MOTOR_LIST.replace(b"$24000108", b"$24000208"),
             [b"entry 2 is 24000108 in the image, 24000208 in the mapping list"]),
 ]
