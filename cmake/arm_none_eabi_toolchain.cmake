@@ -1,0 +1,36 @@
+# Cross toolchain for VMM programs: Debian's arm-none-eabi GCC with newlib and its libstdc++
+# (packages gcc-arm-none-eabi, libnewlib-arm-none-eabi, libstdc++-arm-none-eabi-newlib).
+#
+#   cmake -S firmware -B build -DCMAKE_TOOLCHAIN_FILE=<this file> [-DVMM_ARM_CPU=cortex-m3]
+
+set(CMAKE_SYSTEM_NAME Generic)
+set(CMAKE_SYSTEM_PROCESSOR arm)
+
+set(VMM_ARM_CPU "cortex-m4" CACHE STRING "Value of -mcpu for the controller's core")
+# try_compile runs in projects of its own; hand the choice on to them.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES VMM_ARM_CPU)
+
+find_program(CMAKE_C_COMPILER arm-none-eabi-gcc)
+find_program(CMAKE_CXX_COMPILER arm-none-eabi-g++)
+find_program(CMAKE_ASM_COMPILER arm-none-eabi-gcc)
+
+# Without startup code a test executable cannot link; a static library proves the compiler works.
+set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
+
+set(_vmm_arm_flags "-mcpu=${VMM_ARM_CPU} -mthumb")
+set(CMAKE_C_FLAGS_INIT "${_vmm_arm_flags}")
+set(CMAKE_ASM_FLAGS_INIT "${_vmm_arm_flags}")
+# No unwinder and no type information on the controller: both would only add tables to the image.
+set(CMAKE_CXX_FLAGS_INIT "${_vmm_arm_flags} -fno-exceptions -fno-rtti -fno-threadsafe-statics")
+# newlib-nano keeps whatever the program takes from the C library small; nosys stubs out the
+# system calls that nothing on the controller provides.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "--specs=nano.specs --specs=nosys.specs")
+unset(_vmm_arm_flags)
+
+# Headers and libraries come from the cross toolchain only; programs (and host packages such as
+# the VMM tools) from the host.
+set(CMAKE_FIND_ROOT_PATH /usr/lib/arm-none-eabi)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)

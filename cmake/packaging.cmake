@@ -1,0 +1,91 @@
+# Installation, the VmmTools package that firmware projects find, and the Debian package.
+#
+# Installed layout (below the prefix):
+#   bin/                      bindscan, imgpack, imginfo
+#   share/cmake/VmmTools/     the package config, vmm_program.cmake and its linker script, the
+#                             arm-none-eabi toolchain file
+#   share/vmm_tools/examples/ the example firmware project with its skeletons in env/
+
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(VMM_TOOLS_PROGRAMS bindscan imgpack)
+if(TARGET imginfo)
+  list(APPEND VMM_TOOLS_PROGRAMS imginfo)
+endif()
+set(VMM_TOOLS_CMAKE_DIR "${CMAKE_INSTALL_DATADIR}/cmake/VmmTools")
+set(VMM_TOOLS_EXAMPLES_DIR "${CMAKE_INSTALL_DATADIR}/vmm_tools/examples")
+set(VMM_TOOLS_MODULE_FILES
+  "${PROJECT_SOURCE_DIR}/cmake/vmm_program.cmake"
+  "${PROJECT_SOURCE_DIR}/cmake/vmm_program.ld.in"
+  "${PROJECT_SOURCE_DIR}/cmake/arm_none_eabi_toolchain.cmake")
+
+install(TARGETS ${VMM_TOOLS_PROGRAMS} RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+install(FILES ${VMM_TOOLS_MODULE_FILES} DESTINATION "${VMM_TOOLS_CMAKE_DIR}")
+install(DIRECTORY "${PROJECT_SOURCE_DIR}/examples/" DESTINATION "${VMM_TOOLS_EXAMPLES_DIR}")
+
+# The firmware is built for another processor than the tools: the package must not be turned
+# down for a different pointer size.
+write_basic_package_version_file("${PROJECT_BINARY_DIR}/VmmToolsConfigVersion.cmake"
+  COMPATIBILITY SameMinorVersion ARCH_INDEPENDENT)
+
+# The installed config finds everything relative to its own place, so the tree can move (staging
+# prefixes, DESTDIR, the .deb).
+function(vmm_tools_installed_config)
+  set(VMM_CONFIG_MODULE_DIR "${VMM_TOOLS_CMAKE_DIR}")
+  set(VMM_CONFIG_ENV_DIR "${VMM_TOOLS_EXAMPLES_DIR}/env")
+  foreach(tool bindscan imgpack imginfo)
+    string(TOUPPER ${tool} upper)
+    if(tool IN_LIST VMM_TOOLS_PROGRAMS)
+      set(VMM_CONFIG_${upper} "${CMAKE_INSTALL_BINDIR}/${tool}${CMAKE_EXECUTABLE_SUFFIX}")
+    else()
+      set(VMM_CONFIG_${upper} "")
+    endif()
+  endforeach()
+  configure_package_config_file("${PROJECT_SOURCE_DIR}/cmake/VmmToolsConfig.cmake.in"
+    "${PROJECT_BINARY_DIR}/install/VmmToolsConfig.cmake"
+    INSTALL_DESTINATION "${VMM_TOOLS_CMAKE_DIR}"
+    PATH_VARS VMM_CONFIG_MODULE_DIR VMM_CONFIG_ENV_DIR
+              VMM_CONFIG_BINDSCAN VMM_CONFIG_IMGPACK VMM_CONFIG_IMGINFO)
+endfunction()
+vmm_tools_installed_config()
+install(FILES
+  "${PROJECT_BINARY_DIR}/install/VmmToolsConfig.cmake"
+  "${PROJECT_BINARY_DIR}/VmmToolsConfigVersion.cmake"
+  DESTINATION "${VMM_TOOLS_CMAKE_DIR}")
+
+# The same package for this build tree: find_package(VmmTools) with VmmTools_DIR set to the
+# build directory gives the programs just built and the module and skeletons of the sources.
+function(vmm_tools_build_tree_config)
+  set(PACKAGE_INIT "")
+  set(PACKAGE_VMM_CONFIG_MODULE_DIR "${PROJECT_SOURCE_DIR}/cmake")
+  set(PACKAGE_VMM_CONFIG_ENV_DIR "${PROJECT_SOURCE_DIR}/examples/env")
+  foreach(tool bindscan imgpack imginfo)
+    string(TOUPPER ${tool} upper)
+    if(tool IN_LIST VMM_TOOLS_PROGRAMS)
+      set(PACKAGE_VMM_CONFIG_${upper} "$<TARGET_FILE:${tool}>")
+    else()
+      set(PACKAGE_VMM_CONFIG_${upper} "")
+    endif()
+  endforeach()
+  configure_file("${PROJECT_SOURCE_DIR}/cmake/VmmToolsConfig.cmake.in"
+    "${PROJECT_BINARY_DIR}/build_tree/VmmToolsConfig.cmake.in" @ONLY)
+  file(GENERATE OUTPUT "${PROJECT_BINARY_DIR}/VmmToolsConfig.cmake"
+    INPUT "${PROJECT_BINARY_DIR}/build_tree/VmmToolsConfig.cmake.in")
+endfunction()
+vmm_tools_build_tree_config()
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME vmm-tools)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+  "map statement generator and image packer for VMM user programs")
+set(CPACK_PACKAGE_CONTACT "VMM toolchain maintainers")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION devel)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# What vmm_add_program() needs to build the example.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+  "cmake, gcc-arm-none-eabi, libnewlib-arm-none-eabi, libstdc++-arm-none-eabi-newlib")
+include(CPack)

@@ -1,0 +1,142 @@
+# vmm_add_program(): builds a VMM user program into a packed image inside a firmware project
+# that uses a cross toolchain file. Brought in by find_package(VmmTools), which also defines the
+# host programs VmmTools::bindscan and VmmTools::imgpack that it runs.
+#
+#   vmm_add_program(<name>
+#     SOURCE <file.cpp>          the user program with its map statements
+#     [ENV_DIR <dir>]            holds mapping.h.skel and mapping.cpp.skel
+#                                (default: the skeletons installed with the tools)
+#     [SOURCES <file>...]        further sources of the program; they may include "mapping.h"
+#     [VMM_VERSION <digit>]      stamps the VMM version byte of the image
+#     [ENTRY <symbol>]           the program's entry point (default: main)
+#     [LINKER_SCRIPT <file>])    replaces the layout made from vmm_program.ld.in
+#
+# Products, in the current binary directory:
+#   <name>.elf  the target <name>, an ordinary executable target (link libraries to it as usual)
+#   <name>.ld   its linker script, unless LINKER_SCRIPT is given
+#   <name>.bin  its raw binary
+#   <name>.usr  the packed image, built by the target <name>_image, part of "all"
+#   <name>_mapping/  what bindscan writes: build.cpp, mapping.h, mapping.cpp, mapping.txt
+# The target <name> carries the paths in its properties VMM_IMAGE_FILE, VMM_BINARY_FILE and
+# VMM_MAPPING_DIR.
+
+include_guard(GLOBAL)
+
+set(_VMM_PROGRAM_DIR "${CMAKE_CURRENT_LIST_DIR}")
+
+function(vmm_add_program name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg
+    "" "SOURCE;ENV_DIR;VMM_VERSION;ENTRY;LINKER_SCRIPT" "SOURCES")
+  if(arg_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "vmm_add_program(${name}): unknown arguments ${arg_UNPARSED_ARGUMENTS}")
+  endif()
+  if(NOT arg_SOURCE)
+    message(FATAL_ERROR "vmm_add_program(${name}): SOURCE is required")
+  endif()
+  if(NOT TARGET VmmTools::bindscan OR NOT TARGET VmmTools::imgpack)
+    message(FATAL_ERROR "vmm_add_program(${name}): call find_package(VmmTools) first")
+  endif()
+  if(NOT arg_ENV_DIR)
+    set(arg_ENV_DIR "${VMM_TOOLS_ENV_DIR}")
+  endif()
+  if(NOT arg_ENTRY)
+    set(arg_ENTRY main)
+  endif()
+  # bindscan's version mode would take any single character (a non-digit as 0); a typo here
+  # should stop the configuration instead.
+  if(DEFINED arg_VMM_VERSION AND NOT arg_VMM_VERSION MATCHES "^[0-9]$")
+    message(FATAL_ERROR
+      "vmm_add_program(${name}): VMM_VERSION must be one digit, not '${arg_VMM_VERSION}'")
+  endif()
+  if(NOT arg_ENTRY MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
+    message(FATAL_ERROR "vmm_add_program(${name}): ENTRY '${arg_ENTRY}' is no symbol name")
+  endif()
+  if(NOT CMAKE_OBJCOPY)
+    message(FATAL_ERROR "vmm_add_program(${name}): the toolchain has no objcopy")
+  endif()
+
+  get_filename_component(source "${arg_SOURCE}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+  get_filename_component(source_dir "${source}" DIRECTORY)
+  get_filename_component(env_dir "${arg_ENV_DIR}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+  if(arg_LINKER_SCRIPT)
+    get_filename_component(linker_script "${arg_LINKER_SCRIPT}" ABSOLUTE
+      BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+  else()
+    # Compiled with -ffunction-sections, the entry function has a section of its own, which the
+    # layout puts first.
+    set(linker_script "${CMAKE_CURRENT_BINARY_DIR}/${name}.ld")
+    set(VMM_ENTRY "${arg_ENTRY}")
+    configure_file("${_VMM_PROGRAM_DIR}/vmm_program.ld.in" "${linker_script}" @ONLY)
+  endif()
+  foreach(file "${source}" "${env_dir}/mapping.h.skel" "${env_dir}/mapping.cpp.skel"
+               "${linker_script}")
+    if(NOT EXISTS "${file}")
+      message(FATAL_ERROR "vmm_add_program(${name}): ${file} does not exist")
+    endif()
+  endforeach()
+
+  set(mapping_dir "${CMAKE_CURRENT_BINARY_DIR}/${name}_mapping")
+  set(bin "${CMAKE_CURRENT_BINARY_DIR}/${name}.bin")
+  set(usr "${CMAKE_CURRENT_BINARY_DIR}/${name}.usr")
+  # bindscan writes mapping.txt last, and not at all when it fails; listed first, it is the file
+  # the build tool checks, so a failed run (which may leave build.cpp behind) is repeated.
+  set(generated
+    "${mapping_dir}/mapping.txt" "${mapping_dir}/build.cpp"
+    "${mapping_dir}/mapping.h" "${mapping_dir}/mapping.cpp")
+
+  add_custom_command(
+    OUTPUT ${generated}
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${mapping_dir}"
+    COMMAND VmmTools::bindscan "${env_dir}" "${source}" "${mapping_dir}"
+    DEPENDS "${source}" "${env_dir}/mapping.h.skel" "${env_dir}/mapping.cpp.skel"
+            "$<TARGET_FILE:VmmTools::bindscan>"
+    COMMENT "bindscan: map statements of ${arg_SOURCE}"
+    VERBATIM)
+
+  add_executable(${name} ${generated} ${arg_SOURCES})
+  set_target_properties(${name} PROPERTIES
+    SUFFIX ".elf"
+    LINK_DEPENDS "${linker_script}"
+    VMM_IMAGE_FILE "${usr}"
+    VMM_BINARY_FILE "${bin}"
+    VMM_MAPPING_DIR "${mapping_dir}")
+  # build.cpp lives apart from the source, so the source's own directory must stay searchable;
+  # the generated mapping.h comes first.
+  target_include_directories(${name} PRIVATE "${mapping_dir}" "${source_dir}")
+  target_compile_options(${name} PRIVATE -ffunction-sections -fdata-sections)
+  # No startup code: the program starts at its entry symbol, which must therefore exist; the
+  # linker script keeps the mapped variables however little the code uses them.
+  target_link_options(${name} PRIVATE
+    -nostartfiles
+    "-T${linker_script}"
+    "LINKER:--entry=${arg_ENTRY}"
+    "LINKER:--require-defined=${arg_ENTRY}"
+    "LINKER:--gc-sections")
+
+  add_custom_command(
+    OUTPUT "${bin}"
+    COMMAND "${CMAKE_OBJCOPY}" -O binary "$<TARGET_FILE:${name}>" "${bin}"
+    DEPENDS ${name}
+    COMMENT "objcopy: raw binary ${name}.bin"
+    VERBATIM)
+
+  # imgpack leaves an empty file behind when it fails; packing under a temporary name keeps a
+  # failed image from passing for a finished one.
+  set(partial "${usr}.part")
+  set(stamp_command)
+  set(stamp_depends)
+  if(DEFINED arg_VMM_VERSION)
+    set(stamp_command COMMAND VmmTools::bindscan "${partial}" "${arg_VMM_VERSION}")
+    set(stamp_depends "$<TARGET_FILE:VmmTools::bindscan>")
+  endif()
+  add_custom_command(
+    OUTPUT "${usr}"
+    COMMAND VmmTools::imgpack "${bin}" "${mapping_dir}/mapping.txt" "${partial}"
+    ${stamp_command}
+    COMMAND "${CMAKE_COMMAND}" -E rename "${partial}" "${usr}"
+    DEPENDS "${bin}" "${mapping_dir}/mapping.txt" "$<TARGET_FILE:VmmTools::imgpack>"
+            ${stamp_depends}
+    COMMENT "imgpack: packed image ${name}.usr"
+    VERBATIM)
+  add_custom_target(${name}_image ALL DEPENDS "${usr}")
+endfunction()

@@ -1,0 +1,257 @@
+#!/usr/bin/env python3
+"""Builds the example firmware with the arm-none-eabi cross compiler, the way users build theirs.
+
+  example  the example against this build tree of the tools: mapped sections, raw binary, image
+  rebuild  a copy of the example through edits: what reruns, what fails, the version stamp
+  staging  installs into a staging prefix and builds the installed example against it, and a
+           program of its own with the installed skeletons
+  deb      the Debian package: its control fields and its files
+
+Ends with 77 (skipped) when the cross compiler (or, for deb, dpkg-deb) is not installed.
+"""
+
+import argparse
+import glob
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+import firmware_checks
+from firmware_checks import check
+
+SKIPPED = 77
+CROSS_TOOLS = ("arm-none-eabi-g++", "arm-none-eabi-objcopy", "arm-none-eabi-readelf")
+READELF = "arm-none-eabi-readelf"
+EXAMPLE_VERSION = 2  # the example's VMM_VERSION
+BANNER = "bindscan v0.97"
+
+
+def sub_build_environment():
+    """The host build's compiler settings must not leak into the firmware's."""
+    env = dict(os.environ)
+    for name in ("CC", "CXX", "CFLAGS", "CXXFLAGS", "CPPFLAGS", "LDFLAGS", "MAKEFLAGS"):
+        env.pop(name, None)
+    return env
+
+
+class Firmware:
+    def __init__(self, args):
+        self.args = args
+        self.env = sub_build_environment()
+
+    def run(self, command, expect_success=True):
+        """Runs command; returns its exit code and its output, standard error included."""
+        result = subprocess.run(command, env=self.env, stdout=subprocess.PIPE,
+                                stderr=subprocess.STDOUT, text=True)
+        if expect_success and result.returncode != 0:
+            raise firmware_checks.CheckFailed(
+                "%s ended with %d:\n%s" % (" ".join(command), result.returncode, result.stdout))
+        return result.returncode, result.stdout
+
+    def configure(self, source_dir, build_dir, *definitions, expect_success=True):
+        command = ["cmake", "-S", source_dir, "-B", build_dir, "-G", self.args.generator]
+        return self.run(command + ["-D" + d for d in definitions], expect_success)
+
+    def build(self, build_dir, expect_success=True):
+        return self.run(["cmake", "--build", build_dir, "-j", "2"], expect_success)
+
+    def configure_against_tree(self, source_dir, build_dir):
+        self.configure(source_dir, build_dir,
+                       "CMAKE_TOOLCHAIN_FILE=%s/cmake/arm_none_eabi_toolchain.cmake"
+                       % self.args.source_dir,
+                       "VmmTools_DIR=%s" % self.args.tools_build)
+
+
+def read(path):
+    with open(path) as file:
+        return file.read()
+
+
+def write(path, text):
+    with open(path, "w") as file:
+        file.write(text)
+
+
+def check_example(firmware, build_dir, source_dir, version=EXAMPLE_VERSION):
+    return firmware_checks.check_program(READELF, build_dir, "motor",
+                                         read(source_dir + "/motor/motor.cpp"), version)
+
+
+def case_example(firmware, work):
+    source = firmware.args.source_dir + "/examples"
+    firmware.configure_against_tree(source, work)
+    _, output = firmware.build(work)
+    check(BANNER in output and "Mapping files successfully created." in output,
+          "bindscan's messages are not in the build output:\n" + output)
+    check("processing 6 Inputs:" in output, "imgpack's messages are not in the build output")
+    expected = check_example(firmware, work, source)
+    check(all(expected), "the example lacks statements of a direction")
+    used = set(re.findall(r"^(?:map|Map) (\w+) ", read(source + "/motor/motor.cpp"), re.M))
+    check(used == set(firmware_checks.WIDTH_BITS),
+          "the example leaves out type words %s" % (set(firmware_checks.WIDTH_BITS) - used))
+
+
+def case_rebuild(firmware, work):
+    source, build = work + "/src", work + "/build"
+    shutil.copytree(firmware.args.source_dir + "/examples", source)
+    program = source + "/motor/motor.cpp"
+    firmware.configure_against_tree(source, build)
+    firmware.build(build)
+
+    _, output = firmware.build(build)
+    check(BANNER not in output and "processing" not in output,
+          "an unchanged program is scanned or packed again:\n" + output)
+
+    write(program, read(program) + "map S08 spare as output 0x2401:05\n")
+    _, output = firmware.build(build)
+    check(BANNER in output, "a changed source is not scanned again")
+    expected = check_example(firmware, build, source)
+    check(len(expected[1]) == 6, "the new output statement is not in the program")
+
+    skeleton = source + "/env/mapping.h.skel"
+    write(skeleton, read(skeleton) + "// second revision of the skeleton\n")
+    _, output = firmware.build(build)
+    check(BANNER in output, "a changed skeleton is not used again")
+    check("second revision" in read(build + "/motor_mapping/mapping.h"),
+          "mapping.h does not come from the changed skeleton")
+
+    text = read(program)
+    line = text.count("\n") + 1
+    write(program, text + "map u16 wrong as input 0x6040:00\n")
+    for attempt in ("first", "second"):
+        status, output = firmware.build(build, expect_success=False)
+        check(status != 0, "the %s build after a faulty statement succeeds" % attempt)
+        check("Error: undefined type u16 in line %d." % line in output and
+              "Error(s) occured. Aborting." in output,
+              "the %s build does not show bindscan's errors:\n%s" % (attempt, output))
+    write(program, text)
+    firmware.build(build)
+    check_example(firmware, build, source)
+
+    # Without VMM_VERSION the image keeps the version imgpack writes; a wrong one is refused.
+    lists = source + "/CMakeLists.txt"
+    stamped = read(lists)
+    write(lists, stamped.replace("VMM_VERSION %d" % EXAMPLE_VERSION, "VMM_VERSION 12"))
+    status, output = firmware.configure(source, build, expect_success=False)
+    check(status != 0 and "VMM_VERSION must be one digit" in output,
+          "a two-digit VMM_VERSION is accepted:\n" + output)
+    write(lists, stamped.replace("VMM_VERSION %d" % EXAMPLE_VERSION, ""))
+    firmware.configure(source, build)
+    firmware.build(build)
+    check_example(firmware, build, source, version=1)
+
+
+MINI_PROGRAM = """\
+// Toggles a lamp; only outputs, entered at a function of its own.
+#include "mapping.h"
+
+map U08 lamp as output 0x2500:01
+map U32 toggles as output 0x2500:02
+
+extern "C" void vmmStart() {
+  Out.lamp = Out.lamp == 0 ? 1 : 0;
+  ++Out.toggles;
+}
+"""
+
+MINI_PROJECT = """\
+cmake_minimum_required(VERSION 3.18)
+project(lamp_firmware LANGUAGES CXX)
+find_package(VmmTools REQUIRED)
+vmm_add_program(lamp SOURCE lamp.cpp ENTRY vmmStart)
+"""
+
+
+def case_staging(firmware, work):
+    stage = work + "/stage"
+    firmware.run(["cmake", "--install", firmware.args.tools_build, "--prefix", stage])
+    package = stage + "/share/cmake/VmmTools"
+    examples = stage + "/share/vmm_tools/examples"
+    for path in ["bin/bindscan", "bin/imgpack", "share/cmake/VmmTools/VmmToolsConfig.cmake",
+                 "share/cmake/VmmTools/VmmToolsConfigVersion.cmake",
+                 "share/cmake/VmmTools/vmm_program.cmake",
+                 "share/cmake/VmmTools/vmm_program.ld.in",
+                 "share/cmake/VmmTools/arm_none_eabi_toolchain.cmake",
+                 "share/vmm_tools/examples/CMakeLists.txt",
+                 "share/vmm_tools/examples/env/mapping.h.skel",
+                 "share/vmm_tools/examples/env/mapping.cpp.skel",
+                 "share/vmm_tools/examples/motor/motor.cpp"]:
+        check(os.path.isfile(stage + "/" + path), "%s is not installed" % path)
+    for program in ["bin/bindscan", "bin/imgpack"]:
+        check(os.access(stage + "/" + program, os.X_OK), "%s is not executable" % program)
+
+    toolchain = "CMAKE_TOOLCHAIN_FILE=%s/arm_none_eabi_toolchain.cmake" % package
+    build = work + "/example"
+    firmware.configure(examples, build, toolchain, "CMAKE_PREFIX_PATH=" + stage)
+    firmware.build(build)
+    found = re.search(r"^VmmTools_DIR:PATH=(.*)$", read(build + "/CMakeCache.txt"), re.M)
+    check(found and os.path.realpath(found.group(1)) == os.path.realpath(package),
+          "the example did not find the staged package: %s" % (found and found.group(1)))
+    check_example(firmware, build, examples)
+
+    mini, mini_build = work + "/lamp", work + "/lamp_build"
+    os.makedirs(mini)
+    write(mini + "/lamp.cpp", MINI_PROGRAM)
+    write(mini + "/CMakeLists.txt", MINI_PROJECT)
+    firmware.configure(mini, mini_build, toolchain, "CMAKE_PREFIX_PATH=" + stage)
+    firmware.build(mini_build)
+    firmware_checks.check_program(READELF, mini_build, "lamp", MINI_PROGRAM, 1, entry="vmmStart")
+
+
+def case_deb(firmware, work):
+    firmware.run(["cpack", "--config", firmware.args.tools_build + "/CPackConfig.cmake",
+                  "-G", "DEB", "-B", work])
+    packages = glob.glob(work + "/*.deb")
+    check(len(packages) == 1, "cpack made %s" % packages)
+    fields = {}
+    for name in ("Package", "Version", "Depends", "Recommends"):
+        _, fields[name] = firmware.run(["dpkg-deb", "--field", packages[0], name])
+        fields[name] = fields[name].strip()
+    check(fields["Package"] == "vmm-tools", "package name %s" % fields["Package"])
+    check(re.fullmatch(r"\d+\.\d+", fields["Version"]), "version %s" % fields["Version"])
+    check("libc6" in fields["Depends"], "no library dependencies: %s" % fields["Depends"])
+    check("gcc-arm-none-eabi" in fields["Recommends"], "the cross compiler is not recommended")
+    _, contents = firmware.run(["dpkg-deb", "--contents", packages[0]])
+    for path in ["./usr/bin/bindscan", "./usr/bin/imgpack",
+                 "./usr/share/cmake/VmmTools/VmmToolsConfig.cmake",
+                 "./usr/share/cmake/VmmTools/vmm_program.cmake",
+                 "./usr/share/cmake/VmmTools/arm_none_eabi_toolchain.cmake",
+                 "./usr/share/vmm_tools/examples/env/mapping.h.skel"]:
+        check(re.search(r" %s$" % re.escape(path), contents, re.M), "%s is not packaged" % path)
+
+
+CASES = {"example": case_example, "rebuild": case_rebuild, "staging": case_staging,
+         "deb": case_deb}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("case", choices=sorted(CASES))
+    parser.add_argument("--source-dir", required=True, help="the tools' source tree")
+    parser.add_argument("--tools-build", required=True, help="the tools' build tree")
+    parser.add_argument("--work-dir", required=True, help="emptied and used for the builds")
+    parser.add_argument("--generator", required=True, help="CMake generator of the builds")
+    args = parser.parse_args()
+
+    needed = ["dpkg-deb"] if args.case == "deb" else CROSS_TOOLS
+    missing = [tool for tool in needed if shutil.which(tool) is None]
+    if missing:
+        print("skipped: %s not installed" % ", ".join(missing))
+        return SKIPPED
+
+    shutil.rmtree(args.work_dir, ignore_errors=True)
+    os.makedirs(args.work_dir)
+    try:
+        CASES[args.case](Firmware(args), os.path.abspath(args.work_dir))
+    except firmware_checks.CheckFailed as failure:
+        print("FAILED: %s" % failure)
+        return 1
+    print("passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
