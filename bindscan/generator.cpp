@@ -1,6 +1,7 @@
 #include "generator.h"
 
 #include <fstream>
+#include <initializer_list>
 #include <iostream>
 
 #include "console.h"
@@ -22,12 +23,22 @@ int runGenerator(const std::string& environmentDirectory, const std::string& sou
     return 1;
   }
 
-  // Creating the build copy empties it; when it is the source itself, the user's program is gone.
+  // Creating the build copy empties it, and each later file replaces its namesake; when one of
+  // them is the source itself, the user's program is gone. Refused before anything is written.
+  const FileIdentity sourceIdentity = fileIdentityOf(sourceFile);
   const std::string buildCopyPath = pathInDirectory(sourceDirectory, "build.cpp");
-  if (isSameFile(fileIdentityOf(sourceFile), fileIdentityOf(buildCopyPath))) {
+  if (isSameFile(sourceIdentity, fileIdentityOf(buildCopyPath))) {
     printLine(msg::kSourceIsBuildCopyBefore + sourceFile + msg::kSourceIsBuildCopyMiddle +
               buildCopyPath + msg::kSourceIsBuildCopyAfter);
     return 1;
+  }
+  for (const char* name : {"mapping.h", "mapping.cpp", "mapping.txt"}) {
+    const std::string generatedPath = pathInDirectory(sourceDirectory, name);
+    if (isSameFile(sourceIdentity, fileIdentityOf(generatedPath))) {
+      printLine(msg::kSourceIsBuildCopyBefore + sourceFile + msg::kSourceIsGeneratedMiddle +
+                generatedPath + msg::kSourceIsGeneratedAfter);
+      return 1;
+    }
   }
 
   std::ofstream buildCopy(buildCopyPath, std::ios::out | std::ios::trunc);

@@ -26,6 +26,8 @@ inline constexpr const char* kReadErrorAfter = "\".";
 inline constexpr const char* kSourceIsBuildCopyBefore = "Error: the source file \"";
 inline constexpr const char* kSourceIsBuildCopyMiddle = "\" is the build copy ";
 inline constexpr const char* kSourceIsBuildCopyAfter = " itself; it would be emptied.";
+inline constexpr const char* kSourceIsGeneratedMiddle = "\" is the generated file ";
+inline constexpr const char* kSourceIsGeneratedAfter = " itself; it would be overwritten.";
 
 // Faults of one map statement; each names the line.
 inline constexpr const char* kWrongSyntax = "Error: wrong syntax in line ";

@@ -73,6 +73,13 @@ class ReadOnly:
         self.content = content
 
 
+class Unreadable:
+    """A file without read permission."""
+
+    def __init__(self, content):
+        self.content = content
+
+
 class Run:
     def __init__(self, args, stdout=b"", code=0):
         self.args = list(args)
@@ -96,8 +103,8 @@ class Case:
 
 def case(name, *runs, given=None, after=None, requires=()):
     """A case: its commands in order, the files it starts with (path -> bytes, Dir(), Link(),
-    ReadOnly()), and the files that differ afterwards (path -> expected content, None when the
-    path must not exist)."""
+    ReadOnly(), Unreadable()), and the files that differ afterwards (path -> expected content,
+    None when the path must not exist)."""
     return Case(name, list(runs), dict(given or {}), dict(after or {}), tuple(requires))
 
 
@@ -122,9 +129,13 @@ class Host:
 
 def make_given(root, given):
     read_only = []
+    unreadable = []
     for path, content in sorted(given.items()):
         full = os.path.join(root, path)
         os.makedirs(os.path.dirname(full), exist_ok=True)
+        if isinstance(content, Unreadable):
+            unreadable.append(full)
+            content = content.content
         if isinstance(content, ReadOnly):
             read_only.append(full)
             content = content.content
@@ -135,6 +146,8 @@ def make_given(root, given):
         else:
             with open(full, "wb") as f:
                 f.write(content)
+    for full in unreadable:
+        os.chmod(full, os.stat(full).st_mode & ~(stat.S_IRUSR | stat.S_IRGRP | stat.S_IROTH))
     # Parents last, so that their files could still be created.
     for full in sorted(read_only, key=len, reverse=True):
         mode = os.stat(full).st_mode
@@ -160,7 +173,7 @@ def snapshot(root):
 def expected_tree(given, after, host):
     tree = {}
     for path, content in given.items():
-        if isinstance(content, ReadOnly):
+        if isinstance(content, (ReadOnly, Unreadable)):
             content = content.content
         tree[path] = content
         parent = os.path.dirname(path)
@@ -190,11 +203,15 @@ def describe_difference(expected, actual):
 
 
 def unlock(root):
-    for dirpath, dirnames, _ in os.walk(root):
+    for dirpath, dirnames, filenames in os.walk(root):
         for name in dirnames:
             full = os.path.join(dirpath, name)
             if not os.path.islink(full):
                 os.chmod(full, 0o755)
+        for name in filenames:
+            full = os.path.join(dirpath, name)
+            if not os.path.islink(full):
+                os.chmod(full, os.stat(full).st_mode | stat.S_IRUSR)
 
 
 def run_case(c, programs, wrapper, host, timeout):
