@@ -83,7 +83,8 @@ def check_mapped_sections(sections, expected):
             check(name in sections, "%s is missing" % name)
             kind, _, size, flags = sections[name]
             packed = sum(width for _, width in direction) // 8
-            check(size == packed, "%s is %d bytes, the packed members take %d" % (name, size, packed))
+            check(size == packed,
+                  "%s is %d bytes, the packed members take %d" % (name, size, packed))
             check(kind == "PROGBITS" and "A" in flags,
                   "%s is not loaded with the program (%s, flags %s)" % (name, kind, flags))
         else:
