@@ -98,7 +98,10 @@ TEST(MappingEntryFields, DecodeIndexSubindexAndWidth) {
 
 class ImageFile : public testing::Test {
  protected:
-  std::string path = testing::TempDir() + "image_head_test.usr";
+  // A file per test: ctest runs the tests of this fixture side by side, and one's TearDown would
+  // remove the file another is reading.
+  std::string path = testing::TempDir() + "image_head_test_" +
+                     testing::UnitTest::GetInstance()->current_test_info()->name() + ".usr";
   // The temporary path is plain ASCII, so it widens byte for byte where names are wide.
   NativePath native() const { return NativePath(path.begin(), path.end()); }
 
