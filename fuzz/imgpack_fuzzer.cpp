@@ -1,6 +1,7 @@
 // A whole imgpack run on one mapping list, in a scratch directory of its own. Checks that the run
 // ends with 0 or 1, leaves its inputs as they were, creates nothing but the packed image, leaves
-// the image empty on failure, and that a complete image holds the list's values as read.
+// the image empty on failure, and that a complete image holds the list's values as read and
+// agrees with its list in imginfo's comparison.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -9,7 +10,9 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "image_head.h"
 #include "mapping_list_reader.h"
+#include "mapping_match.h"
 #include "packer.h"
 
 namespace {
@@ -98,6 +101,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string image = readWholeFile(s.image);
   if (code == 0) {
     checkImage(image, text, s.binaryContent);
+    ImageHead head;
+    std::string readBack;
+    require(readImageHead(s.image, &head) == ImageRead::ok &&
+                readMappingText(s.mapping, &readBack) == MappingRead::ok,
+            "imginfo reads the image and its list");
+    require(compareWithMapping(head, readBack).empty(), "imginfo finds the image true to its list");
   } else {
     require(image.empty(), "a failed run leaves the image empty");
   }
