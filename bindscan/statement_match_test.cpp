@@ -33,9 +33,9 @@ EngineResult engineMatch(const std::string& line) {
     result.gaveUp = true;
     return result;
   }
-  result.spans = StatementSpans{spanOf(match, 1), spanOf(match, 2), spanOf(match, 3),
-                                spanOf(match, 4), spanOf(match, 5), spanOf(match, 6),
-                                spanOf(match, 7)};
+  result.spans =
+      StatementSpans{spanOf(match, 1), spanOf(match, 2), spanOf(match, 3), spanOf(match, 4),
+                     spanOf(match, 5), spanOf(match, 6), spanOf(match, 7)};
   return result;
 }
 
@@ -110,14 +110,22 @@ TEST(StatementMatch, EngineClassesOfEveryByte) {
 TEST(StatementMatch, EveryByteInEveryPlaceAgreesWithTheEngine) {
   // "#" marks where the byte goes; line separators among them once confused the anchors.
   const std::vector<std::string> templates = {
-      "#map U16 speed as input 0x6040:00",  "map#U16 speed as input 0x6040:00",
-      "map U16#speed as input 0x6040:00",   "map U16 speed#as input 0x6040:00",
-      "map U16 speed as#input 0x6040:00",   "map U16 speed as input#0x6040:00",
-      "map U16 speed as input 0x6040:00#",  "map U16 speed as input 0x60#40:00",
-      "map U16 speed as input 0x6040#:00",  "map U16 speed as input 0x6040:0#0",
-      "map U16 speed as input 0#6040:00",   "map U16 sp#ed #s input 0x6040:00",
-      "map##U16##speed##as##input##0x:",    "Map # # #as # #0x:#",
-      "map U16 speed as input 0x6040:00 #", "m#p U16 speed a# input 0x6040:00",
+      "#map U16 speed as input 0x6040:00",
+      "map#U16 speed as input 0x6040:00",
+      "map U16#speed as input 0x6040:00",
+      "map U16 speed#as input 0x6040:00",
+      "map U16 speed as#input 0x6040:00",
+      "map U16 speed as input#0x6040:00",
+      "map U16 speed as input 0x6040:00#",
+      "map U16 speed as input 0x60#40:00",
+      "map U16 speed as input 0x6040#:00",
+      "map U16 speed as input 0x6040:0#0",
+      "map U16 speed as input 0#6040:00",
+      "map U16 sp#ed #s input 0x6040:00",
+      "map##U16##speed##as##input##0x:",
+      "Map # # #as # #0x:#",
+      "map U16 speed as input 0x6040:00 #",
+      "m#p U16 speed a# input 0x6040:00",
       "map U16 speed as in#put 0x6040:00 as # 0x1:2",
   };
   for (int byte = 0; byte < 256; ++byte) {
@@ -151,9 +159,12 @@ TEST(StatementMatch, WideGapsOfEveryWhiteSpaceAgreeWithTheEngine) {
 // pre-check and the routine must give its answer to the byte.
 TEST(StatementMatch, RandomHardLinesAgreeWithTheEngine) {
   const std::vector<std::string> pieces = {
-      "as",  "As",   "aS", "AS",  "map", "Map", "mAp", "0x",  "0X",   "x",    "0",  ":",
-      "::",  "6040", "aF", "g",   "9",   "00",  "U16", "s",   "a",    "\x85", "\xa0",
-      "\xff", std::string(1, '\0'), "0x6040:00", ":12", "x:",
+      "as",        "As",   "aS",   "AS",   "map",
+      "Map",       "mAp",  "0x",   "0X",   "x",
+      "0",         ":",    "::",   "6040", "aF",
+      "g",         "9",    "00",   "U16",  "s",
+      "a",         "\x85", "\xa0", "\xff", std::string(1, '\0'),
+      "0x6040:00", ":12",  "x:",
   };
   std::mt19937 random(20240601);
   auto below = [&random](std::size_t bound) {

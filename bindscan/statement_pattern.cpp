@@ -9,8 +9,8 @@
 
 const char* const kCoarsePattern = "^[[:s:]]*(Map|map).*$";
 const char* const kStatementPattern =
-    "^[[:s:]]*(Map|map)[[:s:]]+(.*)[[:s:]]+(.*)[[:s:]]+(As|as)[[:s:]]+(.*)[[:s:]]+0x([0-9a-fA-F]*):("
-    "[0-9]*)$";
+    "^[[:s:]]*(Map|map)[[:s:]]+(.*)[[:s:]]+(.*)[[:s:]]+(As|as)[[:s:]]+(.*)[[:s:]]+0x([0-9a-fA-F]*):"
+    "([0-9]*)$";
 
 namespace {
 

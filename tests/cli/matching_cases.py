@@ -18,8 +18,8 @@ def faulty(name, source, messages, build):
 GAP = b" " * 64
 WIDE = b"map U16" + GAP + b"speed" + GAP + b"as" + GAP + b"input" + GAP + b"0x6040:00"
 
-# A generated data table on one line, as a code generator writes it.
-TABLE = b"mapTable = {" + b" 0x10, 0x20, as, 0x6040:00," * 40000 + b" };"
+# Generated data on one line that happens to begin with the keyword and a blank.
+TABLE = b"map {" + b" 0x10, 0x20, as, 0x6040:00," * 40000 + b" };"
 STATEMENT = b"map U16 speed as input 0x6040:00"
 LONG_NAME = b"n" * (1 << 20)
 
