@@ -214,6 +214,18 @@ def unlock(root):
                 os.chmod(full, os.stat(full).st_mode | stat.S_IRUSR)
 
 
+def run_command(command, cwd, timeout):
+    """Runs until the program ends. Output goes to files, not pipes: Wine starts helper
+    processes that inherit the program's handles and outlive it, and a pipe would only
+    report its end once they are gone too."""
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+        code = subprocess.run(command, cwd=cwd, stdin=subprocess.DEVNULL, stdout=out, stderr=err,
+                              timeout=timeout).returncode
+        out.seek(0)
+        err.seek(0)
+        return subprocess.CompletedProcess(command, code, out.read(), err.read())
+
+
 def run_case(c, programs, wrapper, host, timeout):
     problems = []
     root = tempfile.mkdtemp(prefix="cli-")
@@ -223,8 +235,7 @@ def run_case(c, programs, wrapper, host, timeout):
             key, args = r.args[0], [host.expand_arg(a) for a in r.args[1:]]
             command = wrapper + [programs[key]] + args
             try:
-                done = subprocess.run(command, cwd=root, stdout=subprocess.PIPE,
-                                      stderr=subprocess.PIPE, timeout=timeout)
+                done = run_command(command, root, timeout)
             except subprocess.TimeoutExpired:
                 problems.append("run %d (%s) did not end within %d s" % (number, key, timeout))
                 break
@@ -268,7 +279,7 @@ def usable(c, host, programs):
     for need in c.requires:
         if need == "posix" and host.windows:
             return False
-        if need == "windows-text" and not host.windows:
+        if need in ("windows", "windows-text") and not host.windows:
             return False
         if need == "nonroot" and hasattr(os, "geteuid") and os.geteuid() == 0:
             return False
