@@ -1,6 +1,5 @@
 #include "statement_match.h"
 
-#include <algorithm>
 #include <array>
 #include <boost/regex.hpp>
 #include <string>
@@ -11,16 +10,16 @@
 //
 // (S white space, K "Map"/"map", A "As"/"as", H hex digit, D decimal digit; `.` takes every
 // byte). The backtracking engine's first match takes, at each element, the longest length from
-// which the rest can still match. For this chain the set of positions from which the rest can
-// match is, at every element, either a single position or everything up to one limit, so each
-// set is held as that one position, found right to left:
+// which the rest can still match. Here every "can the rest match from position i" table is decided
+// by one position, the rightmost from which the rest can match, so each table shrinks to that
+// position, found right to left:
 //
 // - The tail is fixed: D* must reach the end, so ":" is the last byte that is no digit; H*
 //   must reach that colon, and 'x' is no hex digit, so "0x" stands right before the hex run,
-//   with the last white space of the line before it.
-// - The direction text can end only at that white space, so the second keyword can be any
-//   "as" with white space on both sides that leaves one white-space byte before it; the
-//   rightmost one leaves the most room to the left and so is the one taken.
+//   with a white-space byte right before it.
+// - The direction text always ends at that white-space byte, so any "as" with white space on
+//   both sides and one more byte before that gap can be the second keyword; the rightmost one
+//   leaves the most room on its left and so is the one taken.
 // - Likewise the type text ends at the rightmost white space that leaves one byte for the name
 //   gap in front of the "as"'s own white space.
 // - Each S+ between them then takes as much of its run as still leaves those positions

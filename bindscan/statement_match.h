@@ -37,7 +37,7 @@ struct StatementFrame {
 bool isPatternWhiteSpace(char c);
 
 // The check in front of the regular expression: finds the frame when the whole line matches the
-// full statement pattern, and nothing when it does not. Linear in the line, no allocation.
+// full statement pattern, and nothing when it does not. Linear in the line.
 std::optional<StatementFrame> findStatementFrame(std::string_view line);
 
 // The groups that Perl's backtracking rules give for a line with the frame found above: every
