@@ -105,8 +105,12 @@ bool processMapStatement(const std::string& line, std::int64_t lineNumber,
   if (direction == Direction::undefined) return true;
 
   DirectionAccumulator& accumulator = accumulatorOf(accumulators, direction);
-  accumulator.memberDeclarations += groups.type + " " + groups.name + ";\n";
-  accumulator.sectionText += mappingToken(groups.index, subindex, lengthCode) + ";";
+  // Beyond the limit the run aborts and nothing accumulated is ever written: count only, so that
+  // memory does not grow with a source of many statements.
+  if (accumulator.count < kLimitPerDirection) {
+    accumulator.memberDeclarations += groups.type + " " + groups.name + ";\n";
+    accumulator.sectionText += mappingToken(groups.index, subindex, lengthCode) + ";";
+  }
   ++accumulator.count;
   if (accumulator.count > kLimitPerDirection) {
     fault(limitMessageOf(direction) + std::to_string(accumulator.count) + ";\n");
