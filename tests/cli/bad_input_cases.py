@@ -50,8 +50,9 @@ def header_with(members, closing=b"}) in_type;\nextern in_type In;\n\n"):
 CASES = []
 
 # --- sources: garbage, NUL bytes, huge lines, CR-only line ends ---------------------------------
-# No line may begin with "m" or "M" after trimming, so that none is a candidate.
-GARBAGE = garbage(1, 64 * 1024, b"mM", 0x00)
+# No line may begin with "m" or "M" after trimming, so that none is a candidate. Without CR and
+# Ctrl-Z, which text mode reads differently where lines end with CR LF, the same on every host.
+GARBAGE = garbage(1, 64 * 1024, b"mM\r\x1a", 0x00)
 CASES += [
     # Windows text mode ends the text at the first Ctrl-Z (host_cases.py).
     generate("binary garbage with NUL bytes: every line kept, trimmed", GARBAGE, SUCCESS, 0,
@@ -207,8 +208,8 @@ CASES += [
 
 # --- mapping lists far from what bindscan writes --------------------------------------------------------
 ELF = b"\x7fELF\x02\x01\x01\x00" + bytes(8) + b"\x02\x00\x28\x00;in;" + BIN
-# Random bytes without NUL: the first token is whatever precedes the first ";".
-RANDOM_LIST = garbage(2, 3000, b"\x00", ord("x"))
+# Random bytes without NUL (nor CR and Ctrl-Z): the first token is what precedes the first ";".
+RANDOM_LIST = garbage(2, 3000, b"\x00\r\x1a", ord("x"))
 FIRST_TOKEN = next(t for t in RANDOM_LIST[:2048].split(b";") if t)
 assert not FIRST_TOKEN.lstrip(b"$").strip(WHITE_SPACE).isdigit()
 
