@@ -1,15 +1,16 @@
 """Where the hosts differ beyond the separator and CR LF: names beyond ASCII, which imgpack takes as
-wide strings on Windows, and the end-of-file byte (Ctrl-Z, 0x1A) of Windows text mode.
+wide strings on Windows, the end-of-file byte (Ctrl-Z, 0x1A) of Windows text mode, and directories
+given as files.
 
 The Windows expectations hold for Wine run with LC_ALL=C.UTF-8, as the tests run it: it hands the
 runner's UTF-8 arguments over as the right wide characters, and its console code page is 437."""
 
-from cli_runner import Text, case, run
-from fixtures import SKELETONS, SUCCESS, generated
+from cli_runner import Dir, case, run
+from fixtures import BANNER, SKELETONS, SUCCESS, generated
 from packed_image import console, image
 
-# Greek and Chinese share no ANSI code page with each other or with the accented Latin letters,
-# so only names taken and opened as wide strings reach these files on Windows.
+# No ANSI code page holds all of these characters, so only names taken and opened as wide strings
+# reach these files on Windows.
 BIN_NAME = "prógram-πρόγραμμα-程序.bin"
 LIST_NAME = "mäpping-映射.txt"
 IMAGE_NAME = "ïmage-εικόνα-映像.usr"
@@ -51,3 +52,20 @@ for requires, stdout, out in [("posix", b"\nparse error at: \x1a$2", b""),
         run("imgpack", "prog.bin", "m.txt", "out.usr", stdout=stdout, code=0 if out else 1),
         given={"prog.bin": BINARY, "m.txt": LIST_WITH_EOF_BYTE}, after={"out.usr": out},
         requires=(requires,)))
+
+# A directory cannot even be opened as a file on Windows; on POSIX it opens and its read fails
+# (the tables of each program).
+for name, command, given, after in [
+    ("bindscan: a directory as the source",
+     run("bindscan", "env", "srcdir", ".", stdout=BANNER + b"Error: file \"srcdir\" could not be "
+                                                         b"opened.\n", code=1),
+     dict(SKELETONS, srcdir=Dir()), {}),
+    ("imgpack: a directory as the mapping list",
+     run("imgpack", "prog.bin", "mdir", "out.usr", stdout=b"\nfailed to open file mdir", code=1),
+     {"prog.bin": BINARY, "mdir": Dir()}, {"out.usr": b""}),
+    ("imgpack: a directory as the program binary",
+     run("imgpack", "bindir", "m.txt", "out.usr", stdout=b"\nfailed to open file bindir", code=1),
+     {"bindir": Dir(), "m.txt": b"in;1;"}, {"out.usr": b""}),
+]:
+    CASES.append(case(name + " cannot be opened", command, given=given, after=after,
+                      requires=("windows",)))
