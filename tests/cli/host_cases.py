@@ -69,3 +69,14 @@ for name, command, given, after in [
 ]:
     CASES.append(case(name + " cannot be opened", command, given=given, after=after,
                       requires=("windows",)))
+
+# Windows names are case-insensitive: the image "M.TXT" would be the mapping list m.txt itself.
+for requires, stdout, after in [
+    ("posix", console([1]), {"M.TXT": image([1], binary=BINARY)}),
+    ("windows", b"\noutput file M.TXT is also an input", {}),
+]:
+    CASES.append(case("imgpack: an image named like the mapping list in capitals (%s)" % requires,
+                      run("imgpack", "prog.bin", "m.txt", "M.TXT", stdout=stdout,
+                          code=0 if after else 1),
+                      given={"prog.bin": BINARY, "m.txt": b"in;1;"}, after=after,
+                      requires=(requires,)))
