@@ -54,9 +54,8 @@ CASES = []
 # Ctrl-Z, which text mode reads differently where lines end with CR LF, the same on every host.
 GARBAGE = garbage(1, 64 * 1024, b"mM\r\x1a", 0x00)
 CASES += [
-    # Windows text mode ends the text at the first Ctrl-Z (host_cases.py).
     generate("binary garbage with NUL bytes: every line kept, trimmed", GARBAGE, SUCCESS, 0,
-             generated(build_copy(GARBAGE)), requires=("posix",)),
+             generated(build_copy(GARBAGE))),
     generate("NUL bytes in map statements: a NUL is no white space and no digit",
              b"map\x00U16 a as input 0x6040:00\n"
              b"map U\x0016 a as input 0x6040:00\n"
@@ -227,10 +226,8 @@ CASES += [
          run("imgpack", "m.txt", "prog.bin", "out.usr",
              stdout=b"\nparse error at: \x7fELF\x02\x01\x01", code=1),
          given={"prog.bin": ELF, "m.txt": b"in;out;inout;"}, after={"out.usr": b""}),
-    # Windows text mode ends the text at the first Ctrl-Z (host_cases.py).
     pack("3000 random bytes: the first token is refused, the image left empty", RANDOM_LIST,
-         b"\nparse error at: " + (FIRST_TOKEN[1:] if FIRST_TOKEN[:1] == b"$" else FIRST_TOKEN),
-         requires=("posix",)),
+         b"\nparse error at: " + (FIRST_TOKEN[1:] if FIRST_TOKEN[:1] == b"$" else FIRST_TOKEN)),
     pack("10,000 entries: only the first 2048 bytes count, still too many",
          b"in;" + b"$60400010;" * 10000,
          b"\ntoo many mapping entries: 205 (maximum is 120)"),
