@@ -97,3 +97,12 @@ TEST_F(ProcessMapStatement, LimitMessageFromTheSeventeenthOn) {
             "Current count: 18;\n\n");
   EXPECT_TRUE(errorFlag);
 }
+
+TEST_F(ProcessMapStatement, CountGoesOnPastThirtyTwoBits) {
+  accumulators[0].count = 2147483647;
+  process("map U16 v as input 0x2000:1", 2147483648);
+  EXPECT_EQ(output,
+            "Error: maximum number of input-parameters exceeded (maximum is 16). "
+            "Current count: 2147483648;\n\n");
+  EXPECT_EQ(accumulators[0].count, 2147483648);
+}

@@ -114,5 +114,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(added <= 1, "a statement reaches at most one direction");
   if (!isStatement) require(errorFlag && added == 0, "wrong syntax is a fault and adds nothing");
   if (isStatement && !errorFlag) require(added == 1, "a clean statement is accumulated");
+
+  // The same line with every direction full: it is only counted, and counting it is a fault.
+  Accumulators full = makeAccumulators();
+  for (DirectionAccumulator& accumulator : full) accumulator.count = 16;
+  const Accumulators fullBefore = full;
+  bool fullErrorFlag = false;
+  processMapStatement(line, 7, full, fullErrorFlag);
+  for (std::size_t i = 0; i < full.size(); ++i) {
+    require(full[i].memberDeclarations == fullBefore[i].memberDeclarations &&
+                full[i].sectionText == fullBefore[i].sectionText,
+            "a statement past the limit is not kept");
+    require(full[i].count == fullBefore[i].count + (accumulators[i].count - before[i].count),
+            "a statement past the limit is counted like any other");
+  }
+  require(fullErrorFlag == (errorFlag || added == 1), "a statement past the limit is a fault");
   return 0;
 }
