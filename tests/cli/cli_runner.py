@@ -234,13 +234,19 @@ def run_case(c, programs, wrapper, host, timeout):
         for number, r in enumerate(c.runs, 1):
             key, args = r.args[0], [host.expand_arg(a) for a in r.args[1:]]
             command = wrapper + [programs[key]] + args
+            stdout = host.expand(r.stdout, True)
             try:
                 done = run_command(command, root, timeout)
+                # Under heavy load Wine now and then fails to start a program at all: no output
+                # where the program always prints something. Such a run changed nothing; retry it.
+                for _ in range(2):
+                    if not (wrapper and stdout and not done.stdout):
+                        break
+                    done = run_command(command, root, timeout)
             except subprocess.TimeoutExpired:
                 problems.append("run %d (%s) did not end within %d s" % (number, key, timeout))
                 break
             where = "run %d (%s)" % (number, key)
-            stdout = host.expand(r.stdout, True)
             if done.stdout != stdout:
                 problems.append("%s stdout: %s" % (where, describe_difference(stdout, done.stdout)))
             if done.returncode != r.code:
@@ -248,6 +254,8 @@ def run_case(c, programs, wrapper, host, timeout):
                                 % (where, r.code, done.returncode))
             if done.stderr and not wrapper:
                 problems.append("%s wrote to stderr: %r" % (where, done.stderr[:200]))
+            elif done.stderr and problems:
+                problems.append("%s stderr of the wrapper: %r" % (where, done.stderr[:300]))
         unlock(root)
         expected = expected_tree(c.given, c.after, host)
         actual = snapshot(root)
