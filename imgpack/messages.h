@@ -3,7 +3,7 @@
 // Every text imgpack prints, in one place so that they can be checked against each other. Each
 // begins with a line break instead of ending with one; only kDone ends with one as well. Texts
 // that take a value are split around it.
-namespace msg {
+namespace pack_msg {
 
 inline constexpr const char* kBanner = "\nVelmar Korvex Lite bin file packer 1.0";
 inline constexpr const char* kUsage =
@@ -27,4 +27,4 @@ inline constexpr const char* kProcessing = "\nprocessing ";
 inline constexpr const char* kSectionNames[] = {"Inputs", "Outputs", "In-/Outputs"};
 inline constexpr const char* kDone = "\ndone\n";
 
-}  // namespace msg
+}  // namespace pack_msg

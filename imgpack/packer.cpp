@@ -26,8 +26,8 @@ void printWithName(const char* before, const NativePath& name, const char* after
 
 void printSections(const SectionLists& lists) {
   for (std::size_t section = 0; section < lists.size(); ++section) {
-    print(msg::kProcessing + std::to_string(lists[section].size()) + " " +
-          msg::kSectionNames[section] + ": ");
+    print(pack_msg::kProcessing + std::to_string(lists[section].size()) + " " +
+          pack_msg::kSectionNames[section] + ": ");
     for (const std::uint32_t value : lists[section]) {
       char text[16];
       std::snprintf(text, sizeof text, "%08X ", static_cast<unsigned>(value));
@@ -54,7 +54,7 @@ CopyResult writeImage(ImageHeader* buffer, std::FILE* bin, std::FILE* image) {
 
 }  // namespace
 
-void printUsage() { print(std::string(msg::kBanner) + msg::kUsage); }
+void printUsage() { print(std::string(pack_msg::kBanner) + pack_msg::kUsage); }
 
 int packImage(const NativePath& binFile, const NativePath& mappingFile,
               const NativePath& outputFile) {
@@ -62,7 +62,7 @@ int packImage(const NativePath& binFile, const NativePath& mappingFile,
   const FileIdentity output = fileIdentityOf(outputFile);
   if (isSameFile(output, fileIdentityOf(binFile)) ||
       isSameFile(output, fileIdentityOf(mappingFile))) {
-    printWithName(msg::kOutputIsInputBefore, outputFile, msg::kOutputIsInputAfter);
+    printWithName(pack_msg::kOutputIsInputBefore, outputFile, pack_msg::kOutputIsInputAfter);
     return 1;
   }
 
@@ -71,15 +71,15 @@ int packImage(const NativePath& binFile, const NativePath& mappingFile,
   File mapping(openFile(mappingFile, FileMode::readText));
   File image(openFile(outputFile, FileMode::createReadWriteBinary));
   if (!bin) {
-    printWithName(msg::kOpenFailed, binFile);
+    printWithName(pack_msg::kOpenFailed, binFile);
     return 1;
   }
   if (!mapping) {
-    printWithName(msg::kOpenFailed, mappingFile);
+    printWithName(pack_msg::kOpenFailed, mappingFile);
     return 1;
   }
   if (!image) {
-    printWithName(msg::kCreateFailed, outputFile);
+    printWithName(pack_msg::kCreateFailed, outputFile);
     return 1;
   }
 
@@ -87,25 +87,25 @@ int packImage(const NativePath& binFile, const NativePath& mappingFile,
   char text[kMappingTextSize + 1] = {};
   const std::size_t length = std::fread(text, 1, kMappingTextSize, mapping.get());
   if (std::ferror(mapping.get())) {
-    printWithName(msg::kReadFailed, mappingFile);
+    printWithName(pack_msg::kReadFailed, mappingFile);
     return 1;
   }
   if (length == 0) {
-    print(msg::kEmptyMapping);
+    print(pack_msg::kEmptyMapping);
     return 1;
   }
 
   SectionLists lists;
   std::string badToken;
   if (!readMappingList(std::string_view(text, length), &lists, &badToken)) {
-    print(msg::kParseError + badToken);
+    print(pack_msg::kParseError + badToken);
     return 1;
   }
 
   ImageHeader header;
   if (!fillImageHeader(lists, &header)) {
-    print(msg::kTooManyBefore + std::to_string(mappingEntryCount(lists)) + msg::kTooManyMiddle +
-          std::to_string(kMaxMappingEntries) + msg::kTooManyAfter);
+    print(pack_msg::kTooManyBefore + std::to_string(mappingEntryCount(lists)) + pack_msg::kTooManyMiddle +
+          std::to_string(kMaxMappingEntries) + pack_msg::kTooManyAfter);
     return 1;
   }
   printSections(lists);
@@ -114,10 +114,10 @@ int packImage(const NativePath& binFile, const NativePath& mappingFile,
     case CopyResult::copied:
       break;
     case CopyResult::readFailed:
-      printWithName(msg::kReadFailed, binFile);
+      printWithName(pack_msg::kReadFailed, binFile);
       return 1;
     case CopyResult::writeFailed:
-      printWithName(msg::kWriteFailed, outputFile);
+      printWithName(pack_msg::kWriteFailed, outputFile);
       return 1;
   }
 
@@ -125,9 +125,9 @@ int packImage(const NativePath& binFile, const NativePath& mappingFile,
   mapping.reset();
   // Most of the image may still sit in the stream's buffer: only the close tells whether it landed.
   if (std::fclose(image.release()) != 0) {
-    printWithName(msg::kWriteFailed, outputFile);
+    printWithName(pack_msg::kWriteFailed, outputFile);
     return 1;
   }
-  print(msg::kDone);
+  print(pack_msg::kDone);
   return 0;
 }
