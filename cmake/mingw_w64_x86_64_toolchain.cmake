@@ -1,6 +1,6 @@
 # Cross-builds the programs as 64-bit Windows executables with Debian's MinGW-w64 compiler
 # (package g++-mingw-w64-x86-64):
-#   cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DVMM_BUILD_TESTS=OFF
+#   cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw_w64_x86_64_toolchain.cmake -DVMM_BUILD_TESTS=OFF
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
