@@ -18,7 +18,6 @@
 namespace {
 
 constexpr std::size_t kHeaderSize = 512;
-constexpr std::size_t kMappingTextSize = 2048;
 
 struct Scratch {
   std::string root;
@@ -104,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ImageHead head;
     std::string readBack;
     require(readImageHead(s.image, &head) == ImageRead::ok &&
-                readMappingText(s.mapping, &readBack) == MappingRead::ok,
+                readMappingFile(s.mapping, &readBack) == MappingRead::ok,
             "imginfo reads the image and its list");
     require(compareWithMapping(head, readBack).empty(), "imginfo finds the image true to its list");
   } else {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "image_format.h"
+#include "image_header.h"
 
 ImageRead readImageHead(const NativePath& path, ImageHead* head) {
   std::FILE* file = openFile(path, FileMode::readBinary);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "image_format.h"
+#include "image_header.h"
 
 namespace {
 

@@ -40,7 +40,7 @@ int inspectImage(const NativePath& imageFile, const NativePath* mappingFile) {
   // Read before anything is listed, so that a missing list ends the run with its one message.
   std::string mappingText;
   if (mappingFile != nullptr) {
-    switch (readMappingText(*mappingFile, &mappingText)) {
+    switch (readMappingFile(*mappingFile, &mappingText)) {
       case MappingRead::ok:
         break;
       case MappingRead::openFailed:

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "image_format.h"
+#include "image_header.h"
 #include "messages.h"
 
 namespace {

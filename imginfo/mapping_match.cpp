@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "image_format.h"
+#include "image_header.h"
 #include "listing.h"
 #include "mapping_list_reader.h"
 #include "messages.h"
@@ -12,21 +12,17 @@ namespace {
 
 using namespace info_msg;
 
-// imgpack's bound: a longer list is cut there, and so is its reading here.
-constexpr std::size_t kMappingTextSize = 2048;
-
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
 }  // namespace
 
-MappingRead readMappingText(const NativePath& path, std::string* text) {
+MappingRead readMappingFile(const NativePath& path, std::string* text) {
   const std::unique_ptr<std::FILE, FileCloser> file(openFile(path, FileMode::readText));
   if (!file) return MappingRead::openFailed;
-  text->assign(kMappingTextSize, '\0');
-  text->resize(std::fread(text->data(), 1, kMappingTextSize, file.get()));
-  return std::ferror(file.get()) ? MappingRead::readFailed : MappingRead::ok;
+  // Read as imgpack reads it, so that a longer list is cut where imgpack cuts it.
+  return readMappingText(file.get(), text) ? MappingRead::ok : MappingRead::readFailed;
 }
 
 std::string printableText(std::string_view text) {

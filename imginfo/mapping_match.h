@@ -10,7 +10,7 @@
 enum class MappingRead { ok, openFailed, readFailed };
 
 // Reads the mapping list as imgpack does: in text mode, with one read of at most 2048 bytes.
-MappingRead readMappingText(const NativePath& path, std::string* text);
+MappingRead readMappingFile(const NativePath& path, std::string* text);
 
 // Compares the image's entries with the mapping list's, section by section, and names the first
 // difference of each section that differs: a value, or else the number of entries. A list that

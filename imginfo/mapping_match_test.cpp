@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "image_format.h"
+#include "image_header.h"
 
 namespace {
 

@@ -5,11 +5,23 @@
 
 #include "mapping_list_reader.h"
 
-// The fixed head of a packed image; the program binary follows it unchanged.
+// The fixed head of a packed image; the program binary follows it unchanged. Every number in it
+// is 32 bits little-endian.
 inline constexpr std::size_t kImageHeaderSize = 512;
+inline constexpr std::size_t kWordSize = 4;
+inline constexpr std::size_t kMagicOffset = 0;
+inline constexpr unsigned char kMagic[] = {'K', 'R', 'P', 'X'};
+inline constexpr std::size_t kVersionOffset = 4;
+inline constexpr std::size_t kVmmVersionOffset = 5;
+inline constexpr std::size_t kHeaderSizeOffset = 8;
+inline constexpr std::size_t kCountsOffset = 12;  // input, output and in-/output count in turn
+inline constexpr std::size_t kSectionCount = 3;
+inline constexpr std::size_t kReservedOffset = 24;
+inline constexpr std::size_t kReservedSize = 8;
 inline constexpr std::size_t kEntryTableOffset = 32;
-// The entry table runs to the end of the header, 4 bytes per entry.
-inline constexpr std::size_t kMaxMappingEntries = (kImageHeaderSize - kEntryTableOffset) / 4;
+// The entry table runs to the end of the header, one word per entry.
+inline constexpr std::size_t kMaxMappingEntries =
+    (kImageHeaderSize - kEntryTableOffset) / kWordSize;
 
 using ImageHeader = std::array<unsigned char, kImageHeaderSize>;
 

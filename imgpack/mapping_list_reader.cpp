@@ -32,6 +32,12 @@ int sectionOf(std::string_view token) {
 
 }  // namespace
 
+bool readMappingText(std::FILE* file, std::string* text) {
+  text->assign(kMappingTextSize, '\0');
+  text->resize(std::fread(text->data(), 1, kMappingTextSize, file));
+  return !std::ferror(file);
+}
+
 bool parseMappingNumber(std::string_view token, std::uint32_t* value) {
   unsigned base = 10;
   if (!token.empty() && token.front() == '$') {

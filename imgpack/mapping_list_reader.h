@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,13 @@
 // The values of the mapping list, sorted by section: 0 inputs, 1 outputs, 2 in-/outputs, each in
 // the order of its tokens in the text.
 using SectionLists = std::array<std::vector<std::uint32_t>, 3>;
+
+// A mapping list is read with one read of at most this many bytes; the rest of a longer file is
+// never looked at.
+inline constexpr std::size_t kMappingTextSize = 2048;
+
+// That one read. False on a read error; the text then holds what was read.
+bool readMappingText(std::FILE* file, std::string* text);
 
 // Tokenises a mapping list text at ";" and appends every number to the list of the section named by
 // the most recent "in", "out" or "inout". The text ends at its first zero byte. A token that is no

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr std::size_t kMappingTextSize = 2048;
-
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
@@ -83,21 +81,19 @@ int packImage(const NativePath& binFile, const NativePath& mappingFile,
     return 1;
   }
 
-  // One bounded read; the byte after the text stays zero, so the text always ends.
-  char text[kMappingTextSize + 1] = {};
-  const std::size_t length = std::fread(text, 1, kMappingTextSize, mapping.get());
-  if (std::ferror(mapping.get())) {
+  std::string text;
+  if (!readMappingText(mapping.get(), &text)) {
     printWithName(pack_msg::kReadFailed, mappingFile);
     return 1;
   }
-  if (length == 0) {
+  if (text.empty()) {
     print(pack_msg::kEmptyMapping);
     return 1;
   }
 
   SectionLists lists;
   std::string badToken;
-  if (!readMappingList(std::string_view(text, length), &lists, &badToken)) {
+  if (!readMappingList(text, &lists, &badToken)) {
     print(pack_msg::kParseError + badToken);
     return 1;
   }
