@@ -1,6 +1,7 @@
 // processMapStatement on one line, as the scan hands it over: the bytes up to the first newline,
 // trimmed. Besides crashes and hangs it checks what the rest of the generator relies on, and it
 // holds the statement matching against the statement pattern run by Boost.Regex.
+#include <algorithm>
 #include <boost/algorithm/string/trim.hpp>
 #include <boost/regex.hpp>
 #include <cstddef>
@@ -17,8 +18,10 @@
 
 namespace {
 
-// Longer lines can keep the backtracking engine busy for seconds.
-constexpr std::size_t kReferenceMaxLength = 1024;
+// Beyond these the backtracking engine takes milliseconds or more a line, its work growing steeply
+// with the white space that its four open groups can split at, and the target slows down thirtyfold.
+constexpr std::size_t kReferenceMaxLength = 512;
+constexpr std::ptrdiff_t kReferenceMaxWhiteSpace = 24;
 
 constexpr const char* kReferencePattern =
     "^[[:s:]]*(Map|map)[[:s:]]+(.*)[[:s:]]+(.*)[[:s:]]+(As|as)[[:s:]]+(.*)[[:s:]]+0x([0-9a-fA-F]*):("
@@ -82,7 +85,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!isCandidateLine(line)) return 0;
 
   // Lines of ASCII only: how bytes above 127 count for the white-space class is left open.
-  if (isAscii(line) && line.size() <= kReferenceMaxLength) compareWithReference(line);
+  if (isAscii(line) && line.size() <= kReferenceMaxLength &&
+      std::count_if(line.begin(), line.end(), isPatternWhiteSpace) <= kReferenceMaxWhiteSpace) {
+    compareWithReference(line);
+  }
 
   Accumulators accumulators = makeAccumulators();
   const Accumulators before = accumulators;
