@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "inspection.h"
+#include "examination.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   writeWholeFile(s.mapping, mapping);
 
   for (const std::string* mappingFile : {static_cast<const std::string*>(nullptr), &s.mapping}) {
-    const int code = inspectImage(s.image, mappingFile);
+    const int code = examineImage(s.image, mappingFile);
     require(code == 0 || code == 1, "the exit code is 0 or 1");
     require(readWholeFile(s.image) == image && readWholeFile(s.mapping) == mapping,
             "the image and the mapping list are left as they were");

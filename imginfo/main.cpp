@@ -1,7 +1,7 @@
 #include <vector>
 
 #include "host_file.h"
-#include "inspection.h"
+#include "examination.h"
 
 // The only place that sees the command line; on Windows the names arrive as wide strings and
 // are passed on unchanged, as imgpack does.
@@ -15,5 +15,5 @@ int main(int argc, char* argv[]) {
     printUsage();
     return 1;
   }
-  return inspectImage(names[0], names.size() == 2 ? &names[1] : nullptr);
+  return examineImage(names[0], names.size() == 2 ? &names[1] : nullptr);
 }

@@ -275,11 +275,11 @@ def run_case(c, programs, wrapper, host, timeout):
 def load_cases(path):
     # The tables import this file by name; let them share the classes of the running one.
     sys.modules.setdefault("cli_runner", sys.modules[__name__])
-    spec = importlib.util.spec_from_file_location(os.path.splitext(os.path.basename(path))[0],
-                                                  path)
-    module = importlib.util.module_from_spec(spec)
+    name = os.path.splitext(os.path.basename(path))[0]
+    module_spec = importlib.util.spec_from_file_location(name, path)
+    module = importlib.util.module_from_spec(module_spec)
     sys.path.insert(0, os.path.dirname(os.path.abspath(path)))
-    spec.loader.exec_module(module)
+    module_spec.loader.exec_module(module)
     return module.CASES
 
 

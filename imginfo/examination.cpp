@@ -1,4 +1,4 @@
-#include "inspection.h"
+#include "examination.h"
 
 #include <cstdio>
 #include <string>
@@ -24,7 +24,7 @@ void printFailure(const char* message, const NativePath& name) {
 
 void printUsage() { print(kUsage); }
 
-int inspectImage(const NativePath& imageFile, const NativePath* mappingFile) {
+int examineImage(const NativePath& imageFile, const NativePath* mappingFile) {
   ImageHead head;
   switch (readImageHead(imageFile, &head)) {
     case ImageRead::ok:

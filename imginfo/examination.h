@@ -8,4 +8,4 @@ void printUsage();
 // One whole imginfo run: lists the image, checks it and, given a mapping list, compares the two.
 // Prints every problem it finds; returns the exit code, 0 when there was none and 1 otherwise,
 // also when a file cannot be opened or read.
-int inspectImage(const NativePath& imageFile, const NativePath* mappingFile);
+int examineImage(const NativePath& imageFile, const NativePath* mappingFile);
