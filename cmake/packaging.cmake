@@ -18,6 +18,7 @@ set(VMM_TOOLS_EXAMPLES_DIR "${CMAKE_INSTALL_DATADIR}/vmm_tools/examples")
 set(VMM_TOOLS_MODULE_FILES
   "${PROJECT_SOURCE_DIR}/cmake/vmm_program.cmake"
   "${PROJECT_SOURCE_DIR}/cmake/vmm_program.ld.in"
+  "${PROJECT_SOURCE_DIR}/cmake/vmm_build_source.cmake"
   "${PROJECT_SOURCE_DIR}/cmake/arm_none_eabi_toolchain.cmake")
 
 install(TARGETS ${VMM_TOOLS_PROGRAMS} RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
