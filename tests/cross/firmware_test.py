@@ -315,6 +315,7 @@ def case_deb(firmware, work):
     check(fields["Package"] == "vmm-tools", "package name %s" % fields["Package"])
     check(re.fullmatch(r"\d+\.\d+", fields["Version"]), "version %s" % fields["Version"])
     check("libc6" in fields["Depends"], "no library dependencies: %s" % fields["Depends"])
+    check("boost" not in fields["Depends"], "Boost among the dependencies: %s" % fields["Depends"])
     check("gcc-arm-none-eabi" in fields["Recommends"], "the cross compiler is not recommended")
     _, contents = firmware.run(["dpkg-deb", "--contents", packages[0]])
     for path in ["./usr/bin/bindscan", "./usr/bin/imgpack",
