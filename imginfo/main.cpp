@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "examination.h"
+#include "native_file.h"
 
 // The only place that sees the command line; on Windows the names arrive as wide strings and
 // are passed on unchanged, as imgpack does.
@@ -9,10 +10,10 @@ int wmain(int argc, wchar_t* argv[]) {
 #else
 int main(int argc, char* argv[]) {
 #endif
-  const std::vector<NativePath> names(argv + 1, argv + argc);
+  const std::vector<host::NativePath> names(argv + 1, argv + argc);
   if (names.empty() || names.size() > 2) {
-    printUsage();
+    imginfo::printUsage();
     return 1;
   }
-  return examineImage(names[0], names.size() == 2 ? &names[1] : nullptr);
+  return imginfo::examineImage(names[0], names.size() == 2 ? &names[1] : nullptr);
 }
