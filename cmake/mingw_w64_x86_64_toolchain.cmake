@@ -11,9 +11,6 @@ set(CMAKE_RC_COMPILER ${VMM_MINGW_TRIPLET}-windres)
 
 # Libraries and headers come from the MinGW tree only; helper programs from the build machine.
 set(CMAKE_FIND_ROOT_PATH /usr/${VMM_MINGW_TRIPLET})
-# Also the header-only Debian packages that the build unpacks into its tree (scripts/fetch-headers,
-# called from the top-level CMakeLists.txt), so that find_package() takes them from there.
-list(APPEND CMAKE_FIND_ROOT_PATH ${CMAKE_BINARY_DIR}/debian-headers)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
