@@ -18,6 +18,7 @@ set(VMM_TOOLS_EXAMPLES_DIR "${CMAKE_INSTALL_DATADIR}/vmm_tools/examples")
 set(VMM_TOOLS_MODULE_FILES
   "${PROJECT_SOURCE_DIR}/cmake/vmm_program.cmake"
   "${PROJECT_SOURCE_DIR}/cmake/vmm_program.ld.in"
+  "${PROJECT_SOURCE_DIR}/cmake/vmm_build_source.cmake"
   "${PROJECT_SOURCE_DIR}/cmake/arm_none_eabi_toolchain.cmake")
 
 install(TARGETS ${VMM_TOOLS_PROGRAMS} RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
@@ -84,6 +85,8 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
+# The dependencies come from the programs' shared libraries: the C and C++ runtimes only, since
+# Boost.Regex is linked statically (bindscan/CMakeLists.txt).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What vmm_add_program() needs to build the example.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS

@@ -9,14 +9,17 @@
 #     [SOURCES <file>...]        further sources of the program; they may include "mapping.h"
 #     [VMM_VERSION <digit>]      stamps the VMM version byte of the image
 #     [ENTRY <symbol>]           the program's entry point (default: main)
-#     [LINKER_SCRIPT <file>])    replaces the layout made from vmm_program.ld.in
+#     [LINKER_SCRIPT <file>])    replaces the layout made from vmm_program.ld.in, and with it
+#                                its checks (no global constructors, no unplaced sections)
 #
 # Products, in the current binary directory:
 #   <name>.elf  the target <name>, an ordinary executable target (link libraries to it as usual)
 #   <name>.ld   its linker script, unless LINKER_SCRIPT is given
 #   <name>.bin  its raw binary
 #   <name>.usr  the packed image, built by the target <name>_image, part of "all"
-#   <name>_mapping/  what bindscan writes: build.cpp, mapping.h, mapping.cpp, mapping.txt
+#   <name>_mapping/  what bindscan writes: build.cpp, mapping.h, mapping.cpp, mapping.txt; and
+#               build_source.cpp, the build copy behind a #line directive naming the source, which
+#               is compiled in place of build.cpp
 # The target <name> carries the paths in its properties VMM_IMAGE_FILE, VMM_BINARY_FILE and
 # VMM_MAPPING_DIR.
 
@@ -58,10 +61,13 @@ function(vmm_add_program name)
   get_filename_component(source "${arg_SOURCE}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
   get_filename_component(source_dir "${source}" DIRECTORY)
   get_filename_component(env_dir "${arg_ENV_DIR}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+  set(layout_options)
   if(arg_LINKER_SCRIPT)
     get_filename_component(linker_script "${arg_LINKER_SCRIPT}" ABSOLUTE
       BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
   else()
+    # The layout names every section a program may hold; any other one is a mistake.
+    set(layout_options "LINKER:--orphan-handling=error")
     # Compiled with -ffunction-sections, the entry function has a section of its own, which the
     # layout puts first.
     set(linker_script "${CMAKE_CURRENT_BINARY_DIR}/${name}.ld")
@@ -80,20 +86,26 @@ function(vmm_add_program name)
   set(usr "${CMAKE_CURRENT_BINARY_DIR}/${name}.usr")
   # bindscan writes mapping.txt last, and not at all when it fails; listed first, it is the file
   # the build tool checks, so a failed run (which may leave build.cpp behind) is repeated.
+  # The compiler gets build_source.cpp instead of build.cpp: the same text, but its messages and
+  # the debug information name the user's source.
+  set(build_source "${mapping_dir}/build_source.cpp")
   set(generated
     "${mapping_dir}/mapping.txt" "${mapping_dir}/build.cpp"
-    "${mapping_dir}/mapping.h" "${mapping_dir}/mapping.cpp")
+    "${mapping_dir}/mapping.h" "${mapping_dir}/mapping.cpp" "${build_source}")
 
   add_custom_command(
     OUTPUT ${generated}
     COMMAND "${CMAKE_COMMAND}" -E make_directory "${mapping_dir}"
     COMMAND VmmTools::bindscan "${env_dir}" "${source}" "${mapping_dir}"
+    COMMAND "${CMAKE_COMMAND}" "-DBUILD_COPY=${mapping_dir}/build.cpp" "-DSOURCE=${source}"
+            "-DOUTPUT=${build_source}" -P "${_VMM_PROGRAM_DIR}/vmm_build_source.cmake"
     DEPENDS "${source}" "${env_dir}/mapping.h.skel" "${env_dir}/mapping.cpp.skel"
-            "$<TARGET_FILE:VmmTools::bindscan>"
+            "$<TARGET_FILE:VmmTools::bindscan>" "${_VMM_PROGRAM_DIR}/vmm_build_source.cmake"
     COMMENT "bindscan: map statements of ${arg_SOURCE}"
     VERBATIM)
 
   add_executable(${name} ${generated} ${arg_SOURCES})
+  set_source_files_properties("${mapping_dir}/build.cpp" PROPERTIES HEADER_FILE_ONLY ON)
   set_target_properties(${name} PROPERTIES
     SUFFIX ".elf"
     LINK_DEPENDS "${linker_script}"
@@ -111,7 +123,8 @@ function(vmm_add_program name)
     "-T${linker_script}"
     "LINKER:--entry=${arg_ENTRY}"
     "LINKER:--require-defined=${arg_ENTRY}"
-    "LINKER:--gc-sections")
+    "LINKER:--gc-sections"
+    ${layout_options})
 
   add_custom_command(
     OUTPUT "${bin}"

@@ -34,18 +34,23 @@ void printSections(const SectionLists& lists) {
   }
 }
 
-// Writes the header, then streams the program binary through the header's own buffer, so that no
-// more than one chunk of the binary is held however long it is.
+// Writes the header, then copies the program binary in large blocks: 512-byte blocks cost a pair
+// of system calls per 4 KiB, several times the time of the copy itself. The block is static so
+// that the copy needs no allocation that could fail; memory stays the same however long the
+// binary is.
 enum class CopyResult { copied, readFailed, writeFailed };
-CopyResult writeImage(ImageHeader* buffer, std::FILE* bin, std::FILE* image) {
-  if (std::fwrite(buffer->data(), 1, buffer->size(), image) != buffer->size()) {
+CopyResult writeImage(const ImageHeader& header, std::FILE* bin, std::FILE* image) {
+  if (std::fwrite(header.data(), 1, header.size(), image) != header.size()) {
     return CopyResult::writeFailed;
   }
+  static unsigned char block[std::size_t{1} << 20];
   std::size_t got = 0;
+  // fread returns less than asked only at the end of the file or on a read error, never merely
+  // because a pipe had less at hand.
   do {
-    got = std::fread(buffer->data(), 1, buffer->size(), bin);
-    if (std::fwrite(buffer->data(), 1, got, image) != got) return CopyResult::writeFailed;
-  } while (got == buffer->size());
+    got = std::fread(block, 1, sizeof block, bin);
+    if (std::fwrite(block, 1, got, image) != got) return CopyResult::writeFailed;
+  } while (got == sizeof block);
   // A read error ends the copy like the end of the file; an image cut short is no success.
   return std::ferror(bin) ? CopyResult::readFailed : CopyResult::copied;
 }
@@ -106,7 +111,7 @@ int packImage(const NativePath& binFile, const NativePath& mappingFile,
   }
   printSections(lists);
 
-  switch (writeImage(&header, bin.get(), image.get())) {
+  switch (writeImage(header, bin.get(), image.get())) {
     case CopyResult::copied:
       break;
     case CopyResult::readFailed:

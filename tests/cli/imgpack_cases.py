@@ -97,7 +97,8 @@ CASES += [
 ]
 
 # --- the program binary ---------------------------------------------------------------------------------
-for size in [0, 1, 511, 512, 1000, 1024, 1025, 200000]:
+# Sizes around the 512-byte header and around the copy's 1 MiB blocks.
+for size in [0, 1, 511, 512, 1000, 1024, 1025, 200000, 1 << 20, (2 << 20) + 1]:
     data = bytes((n * 7 + n // 256) % 256 for n in range(size))
     CASES.append(packed("a program binary of %d bytes is appended unchanged" % size,
                         WORKED_LIST, [0x60400010, 0x60600008], [0x60410010], binary=data))

@@ -5,6 +5,7 @@
   rebuild  a copy of the example through edits: what reruns, what fails, the version stamp
   staging  installs into a staging prefix and builds the installed example against it, and a
            program of its own with the installed skeletons
+  mistakes a program of one's own with the usual mistakes, each reported at the user's file
   deb      the Debian package: its control fields and its files
 
 Ends with 77 (skipped) when the cross compiler (or, for deb, dpkg-deb) is not installed.
@@ -19,10 +20,12 @@ import subprocess
 import sys
 
 import firmware_checks
+import problem_matchers
 from firmware_checks import check
 
 SKIPPED = 77
-CROSS_TOOLS = ("arm-none-eabi-g++", "arm-none-eabi-objcopy", "arm-none-eabi-readelf")
+CROSS_TOOLS = ("arm-none-eabi-g++", "arm-none-eabi-objcopy", "arm-none-eabi-readelf",
+               "arm-none-eabi-addr2line")
 READELF = "arm-none-eabi-readelf"
 EXAMPLE_VERSION = 2  # the example's VMM_VERSION
 BANNER = "bindscan v0.97"
@@ -173,6 +176,8 @@ def case_staging(firmware, work):
                  "share/cmake/VmmTools/VmmToolsConfigVersion.cmake",
                  "share/cmake/VmmTools/vmm_program.cmake",
                  "share/cmake/VmmTools/vmm_program.ld.in",
+                 "share/cmake/VmmTools/vmm_build_source.cmake",
+                 "share/vmm_tools/examples/.vscode/tasks.json",
                  "share/cmake/VmmTools/arm_none_eabi_toolchain.cmake",
                  "share/vmm_tools/examples/CMakeLists.txt",
                  "share/vmm_tools/examples/env/mapping.h.skel",
@@ -200,6 +205,104 @@ def case_staging(firmware, work):
     firmware_checks.check_program(READELF, mini_build, "lamp", MINI_PROGRAM, 1, entry="vmmStart")
 
 
+FAN_PROJECT = """\
+cmake_minimum_required(VERSION 3.18)
+project(fan_firmware LANGUAGES CXX)
+find_package(VmmTools REQUIRED)
+vmm_add_program(fan SOURCE src/fan.cpp)
+"""
+
+# Indented as users write code: the build copy trims the indentation, so the compiler's columns
+# are those of the trimmed line.
+FAN_PROGRAM = """\
+// Runs a fan from the temperature.
+#include "mapping.h"
+
+map S16 temperature as input 0x2600:01
+map U08 fanSpeed as output 0x2600:02
+
+%s
+
+int main() {
+  %s
+  return 0;
+}
+"""
+
+# (what, declarations, body of main, the line the link must report)
+LINK_MISTAKES = [
+    ("a global object with a run-time constructor",
+     "struct Filter {\n  Filter() : gain(In.temperature / 8) {}\n  int gain;\n};\nFilter filter;",
+     "Out.fanSpeed = static_cast<U08>(filter.gain);",
+     "global constructors and destructors are not supported"),
+    ("a function in a section of its own",
+     '__attribute__((section(".fastcode"), noinline)) int fast(int x) { return x / 3; }',
+     "Out.fanSpeed = static_cast<U08>(fast(In.temperature));",
+     "unplaced orphan section `.fastcode'"),
+    ("a variable in .noinit",
+     '__attribute__((section(".noinit"))) int keep;',
+     "Out.fanSpeed = static_cast<U08>(++keep);",
+     "unplaced orphan section `.noinit'"),
+]
+
+
+def case_mistakes(firmware, work):
+    """A program of one's own with the usual mistakes, one at a time: each is reported in the
+    user's terms, at the user's file and line."""
+    project, build = work + "/fan", work + "/fan_build"
+    program = project + "/src/fan.cpp"
+    os.makedirs(project + "/src")
+    write(project + "/CMakeLists.txt", FAN_PROJECT)
+    clean = FAN_PROGRAM % ("", "Out.fanSpeed = In.temperature > 40 ? 255 : 0;")
+    write(program, clean)
+    firmware.configure(project, build,
+                       "CMAKE_TOOLCHAIN_FILE=%s/cmake/arm_none_eabi_toolchain.cmake"
+                       % firmware.args.source_dir,
+                       "VmmTools_DIR=%s" % firmware.args.tools_build, "CMAKE_BUILD_TYPE=Debug")
+    firmware.build(build)
+    firmware_checks.check_program(READELF, build, "fan", clean, 1)
+    check(read(build + "/fan_mapping/build_source.cpp") ==
+          '#line 1 "%s"\n%s' % (program, read(build + "/fan_mapping/build.cpp")),
+          "build_source.cpp is not the build copy behind a #line naming the source")
+
+    # The debug information names the user's source, at the line of main's body.
+    _, symbols = firmware.run([READELF, "-s", "-W", build + "/fan.elf"])
+    main = re.search(r"^\s*\d+:\s+([0-9a-f]+)\s+\d+\s+FUNC\s+GLOBAL\s+\S+\s+\S+\s+main$",
+                     symbols, re.M)
+    _, where = firmware.run(["arm-none-eabi-addr2line", "-e", build + "/fan.elf",
+                             "0x%x" % (int(main.group(1), 16) & ~1)])
+    check(where.strip() == "%s:%d" % (program, clean.splitlines().index("int main() {") + 1),
+          "addr2line places main at %s" % where.strip())
+
+    # A C++ typo: the compiler's message names the source, at the line and the trimmed column.
+    typo = FAN_PROGRAM % ("", "Out.fanSpeed = In.temperatur > 40 ? 255 : 0;")
+    write(program, typo)
+    status, output = firmware.build(build, expect_success=False)
+    check(status != 0, "the build of a program with a typo succeeds")
+    lines = typo.splitlines()
+    line = next(number for number, text in enumerate(lines, 1) if "temperatur " in text)
+    column = lines[line - 1].strip().index("temperatur") + 1
+    wanted = "%s:%d:%d: error: " % (program, line, column)
+    check(wanted in output, "no compiler error at %s in:\n%s" % (wanted, output))
+    diagnostic = next(text for text in output.splitlines() if text.startswith(wanted))
+    found = problem_matchers.match(problem_matchers.load(), diagnostic)
+    check([(owner, fields["file"], fields["line"]) for owner, fields in found] ==
+          [("arm-none-eabi-gcc", program, str(line))],
+          "the IDE's problem matchers read %r as %s" % (diagnostic, found))
+    check("build.cpp" not in output and "build_source.cpp:" not in output,
+          "the compiler names the build copy:\n" + output)
+
+    for what, declarations, body, message in LINK_MISTAKES:
+        write(program, FAN_PROGRAM % (declarations, body))
+        status, output = firmware.build(build, expect_success=False)
+        check(status != 0, "%s links" % what)
+        check(message in output, "the link of %s does not say %r:\n%s" % (what, message, output))
+
+    write(program, clean)
+    firmware.build(build)
+    firmware_checks.check_program(READELF, build, "fan", clean, 1)
+
+
 def case_deb(firmware, work):
     firmware.run(["cpack", "--config", firmware.args.tools_build + "/CPackConfig.cmake",
                   "-G", "DEB", "-B", work])
@@ -212,6 +315,7 @@ def case_deb(firmware, work):
     check(fields["Package"] == "vmm-tools", "package name %s" % fields["Package"])
     check(re.fullmatch(r"\d+\.\d+", fields["Version"]), "version %s" % fields["Version"])
     check("libc6" in fields["Depends"], "no library dependencies: %s" % fields["Depends"])
+    check("boost" not in fields["Depends"], "Boost among the dependencies: %s" % fields["Depends"])
     check("gcc-arm-none-eabi" in fields["Recommends"], "the cross compiler is not recommended")
     _, contents = firmware.run(["dpkg-deb", "--contents", packages[0]])
     for path in ["./usr/bin/bindscan", "./usr/bin/imgpack",
@@ -223,7 +327,7 @@ def case_deb(firmware, work):
 
 
 CASES = {"example": case_example, "rebuild": case_rebuild, "staging": case_staging,
-         "deb": case_deb}
+         "mistakes": case_mistakes, "deb": case_deb}
 
 
 def main():

@@ -1,0 +1,36 @@
+"""The problem matchers of the example's VS Code tasks (examples/.vscode/tasks.json), for Python.
+
+The patterns are JavaScript regular expressions; they keep to the part of the syntax that Python's
+re module reads the same way, so that the tests can run them as data.
+"""
+
+import json
+import os
+import re
+
+TASKS = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                     "..", "..", "examples", ".vscode", "tasks.json")
+FIELDS = ("file", "line", "column", "severity", "message", "code")
+
+
+def load(path=TASKS):
+    """owner -> (compiled pattern, its field numbers) of the build task's matchers."""
+    with open(path) as file:
+        tasks = json.load(file)["tasks"]
+    build = [task for task in tasks if task.get("group", {}).get("kind") == "build"]
+    matchers = {}
+    for matcher in build[0]["problemMatcher"]:
+        pattern = matcher["pattern"]
+        fields = {name: pattern[name] for name in FIELDS if name in pattern}
+        matchers[matcher["owner"]] = (re.compile(pattern["regexp"]), fields)
+    return matchers
+
+
+def match(matchers, line):
+    """[(owner, {field: text})] for every matcher that takes the line, as VS Code would read it."""
+    found = []
+    for owner, (pattern, fields) in matchers.items():
+        result = pattern.search(line)
+        if result:
+            found.append((owner, {name: result.group(group) for name, group in fields.items()}))
+    return found

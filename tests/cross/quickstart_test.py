@@ -1,0 +1,94 @@
+#!/usr/bin/env python3
+"""Runs the README's quick start as a new user pastes it, so that it cannot go stale.
+
+Takes the shell blocks of the section "Quick start", sets PREFIX (and HOME, where the first
+program goes) to directories below the work directory, and runs them in a copy of the sources.
+Then checks what the section says the last command shows. Ends with 77 (skipped) when the cross
+compiler is not installed.
+"""
+
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+SKIPPED = 77
+CROSS_TOOLS = ("arm-none-eabi-g++", "arm-none-eabi-objcopy")
+
+
+def quick_start_script(readme):
+    """The section's shell blocks, in order, as one script; fails unless it sets PREFIX once."""
+    section = re.search(r"^## Quick start\n(.*?)^## ", readme, re.M | re.S)
+    if not section:
+        raise ValueError("the README has no section 'Quick start'")
+    blocks = re.findall(r"^```sh\n(.*?)^```$", section.group(1), re.M | re.S)
+    script = "".join(blocks)
+    if len(re.findall(r"^PREFIX=", script, re.M)) != 1:
+        raise ValueError("the quick start does not set PREFIX exactly once:\n" + script)
+    return script
+
+
+def copy_sources(source_dir, target):
+    """The sources as a fresh clone has them: no build trees, no version control."""
+    def ignored(directory, names):
+        if os.path.samefile(directory, source_dir):
+            return [n for n in names if n.startswith("build") or n == ".git"]
+        return [n for n in names if n == "__pycache__"]
+    shutil.copytree(source_dir, target, ignore=ignored, symlinks=True)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--source-dir", required=True, help="the tools' source tree")
+    parser.add_argument("--work-dir", required=True, help="emptied and used for the run")
+    args = parser.parse_args()
+
+    missing = [tool for tool in CROSS_TOOLS if shutil.which(tool) is None]
+    if missing:
+        print("skipped: %s not installed" % ", ".join(missing))
+        return SKIPPED
+
+    with open(os.path.join(args.source_dir, "README.md")) as file:
+        try:
+            script = quick_start_script(file.read())
+        except ValueError as error:
+            print("FAILED: %s" % error)
+            return 1
+
+    work = os.path.abspath(args.work_dir)
+    shutil.rmtree(work, ignore_errors=True)
+    sources, prefix, home = work + "/src", work + "/prefix", work + "/home"
+    copy_sources(os.path.abspath(args.source_dir), sources)
+    os.makedirs(home)
+    script = re.sub(r"^PREFIX=.*$", "PREFIX='%s'" % prefix, script, flags=re.M)
+
+    # The host build's compiler settings are not the user's.
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("CC", "CXX", "CFLAGS", "CXXFLAGS", "CPPFLAGS", "LDFLAGS", "MAKEFLAGS")}
+    env["HOME"] = home
+    result = subprocess.run(["sh", "-e", "-x", "-c", script], cwd=sources, env=env,
+                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    if result.returncode != 0:
+        print(result.stdout)
+        print("FAILED: the quick start ended with %d" % result.returncode)
+        return 1
+
+    # What the section says the image listing shows.
+    expected = ["entry 0: 25000108 Outputs", "entry 1: 25000220 Outputs", "VMM version 2",
+                "problems: 0"]
+    absent = [text for text in expected if text not in result.stdout]
+    installed = [path for path in ("bin/bindscan", "bin/imgpack", "bin/imginfo")
+                 if not os.access(os.path.join(prefix, path), os.X_OK)]
+    if absent or installed:
+        print(result.stdout)
+        print("FAILED: the output lacks %s; not installed: %s" % (absent, installed))
+        return 1
+    print("passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
