@@ -22,9 +22,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   app.add_option("--eds", options.edsFile, msg::kEdsHelp)->type_name("FILE");
   app.add_option("--format", format, msg::kFormatHelp)
       ->type_name("gcc|msvc|json")
-      ->check(CLI::IsMember({"gcc", "msvc", "json"}));
+      ->check([&formats](const std::string& value) {
+        return formats.count(value) > 0 ? std::string() : msg::unknownFormat(value);
+      });
   app.add_flag("--werror", options.warningsAreErrors, msg::kWerrorHelp);
-  app.add_option("SOURCE", options.sources, msg::kSourceHelp)->required();
+  app.add_option("SOURCE", options.sources, msg::kSourceHelp)->type_name("FILE")->required();
   app.footer(msg::kHelpFooter);
 
   // CLI11 takes the arguments last first.

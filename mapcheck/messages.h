@@ -346,6 +346,9 @@ inline constexpr const char* kHelpFooter =
     "Exit codes: 0 no errors; 1 errors, or warnings with --werror; 2 usage errors and files that "
     "cannot be opened or read.";
 inline constexpr const char* kOutOfMemory = "out of memory";
+inline std::string unknownFormat(const std::string& value) {
+  return quoteWord(value) + " is none of gcc, msvc and json";
+}
 inline std::string usageError(const std::string& what) {
   return "mapcheck: " + what + "\nRun 'mapcheck --help' for the usage.\n";
 }
