@@ -173,7 +173,7 @@ void checkAgainstDictionary(const MappedObject& mapped, const ObjectDictionary& 
     }
   }
 
-  if (!entry.pdoMapping) {
+  if (!entry.pdoMapping && !entry.pdoMappingBad) {
     report(mapped.indexColumn, Severity::warning, code::kOdNotPdoMappable,
            msg::odNotPdoMappable(object, !entry.pdoMappingGiven), "");
   }

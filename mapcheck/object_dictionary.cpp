@@ -166,7 +166,11 @@ class Builder {
       error(section.line, 1, code::kEdsMissingKey, msg::edsMissingKey(section.name, "AccessType"));
     }
     entry.pdoMappingGiven = section.find("pdomapping") != nullptr;
-    if (auto mapping = number(section, "pdomapping", "PDOMapping", 1)) entry.pdoMapping = *mapping;
+    if (auto mapping = number(section, "pdomapping", "PDOMapping", 1)) {
+      entry.pdoMapping = *mapping;
+    } else {
+      entry.pdoMappingBad = entry.pdoMappingGiven;
+    }
     return entry;
   }
 
@@ -210,7 +214,8 @@ LookupResult ObjectDictionary::lookup(std::uint16_t index, std::uint8_t subindex
                name != object.compactNames.end()) {
       result.entry.parameterName = name->second;
     } else {
-      result.entry.parameterName = object.entry.parameterName + std::to_string(subindex);
+      result.entry.parameterName =
+          object.entry.parameterName + " (subindex " + std::to_string(subindex) + ")";
     }
   } else {
     return result;

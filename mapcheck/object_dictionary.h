@@ -24,6 +24,7 @@ struct DictionaryEntry {
   std::string accessText;                 // as written
   bool pdoMapping = false;                // a missing key counts as 0
   bool pdoMappingGiven = false;           // whether the key is there
+  bool pdoMappingBad = false;             // its value is neither 0 nor 1 (an error of its own)
   std::int64_t sectionLine = 0;           // the header of the section that defines the entry
 };
 
