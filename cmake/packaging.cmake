@@ -1,7 +1,7 @@
 # Installation, the VmmTools package that firmware projects find, and the Debian package.
 #
 # Installed layout (below the prefix):
-#   bin/                      bindscan, imgpack, imginfo
+#   bin/                      bindscan, imgpack, imginfo, mapcheck
 #   share/cmake/VmmTools/     the package config, vmm_program.cmake and its linker script, the
 #                             arm-none-eabi toolchain file
 #   share/vmm_tools/examples/ the example firmware project with its skeletons in env/
@@ -12,6 +12,9 @@ include(CMakePackageConfigHelpers)
 set(VMM_TOOLS_PROGRAMS bindscan imgpack)
 if(TARGET imginfo)
   list(APPEND VMM_TOOLS_PROGRAMS imginfo)
+endif()
+if(TARGET mapcheck)
+  list(APPEND VMM_TOOLS_PROGRAMS mapcheck)
 endif()
 set(VMM_TOOLS_CMAKE_DIR "${CMAKE_INSTALL_DATADIR}/cmake/VmmTools")
 set(VMM_TOOLS_EXAMPLES_DIR "${CMAKE_INSTALL_DATADIR}/vmm_tools/examples")
