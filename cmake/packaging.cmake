@@ -77,6 +77,10 @@ endfunction()
 vmm_tools_build_tree_config()
 
 set(CPACK_GENERATOR DEB)
+# cpack stages the package through the install rules of the default component. That way its
+# manifest is install_manifest_Unspecified.txt, and install_manifest.txt keeps listing what
+# `cmake --install` put into the user's prefix, for uninstalling.
+set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};Unspecified;/")
 set(CPACK_PACKAGE_NAME vmm-tools)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
   "map statement generator and image packer for VMM user programs")

@@ -3,8 +3,10 @@
 
 Takes the shell blocks of the section "Quick start", sets PREFIX (and HOME, where the first
 program goes) to directories below the work directory, and runs them in a copy of the sources.
-Then checks what the section says the last command shows. Ends with 77 (skipped) when the cross
-compiler is not installed.
+Then checks what the section says the last command shows. Then makes the Debian package and
+uninstalls, with the commands of the section "Install, package and uninstall": the package must
+not spoil the list of what went into PREFIX. Ends with 77 (skipped) when the cross compiler is
+not installed.
 """
 
 import argparse
@@ -18,13 +20,17 @@ SKIPPED = 77
 CROSS_TOOLS = ("arm-none-eabi-g++", "arm-none-eabi-objcopy")
 
 
-def quick_start_script(readme):
-    """The section's shell blocks, in order, as one script; fails unless it sets PREFIX once."""
-    section = re.search(r"^## Quick start\n(.*?)^## ", readme, re.M | re.S)
+def shell_blocks(readme, title):
+    """The shell blocks of the README's section title, in order, as one script."""
+    section = re.search(r"^## %s\n(.*?)^## " % re.escape(title), readme, re.M | re.S)
     if not section:
-        raise ValueError("the README has no section 'Quick start'")
-    blocks = re.findall(r"^```sh\n(.*?)^```$", section.group(1), re.M | re.S)
-    script = "".join(blocks)
+        raise ValueError("the README has no section '%s'" % title)
+    return "".join(re.findall(r"^```sh\n(.*?)^```$", section.group(1), re.M | re.S))
+
+
+def quick_start_script(readme):
+    """The quick start; fails unless it sets PREFIX once."""
+    script = shell_blocks(readme, "Quick start")
     if len(re.findall(r"^PREFIX=", script, re.M)) != 1:
         raise ValueError("the quick start does not set PREFIX exactly once:\n" + script)
     return script
@@ -52,11 +58,18 @@ def main():
         return SKIPPED
 
     with open(os.path.join(args.source_dir, "README.md")) as file:
-        try:
-            script = quick_start_script(file.read())
-        except ValueError as error:
-            print("FAILED: %s" % error)
-            return 1
+        readme = file.read()
+    try:
+        script = quick_start_script(readme)
+        # Packing, then uninstalling what cmake --install put into PREFIX.
+        install = shell_blocks(readme, "Install, package and uninstall").splitlines()
+        package_and_uninstall = [line for line in install
+                                 if "cpack" in line or line.startswith("xargs rm")]
+        if len(package_and_uninstall) != 2:
+            raise ValueError("no cpack and uninstall command in: %s" % install)
+    except ValueError as error:
+        print("FAILED: %s" % error)
+        return 1
 
     work = os.path.abspath(args.work_dir)
     shutil.rmtree(work, ignore_errors=True)
@@ -85,6 +98,17 @@ def main():
     if absent or installed:
         print(result.stdout)
         print("FAILED: the output lacks %s; not installed: %s" % (absent, installed))
+        return 1
+
+    result = subprocess.run(["sh", "-e", "-x", "-c", "\n".join(package_and_uninstall)],
+                            cwd=sources, env=env, stdout=subprocess.PIPE,
+                            stderr=subprocess.STDOUT, text=True)
+    left = [os.path.join(directory, name) for directory, _, names in os.walk(prefix)
+            for name in names]
+    if result.returncode != 0 or left:
+        print(result.stdout)
+        print("FAILED: packing and uninstalling ended with %d and left %s"
+              % (result.returncode, left))
         return 1
     print("passed")
     return 0
