@@ -45,6 +45,12 @@ def copy_sources(source_dir, target):
     shutil.copytree(source_dir, target, ignore=ignored, symlinks=True)
 
 
+def run_shell(script, directory, env):
+    """Runs script with sh, stopping at the first failing command; output and errors together."""
+    return subprocess.run(["sh", "-e", "-x", "-c", script], cwd=directory, env=env,
+                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -82,8 +88,7 @@ def main():
     env = {k: v for k, v in os.environ.items()
            if k not in ("CC", "CXX", "CFLAGS", "CXXFLAGS", "CPPFLAGS", "LDFLAGS", "MAKEFLAGS")}
     env["HOME"] = home
-    result = subprocess.run(["sh", "-e", "-x", "-c", script], cwd=sources, env=env,
-                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    result = run_shell(script, sources, env)
     if result.returncode != 0:
         print(result.stdout)
         print("FAILED: the quick start ended with %d" % result.returncode)
@@ -100,15 +105,22 @@ def main():
         print("FAILED: the output lacks %s; not installed: %s" % (absent, installed))
         return 1
 
-    result = subprocess.run(["sh", "-e", "-x", "-c", "\n".join(package_and_uninstall)],
-                            cwd=sources, env=env, stdout=subprocess.PIPE,
-                            stderr=subprocess.STDOUT, text=True)
+    package, uninstall = package_and_uninstall
+    result = run_shell(package, sources, env)
+    with open(sources + "/build-tools/install_manifest.txt") as file:
+        outside = [path for path in file.read().split() if not path.startswith(prefix + "/")]
+    if result.returncode != 0 or outside:
+        print(result.stdout)
+        # Uninstalling now would remove files outside the prefix.
+        print("FAILED: cpack ended with %d; the install manifest names %s"
+              % (result.returncode, outside[:5]))
+        return 1
+    result = run_shell(uninstall, sources, env)
     left = [os.path.join(directory, name) for directory, _, names in os.walk(prefix)
             for name in names]
     if result.returncode != 0 or left:
         print(result.stdout)
-        print("FAILED: packing and uninstalling ended with %d and left %s"
-              % (result.returncode, left))
+        print("FAILED: uninstalling ended with %d and left %s" % (result.returncode, left))
         return 1
     print("passed")
     return 0
