@@ -83,8 +83,9 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};Unspecified;/")
 set(CPACK_PACKAGE_NAME vmm-tools)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-  "map statement generator and image packer for VMM user programs")
-set(CPACK_PACKAGE_CONTACT "VMM toolchain maintainers")
+  "tools that build user programs for a motor controller's VMM into packed images")
+# No real address yet: .invalid is reserved for names that must not resolve.
+set(CPACK_PACKAGE_CONTACT "VMM toolchain maintainers <maintainers@vmm-tools.invalid>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -95,4 +96,5 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What vmm_add_program() needs to build the example.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
   "cmake, gcc-arm-none-eabi, libnewlib-arm-none-eabi, libstdc++-arm-none-eabi-newlib")
+include("${CMAKE_CURRENT_LIST_DIR}/documentation.cmake")
 include(CPack)
