@@ -54,8 +54,8 @@ function(vmm_tools_debian_copyright output)
 endfunction()
 
 set(VMM_TOOLS_DOC_BUILD "${PROJECT_BINARY_DIR}/doc")
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-  "${PROJECT_SOURCE_DIR}/LICENSE" "${PROJECT_SOURCE_DIR}/CHANGELOG.md")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/LICENSE"
+  "${PROJECT_SOURCE_DIR}/CHANGELOG.md" "${PROJECT_SOURCE_DIR}/packaging/README-windows.txt")
 foreach(notice ${VMM_TOOLS_NOTICES})
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
     "${PROJECT_SOURCE_DIR}/notices/${notice}.txt")
@@ -63,18 +63,21 @@ endforeach()
 
 if(WIN32)
   # Windows users open these with a double click: .txt, CR LF.
-  set(windows_notices "")
+  function(vmm_tools_windows_text output text)
+    string(REPLACE "\n" "\r\n" text "${text}")
+    file(WRITE "${output}" "${text}")
+  endfunction()
+  set(notices "")
   foreach(notice ${VMM_TOOLS_NOTICES})
     file(READ "${PROJECT_SOURCE_DIR}/notices/${notice}.txt" content)
-    string(APPEND windows_notices "${content}\n\n")
+    string(APPEND notices "${content}\n\n")
   endforeach()
-  file(WRITE "${VMM_TOOLS_DOC_BUILD}/NOTICES.txt.in" "${windows_notices}")
-  configure_file("${VMM_TOOLS_DOC_BUILD}/NOTICES.txt.in" "${VMM_TOOLS_DOC_BUILD}/NOTICES.txt"
-    COPYONLY NEWLINE_STYLE CRLF)
-  configure_file("${PROJECT_SOURCE_DIR}/LICENSE" "${VMM_TOOLS_DOC_BUILD}/LICENSE.txt"
-    COPYONLY NEWLINE_STYLE CRLF)
-  configure_file("${PROJECT_SOURCE_DIR}/packaging/README-windows.txt"
-    "${VMM_TOOLS_DOC_BUILD}/README.txt" @ONLY NEWLINE_STYLE CRLF)
+  vmm_tools_windows_text("${VMM_TOOLS_DOC_BUILD}/NOTICES.txt" "${notices}")
+  file(READ "${PROJECT_SOURCE_DIR}/LICENSE" licence)
+  vmm_tools_windows_text("${VMM_TOOLS_DOC_BUILD}/LICENSE.txt" "${licence}")
+  file(READ "${PROJECT_SOURCE_DIR}/packaging/README-windows.txt" readme)
+  string(CONFIGURE "${readme}" readme @ONLY)
+  vmm_tools_windows_text("${VMM_TOOLS_DOC_BUILD}/README.txt" "${readme}")
   install(FILES "${VMM_TOOLS_DOC_BUILD}/LICENSE.txt" "${VMM_TOOLS_DOC_BUILD}/NOTICES.txt"
     "${VMM_TOOLS_DOC_BUILD}/README.txt" "${PROJECT_SOURCE_DIR}/README.md"
     "${PROJECT_SOURCE_DIR}/CHANGELOG.md" DESTINATION .)

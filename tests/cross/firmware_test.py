@@ -183,6 +183,8 @@ def case_staging(firmware, work):
                  "share/vmm_tools/examples/CMakeLists.txt",
                  "share/vmm_tools/examples/env/mapping.h.skel",
                  "share/vmm_tools/examples/env/mapping.cpp.skel",
+                 "share/vmm_tools/skeletons/mapping.h.skel",
+                 "share/vmm_tools/skeletons/mapping.cpp.skel",
                  "share/vmm_tools/examples/motor/motor.cpp"]:
         check(os.path.isfile(stage + "/" + path), "%s is not installed" % path)
     for program in ["bin/bindscan", "bin/imgpack"]:
@@ -327,6 +329,7 @@ def case_deb(firmware, work):
                  "./usr/share/cmake/VmmTools/vmm_program.cmake",
                  "./usr/share/cmake/VmmTools/arm_none_eabi_toolchain.cmake",
                  "./usr/share/vmm_tools/examples/env/mapping.h.skel",
+                 "./usr/share/vmm_tools/skeletons/mapping.h.skel",
                  "./usr/share/doc/vmm-tools/copyright", "./usr/share/doc/vmm-tools/changelog.gz",
                  "./usr/share/doc/vmm-tools/README.md"] + \
             ["./usr/share/man/man1/%s.1.gz" % program for program in programs]:
