@@ -70,7 +70,7 @@ def main():
         # Packing, then uninstalling what cmake --install put into PREFIX.
         install = shell_blocks(readme, "Install, package and uninstall").splitlines()
         package_and_uninstall = [line for line in install
-                                 if "cpack" in line or line.startswith("xargs rm")]
+                                 if line.startswith(("(cd build-tools && cpack)", "xargs rm"))]
         if len(package_and_uninstall) != 2:
             raise ValueError("no cpack and uninstall command in: %s" % install)
     except ValueError as error:
