@@ -10,6 +10,8 @@
 #include "mapping_match.h"
 #include "messages.h"
 
+using host::printableName;
+
 namespace {
 
 using namespace info_msg;

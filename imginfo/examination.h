@@ -1,6 +1,8 @@
 #pragma once
 
-#include "host_file.h"
+#include "native_file.h"
+
+using host::NativePath;
 
 // Prints the usage text, for a command line without one or two names.
 void printUsage();

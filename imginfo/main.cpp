@@ -1,6 +1,5 @@
 #include <vector>
 
-#include "host_file.h"
 #include "examination.h"
 
 // The only place that sees the command line; on Windows the names arrive as wide strings and
