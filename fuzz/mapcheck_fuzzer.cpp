@@ -81,8 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::array<std::int64_t, 3> counts{};
   std::istringstream again(source);
   bindscan::LineReader reader(again);
-  std::string line;
-  while (reader.next(line)) {
+  std::string_view line;
+  while (reader.next(&line) == bindscan::LineRead::line) {
     lengths.push_back(line.size());
     const auto number = static_cast<std::int64_t>(lengths.size());
     std::size_t leading = 0;

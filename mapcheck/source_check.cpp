@@ -38,7 +38,7 @@ const char* directionName(int slot) {
 SourceChecker::SourceChecker(std::string file, DictionaryRef dictionary)
     : file_(std::move(file)), dictionary_(std::move(dictionary)) {}
 
-void SourceChecker::checkLine(const std::string& line, std::int64_t lineNumber,
+void SourceChecker::checkLine(std::string_view line, std::int64_t lineNumber,
                               Diagnostics* diagnostics, std::vector<StatementRecord>* records) {
   std::size_t leading = 0;
   const std::string_view trimmed = bindscan::trimLine(line, &leading);
@@ -226,9 +226,12 @@ bool checkSource(std::istream& in, const std::string& file, const DictionaryRef&
                  Diagnostics* diagnostics, std::vector<StatementRecord>* records) {
   SourceChecker checker(file, dictionary);
   bindscan::LineReader reader(in);
-  std::string line;
+  std::string_view line;
   std::int64_t lineNumber = 0;
-  while (reader.next(line)) {
+  for (;;) {
+    const bindscan::LineRead read = reader.next(&line);
+    if (read == bindscan::LineRead::end) break;
+    if (read == bindscan::LineRead::outOfMemory) return false;
     ++lineNumber;
     if (reader.hadReadError()) return false;
     checker.checkLine(line, lineNumber, diagnostics, records);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <istream>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -27,7 +28,7 @@ class SourceChecker {
   SourceChecker(std::string file, DictionaryRef dictionary);
 
   // One line as read, untrimmed. Statement records are kept only when records is given.
-  void checkLine(const std::string& line, std::int64_t lineNumber, Diagnostics* diagnostics,
+  void checkLine(std::string_view line, std::int64_t lineNumber, Diagnostics* diagnostics,
                  std::vector<StatementRecord>* records);
 
  private:
