@@ -9,7 +9,7 @@ import re
 from cli_runner import case, run
 
 EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples")
-with open(os.path.join(EXAMPLES, "motor", "drive.eds"), "rb") as f:
+with open(os.path.join(EXAMPLES, "drive.eds"), "rb") as f:
     DRIVE_EDS = f.read()
 with open(os.path.join(EXAMPLES, "motor", "motor.cpp"), "rb") as f:
     MOTOR_CPP = f.read()
