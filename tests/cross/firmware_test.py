@@ -127,7 +127,7 @@ def case_rebuild(firmware, work):
     for attempt in ("first", "second"):
         status, output = firmware.build(build, expect_success=False)
         check(status != 0, "the %s build after a faulty statement succeeds" % attempt)
-        check("%s:%d:1: error: undefined type 'u16' [undefined-type]" % (program, line) in output,
+        check("%s:%d:5: error: undefined type 'u16' [undefined-type]" % (program, line) in output,
               "the %s build does not show mapcheck's error:\n%s" % (attempt, output))
     write(program, text)
     firmware.build(build)
