@@ -108,7 +108,7 @@ def case_rebuild(firmware, work):
     check(BANNER not in output and "processing" not in output,
           "an unchanged program is scanned or packed again:\n" + output)
 
-    write(program, read(program) + "map S08 spare as output 0x2401:05\n")
+    write(program, read(program) + "map S08 spare as output 0x6060:00\n")
     _, output = firmware.build(build)
     check(BANNER in output, "a changed source is not scanned again")
     expected = check_example(firmware, build, source)
@@ -172,7 +172,8 @@ def case_staging(firmware, work):
     firmware.run(["cmake", "--install", firmware.args.tools_build, "--prefix", stage])
     package = stage + "/share/cmake/VmmTools"
     examples = stage + "/share/vmm_tools/examples"
-    for path in ["bin/bindscan", "bin/imgpack", "share/cmake/VmmTools/VmmToolsConfig.cmake",
+    for path in ["bin/bindscan", "bin/imgpack", "bin/imginfo", "bin/mapcheck",
+                 "share/cmake/VmmTools/VmmToolsConfig.cmake",
                  "share/cmake/VmmTools/VmmToolsConfigVersion.cmake",
                  "share/cmake/VmmTools/vmm_program.cmake",
                  "share/cmake/VmmTools/vmm_program.ld.in",
@@ -184,9 +185,10 @@ def case_staging(firmware, work):
                  "share/vmm_tools/examples/env/mapping.cpp.skel",
                  "share/vmm_tools/skeletons/mapping.h.skel",
                  "share/vmm_tools/skeletons/mapping.cpp.skel",
-                 "share/vmm_tools/examples/motor/motor.cpp"]:
+                 "share/vmm_tools/examples/motor/motor.cpp",
+                 "share/vmm_tools/examples/drive.eds"]:
         check(os.path.isfile(stage + "/" + path), "%s is not installed" % path)
-    for program in ["bin/bindscan", "bin/imgpack"]:
+    for program in ["bin/bindscan", "bin/imgpack", "bin/imginfo", "bin/mapcheck"]:
         check(os.access(stage + "/" + program, os.X_OK), "%s is not executable" % program)
 
     toolchain = "CMAKE_TOOLCHAIN_FILE=%s/arm_none_eabi_toolchain.cmake" % package
