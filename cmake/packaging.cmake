@@ -41,7 +41,7 @@ write_basic_package_version_file("${PROJECT_BINARY_DIR}/VmmToolsConfigVersion.cm
 function(vmm_tools_installed_config)
   set(VMM_CONFIG_MODULE_DIR "${VMM_TOOLS_CMAKE_DIR}")
   set(VMM_CONFIG_ENV_DIR "${VMM_TOOLS_SKELETONS_DIR}")
-  foreach(tool bindscan imgpack imginfo)
+  foreach(tool bindscan imgpack imginfo mapcheck)
     string(TOUPPER ${tool} upper)
     if(tool IN_LIST VMM_TOOLS_PROGRAMS)
       set(VMM_CONFIG_${upper} "${CMAKE_INSTALL_BINDIR}/${tool}${CMAKE_EXECUTABLE_SUFFIX}")
@@ -53,7 +53,7 @@ function(vmm_tools_installed_config)
     "${PROJECT_BINARY_DIR}/install/VmmToolsConfig.cmake"
     INSTALL_DESTINATION "${VMM_TOOLS_CMAKE_DIR}"
     PATH_VARS VMM_CONFIG_MODULE_DIR VMM_CONFIG_ENV_DIR
-              VMM_CONFIG_BINDSCAN VMM_CONFIG_IMGPACK VMM_CONFIG_IMGINFO)
+              VMM_CONFIG_BINDSCAN VMM_CONFIG_IMGPACK VMM_CONFIG_IMGINFO VMM_CONFIG_MAPCHECK)
 endfunction()
 vmm_tools_installed_config()
 install(FILES
@@ -67,7 +67,7 @@ function(vmm_tools_build_tree_config)
   set(PACKAGE_INIT "")
   set(PACKAGE_VMM_CONFIG_MODULE_DIR "${PROJECT_SOURCE_DIR}/cmake")
   set(PACKAGE_VMM_CONFIG_ENV_DIR "${PROJECT_SOURCE_DIR}/skeletons")
-  foreach(tool bindscan imgpack imginfo)
+  foreach(tool bindscan imgpack imginfo mapcheck)
     string(TOUPPER ${tool} upper)
     if(tool IN_LIST VMM_TOOLS_PROGRAMS)
       set(PACKAGE_VMM_CONFIG_${upper} "$<TARGET_FILE:${tool}>")

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <istream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -11,6 +12,7 @@
 #include "diagnostic.h"
 #include "object_dictionary.h"
 #include "source_lexer.h"
+#include "statement.h"
 #include "statement_record.h"
 
 namespace mapcheck {
@@ -32,6 +34,11 @@ class SourceChecker {
                  std::vector<StatementRecord>* records);
 
  private:
+  // The limit, duplicate names and objects, and the dictionary: what depends on the statements
+  // before. Returns the object the statement resolved to.
+  std::optional<ResolvedObject> checkMapping(const bindscan::MapStatement& statement,
+                                             Diagnostics* found);
+
   struct Place {
     std::int64_t line;
     std::int64_t column;
