@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "eds_text.h"
-#include "messages.h"
+#include "eds_messages.h"
 
-namespace mapcheck {
+namespace od {
 
 namespace {
 
@@ -311,4 +311,4 @@ ObjectDictionary readObjectDictionary(std::string_view content, const std::strin
   return dictionary;
 }
 
-}  // namespace mapcheck
+}  // namespace od
