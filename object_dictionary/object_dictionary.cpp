@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "eds_text.h"
 #include "eds_messages.h"
+#include "eds_text.h"
 
 namespace od {
 
