@@ -6,9 +6,11 @@
 
 #include "image_check.h"
 #include "image_head.h"
+#include "json_listing.h"
 #include "listing.h"
 #include "mapping_match.h"
 #include "messages.h"
+#include "utf8_name.h"
 
 namespace {
 
@@ -24,7 +26,9 @@ void printFailure(const char* message, const NativePath& name) {
 
 void printUsage() { print(kUsage); }
 
-int examineImage(const NativePath& imageFile, const NativePath* mappingFile) {
+int examineImage(const imginfo::CommandLine& commandLine) {
+  const NativePath& imageFile = commandLine.image;
+  const NativePath* mappingFile = commandLine.mapping ? &*commandLine.mapping : nullptr;
   ImageHead head;
   switch (readImageHead(imageFile, &head)) {
     case ImageRead::ok:
@@ -52,15 +56,22 @@ int examineImage(const NativePath& imageFile, const NativePath* mappingFile) {
     }
   }
 
-  print(listImage(printableName(imageFile), head));
   std::vector<std::string> problems = checkImage(head);
-  if (mappingFile != nullptr) {
-    print(kMappingList + printableName(*mappingFile) + '\n');
+  if (mappingFile != nullptr && holdsMagic(head)) {
     for (std::string& problem : compareWithMapping(head, mappingText)) {
       problems.push_back(std::move(problem));
     }
   }
-  for (const std::string& problem : problems) print(kProblem + problem + '\n');
-  print(kProblems + std::to_string(problems.size()) + '\n');
+
+  if (commandLine.format == imginfo::ListingFormat::json) {
+    const std::string mappingName = mappingFile != nullptr ? imginfo::utf8Name(*mappingFile) : "";
+    print(imginfo::jsonListing(imginfo::utf8Name(imageFile), head,
+                               mappingFile != nullptr ? &mappingName : nullptr, problems));
+  } else {
+    print(listImage(printableName(imageFile), head));
+    if (mappingFile != nullptr) print(kMappingList + printableName(*mappingFile) + '\n');
+    for (const std::string& problem : problems) print(kProblem + problem + '\n');
+    print(kProblems + std::to_string(problems.size()) + '\n');
+  }
   return problems.empty() ? 0 : 1;
 }

@@ -9,16 +9,6 @@ namespace {
 
 using namespace info_msg;
 
-std::string hexBytes(const std::vector<unsigned char>& bytes) {
-  std::string text;
-  for (const unsigned char byte : bytes) {
-    char digits[4];
-    std::snprintf(digits, sizeof digits, " %02X", byte);
-    text += digits;
-  }
-  return text;
-}
-
 // The raw bytes of a field and, when all are there, decoded; the caller appends the meaning.
 // Returns whether the field is complete.
 bool fieldLine(const ImageHead& head, const char* name, std::size_t offset, std::size_t length,
@@ -34,13 +24,26 @@ bool fieldLine(const ImageHead& head, const char* name, std::size_t offset, std:
   return bytes.size() == length;
 }
 
-void wordField(const ImageHead& head, const char* name, std::size_t offset, std::string* out) {
-  if (fieldLine(head, name, offset, kWordSize, out))
+// Decoded only when the file is a packed image: the bytes of any other file mean nothing here.
+void wordField(const ImageHead& head, const char* name, std::size_t offset, bool decode,
+               std::string* out) {
+  if (fieldLine(head, name, offset, kWordSize, out) && decode)
     *out += kDecodedAs + std::to_string(*wordAt(head, offset));
   *out += '\n';
 }
 
-// The magic as characters; bytes that are no printable character, and quotes, show as ".".
+}  // namespace
+
+std::string hexBytes(const std::vector<unsigned char>& bytes) {
+  std::string text;
+  for (const unsigned char byte : bytes) {
+    char digits[4];
+    std::snprintf(digits, sizeof digits, " %02X", byte);
+    text += digits;
+  }
+  return text;
+}
+
 std::string magicText(const std::vector<unsigned char>& bytes) {
   std::string text = " \"";
   for (const unsigned char byte : bytes) {
@@ -49,8 +52,6 @@ std::string magicText(const std::vector<unsigned char>& bytes) {
   }
   return text + "\"";
 }
-
-}  // namespace
 
 std::string hexWord(std::uint32_t value) {
   char digits[9];
@@ -67,18 +68,20 @@ std::string listImage(const std::string& name, const ImageHead& head) {
   }
   out += '\n';
 
-  if (fieldLine(head, kVersionWordField, kVersionOffset, kWordSize, &out)) {
+  const bool packed = holdsMagic(head);
+  if (fieldLine(head, kVersionWordField, kVersionOffset, kWordSize, &out) && packed) {
     out += kDecodedAs + std::to_string(*wordAt(head, kVersionOffset)) + kVmmVersion +
            std::to_string(head.bytes[kVmmVersionOffset]);
   }
   out += '\n';
 
-  wordField(head, kHeaderSizeField, kHeaderSizeOffset, &out);
+  wordField(head, kHeaderSizeField, kHeaderSizeOffset, packed, &out);
   for (std::size_t section = 0; section < kSectionCount; ++section) {
-    wordField(head, kCountFields[section], kCountsOffset + kWordSize * section, &out);
+    wordField(head, kCountFields[section], kCountsOffset + kWordSize * section, packed, &out);
   }
   fieldLine(head, kReservedField, kReservedOffset, kReservedSize, &out);
   out += '\n';
+  if (!packed) return out;
 
   for (const MappingEntry& entry : readEntries(head)) {
     out += kEntry + std::to_string(entry.slot) + ": " + hexWord(entry.value) + ' ' +

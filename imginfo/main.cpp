@@ -1,7 +1,8 @@
 #include <vector>
 
-#include "host_file.h"
+#include "command_line.h"
 #include "examination.h"
+#include "host_file.h"
 
 // The only place that sees the command line; on Windows the names arrive as wide strings and
 // are passed on unchanged, as imgpack does.
@@ -10,10 +11,10 @@ int wmain(int argc, wchar_t* argv[]) {
 #else
 int main(int argc, char* argv[]) {
 #endif
-  const std::vector<NativePath> names(argv + 1, argv + argc);
-  if (names.empty() || names.size() > 2) {
+  imginfo::CommandLine commandLine;
+  if (!imginfo::parseCommandLine(std::vector<NativePath>(argv + 1, argv + argc), &commandLine)) {
     printUsage();
     return 1;
   }
-  return examineImage(names[0], names.size() == 2 ? &names[1] : nullptr);
+  return examineImage(commandLine);
 }

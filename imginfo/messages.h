@@ -7,7 +7,7 @@ namespace info_msg {
 
 inline constexpr const char* kUsage =
     "imginfo: lists and checks a packed image\n"
-    "usage: imginfo image-filename [mapping-filename]\n";
+    "usage: imginfo [--format text|json] image-filename [mapping-filename]\n";
 
 inline constexpr const char* kOpenFailed = "failed to open file ";
 inline constexpr const char* kReadFailed = "failed to read file ";
@@ -42,7 +42,8 @@ inline constexpr const char* kProblem = "problem: ";
 inline constexpr const char* kProblems = "problems: ";
 inline constexpr const char* kShortBefore = "file is ";
 inline constexpr const char* kShortAfter = " bytes long, shorter than the 512-byte header";
-inline constexpr const char* kWrongMagic = "magic is not 4B 52 50 58 \"KRPX\"";
+inline constexpr const char* kNotAnImage = "file is not a packed image: it begins with";
+inline constexpr const char* kNotTheMagic = ", not 4B 52 50 58 \"KRPX\"";
 inline constexpr const char* kHeaderSizeBefore = "header size is ";
 inline constexpr const char* kHeaderSizeAfter = ", not 512";
 inline constexpr const char* kTooManyBefore = "counts add up to ";

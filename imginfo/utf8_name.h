@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+#include "host_file.h"
+
+namespace imginfo {
+
+// A file name as UTF-8, for the JSON listing: on Windows the wide name converted (a lone surrogate
+// becomes U+FFFD), elsewhere the bytes as given. Whatever is still not UTF-8 is the JSON writer's
+// to escape.
+std::string utf8Name(const NativePath& path);
+
+}  // namespace imginfo
