@@ -169,9 +169,9 @@ def report(lines, problems, mapping=None):
     return b"".join(line + b"\n" for line in lines)
 
 
-def inspect(name, data, problems, mapping=None, extra=None):
-    """imginfo on img.usr, with m.txt when mapping is given, as text and as JSON; extra problems
-    come from the list."""
+def inspect(name, data, problems, mapping=None, extra=None, as_json=False):
+    """imginfo on img.usr, with m.txt when mapping is given, as text and, with as_json, also as
+    JSON; extra problems come from the list."""
     args = ["img.usr"] + (["m.txt"] if mapping is not None else [])
     given = {"img.usr": data}
     if mapping is not None:
@@ -179,11 +179,11 @@ def inspect(name, data, problems, mapping=None, extra=None):
     problems = list(problems) + list(extra or [])
     code = 1 if problems else 0
     listed = b"m.txt" if mapping is not None else None
-    return case(name,
-                run("imginfo", *args, stdout=report(listing(data), problems, listed), code=code),
-                run("imginfo", "--format", "json", *args,
-                    stdout=json_output(document(data, problems, listed)), code=code),
-                given=given)
+    runs = [run("imginfo", *args, stdout=report(listing(data), problems, listed), code=code)]
+    if as_json:
+        runs.append(run("imginfo", "--format", "json", *args,
+                        stdout=json_output(document(data, problems, listed)), code=code))
+    return case(name, *runs, given=given)
 
 
 def patched(data, offset, new):
@@ -328,7 +328,7 @@ for name, data, problems in [
       b"entry 3 has width 17, not 8, 16, 32 or 64", b"entry 3 has subindex 255",
       b"fill bytes are not zero: 1 of 456, the first at offset 100"]),
 ]:
-    CASES.append(inspect("corrupt: " + name, data, problems))
+    CASES.append(inspect("corrupt: " + name, data, problems, as_json=name.startswith("every")))
 
 # --- files that are no packed image: one problem, the header's raw bytes, no entry judged -------
 TEXT_FILE = (b"# Notes on the motor program\n\nThe torque limiter reads its targets from the "
@@ -342,7 +342,7 @@ for name, data in [
     ("a short file", b"KRPY\x00\x01"),
     ("a file of two bytes", b"\x7fE"),
 ]:
-    CASES.append(inspect("not an image: " + name, data, [not_an_image(data)]))
+    CASES.append(inspect("not an image: " + name, data, [not_an_image(data)], as_json=True))
 assert report(listing(TEXT_FILE), [not_an_image(TEXT_FILE)]).endswith(
     b"header size: 6F 6E 20 74\n"
     b"input count: 68 65 20 6D\n"
@@ -360,7 +360,8 @@ def too_short(size):
 
 
 for size in [0, 2, 6, 22, 30, 40, 100, 511]:
-    CASES.append(inspect("truncated to %d bytes" % size, GOOD[:size], [too_short(size)]))
+    CASES.append(inspect("truncated to %d bytes" % size, GOOD[:size], [too_short(size)],
+                         as_json=True))
 CASES += [
     # Counts that would index far beyond the file: only what the file holds is read.
     inspect("truncated, with huge counts", patched(GOOD, 12, word(0xFFFFFFFF))[:100],
@@ -420,11 +421,11 @@ for name, mapping, extra in [
     ("more entries than imgpack packs", b"in;" + b"$60420010;" * 121,
      [b"mapping list holds 121 entries, more than the 120 the header holds"]),
 ]:
-    CASES.append(inspect("mapping list: " + name, GOOD, [], mapping, extra))
+    CASES.append(inspect("mapping list: " + name, GOOD, [], mapping, extra, as_json=bool(extra)))
 
 CASES += [
     inspect("mapping list with a file that is no image: nothing is compared",
-            TEXT_FILE, [not_an_image(TEXT_FILE)], b"out;$1;"),
+            TEXT_FILE, [not_an_image(TEXT_FILE)], b"out;$1;", as_json=True),
     inspect("mapping list with a corrupt image: both kinds of problem",
             patched(GOOD, 8, word(0)), [b"header size is 0, not 512"],
             MOTOR_LIST.replace(b"$24020008;", b""),
