@@ -2,4 +2,10 @@
 
 #include <iostream>
 
-void printLine(const std::string& text) { std::cout << text << '\n' << std::flush; }
+namespace bindscan {
+
+void printLine(std::string_view text) { std::cout << text << '\n' << std::flush; }
+
+void print(std::string_view text) { std::cout << text; }
+
+}  // namespace bindscan

@@ -1,64 +1,73 @@
 #include "declaration_files.h"
 
-#include <fstream>
-
-#include "console.h"
 #include "host_path.h"
 #include "messages.h"
 #include "text_file.h"
 
+namespace bindscan {
+
 namespace {
 
-constexpr const char* kContentMarker = "/*CONTENT*/";
-constexpr const char* kStructOpening = "typedef PACKED(struct{\n";
+constexpr std::string_view kContentMarker = "/*CONTENT*/";
 
-struct DirectionTexts {
-  const char* closing;
-  const char* placement;
-};
-
-// Input, output and in-/output. The last placement line has no newline of its own: the rest of
-// the marker's line ends it.
-constexpr DirectionTexts kDirectionTexts[] = {
-    {"}) in_type;\nextern in_type In;\n\n",
-     "in_type __attribute__((section(\".inputs\"))) In;\n"},
-    {"}) out_type;\nextern out_type Out;\n\n",
-     "out_type __attribute__((section(\".outputs\"))) Out;\n"},
-    {"}) inOut_type;\nextern inOut_type InOut;\n\n",
-     "inOut_type __attribute__((section(\".inoutputs\"))) InOut;"},
-};
-
-void printFileFault(const std::string& fileName, const char* after) {
-  printLine(msg::kFileBefore + fileName + after);
+void appendDeclaration(const DirectionTraits& traits, const DirectionAccumulator& accumulator,
+                       std::string* block) {
+  *block += "typedef PACKED(struct{\n";
+  for (const MapStatement& statement : accumulator.statements) {
+    *block += statement.typeWord;
+    *block += ' ';
+    *block += statement.name;
+    *block += ";\n";
+  }
+  *block += "}) ";
+  *block += traits.structType;
+  *block += ";\nextern ";
+  *block += traits.structType;
+  *block += ' ';
+  *block += traits.variable;
+  *block += ";\n\n";
 }
 
-// One skeleton to one generated file; each file is closed before the next one is opened.
+void appendPlacement(const DirectionTraits& traits, std::string* block) {
+  *block += traits.structType;
+  *block += " __attribute__((section(\"";
+  *block += traits.section;
+  *block += "\"))) ";
+  *block += traits.variable;
+  *block += ';';
+  // The in-/output line has no newline of its own: the rest of the marker's line ends it.
+  if (traits.direction != Direction::inOut) *block += '\n';
+}
+
+// One skeleton to one generated file.
 bool generateFile(const std::string& environmentDirectory, const std::string& sourceDirectory,
-                  const std::string& fileName, const std::string& block) {
+                  const std::string& fileName, const std::string& block, std::string* err) {
   const std::string skeletonName = fileName + ".skel";
   std::string text;
-  switch (readSkeleton(pathInDirectory(environmentDirectory, skeletonName), text)) {
-    case SkeletonRead::read:
+  switch (readTextLines(host::pathInDirectory(environmentDirectory, skeletonName), &text)) {
+    case host::IoResult::ok:
       break;
-    case SkeletonRead::openFailed:
-      printFileFault(skeletonName, msg::kOpenAfter);
+    case host::IoResult::openFailed:
+      *err = message::fileOpenFailed(skeletonName);
       return false;
-    case SkeletonRead::readFailed:
-      printFileFault(skeletonName, msg::kReadAfter);
+    case host::IoResult::readFailed:
+    case host::IoResult::writeFailed:
+      *err = message::fileReadFailed(skeletonName);
       return false;
   }
   if (!fillSkeleton(text, block)) {
-    printFileFault(skeletonName, msg::kNoMarkerAfter);
+    *err = message::noContentMarker(skeletonName);
     return false;
   }
-  switch (writeTextFile(pathInDirectory(sourceDirectory, fileName), text)) {
-    case WriteResult::written:
+  switch (writeTextFile(host::pathInDirectory(sourceDirectory, fileName), text)) {
+    case host::IoResult::ok:
       return true;
-    case WriteResult::openFailed:
-      printFileFault(fileName, msg::kOpenAfter);
+    case host::IoResult::openFailed:
+      *err = message::fileOpenFailed(fileName);
       return false;
-    case WriteResult::writeFailed:
-      printFileFault(fileName, msg::kWriteAfter);
+    case host::IoResult::readFailed:
+    case host::IoResult::writeFailed:
+      *err = message::fileWriteFailed(fileName);
       return false;
   }
   return false;
@@ -66,49 +75,37 @@ bool generateFile(const std::string& environmentDirectory, const std::string& so
 
 }  // namespace
 
-SkeletonRead readSkeleton(const std::string& path, std::string& text) {
-  std::ifstream in(path);
-  if (!in.is_open()) return SkeletonRead::openFailed;
-  LineReader reader(in);
-  std::string line;
-  while (reader.next(line)) {
-    text += line;
-    text += '\n';
-  }
-  return reader.hadReadError() ? SkeletonRead::readFailed : SkeletonRead::read;
-}
-
 std::string declarationBlock(const Accumulators& accumulators) {
   std::string block;
-  for (std::size_t i = 0; i < accumulators.size(); ++i) {
-    if (accumulators[i].count <= 0) continue;
-    block += kStructOpening;
-    block += accumulators[i].memberDeclarations;
-    block += kDirectionTexts[i].closing;
+  for (const DirectionTraits& traits : kDirections) {
+    const DirectionAccumulator& accumulator = accumulatorOf(accumulators, traits.direction);
+    if (accumulator.count > 0) appendDeclaration(traits, accumulator, &block);
   }
   return block;
 }
 
 std::string placementBlock(const Accumulators& accumulators) {
   std::string block;
-  for (std::size_t i = 0; i < accumulators.size(); ++i) {
-    if (accumulators[i].count > 0) block += kDirectionTexts[i].placement;
+  for (const DirectionTraits& traits : kDirections) {
+    if (accumulatorOf(accumulators, traits.direction).count > 0) appendPlacement(traits, &block);
   }
   return block;
 }
 
 bool fillSkeleton(std::string& text, const std::string& block) {
-  const std::string marker = kContentMarker;
-  const std::size_t at = text.find(marker);
+  const std::size_t at = text.find(kContentMarker);
   if (at == std::string::npos) return false;
-  text.replace(at, marker.size(), block);
+  text.replace(at, kContentMarker.size(), block);
   return true;
 }
 
 bool writeDeclarationFiles(const std::string& environmentDirectory,
-                           const std::string& sourceDirectory, const Accumulators& accumulators) {
+                           const std::string& sourceDirectory, const Accumulators& accumulators,
+                           std::string* err) {
   return generateFile(environmentDirectory, sourceDirectory, "mapping.h",
-                      declarationBlock(accumulators)) &&
+                      declarationBlock(accumulators), err) &&
          generateFile(environmentDirectory, sourceDirectory, "mapping.cpp",
-                      placementBlock(accumulators));
+                      placementBlock(accumulators), err);
 }
+
+}  // namespace bindscan

@@ -2,11 +2,9 @@
 
 #include <string>
 
-#include "direction.h"
+#include "direction_accumulator.h"
 
-// Reads a skeleton line by line and ends every line with a newline, the last one included.
-enum class SkeletonRead { read, openFailed, readFailed };
-SkeletonRead readSkeleton(const std::string& path, std::string& text);
+namespace bindscan {
 
 // The packed structure and extern declaration of each direction that has statements.
 std::string declarationBlock(const Accumulators& accumulators);
@@ -18,6 +16,10 @@ std::string placementBlock(const Accumulators& accumulators);
 bool fillSkeleton(std::string& text, const std::string& block);
 
 // Writes mapping.h and then mapping.cpp into the source directory from the skeletons in the
-// environment directory. Prints its one message and returns false on failure.
+// environment directory, each closed before the next is opened. On failure returns false with the
+// message in err; what was written before stays.
 bool writeDeclarationFiles(const std::string& environmentDirectory,
-                           const std::string& sourceDirectory, const Accumulators& accumulators);
+                           const std::string& sourceDirectory, const Accumulators& accumulators,
+                           std::string* err);
+
+}  // namespace bindscan

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+namespace bindscan {
+namespace {
+
 TEST(FillSkeleton, ReplacesOnlyTheFirstMarker) {
   std::string text = "a /*CONTENT*/ b\n/*CONTENT*/\n";
   EXPECT_TRUE(fillSkeleton(text, "X"));
@@ -22,19 +25,37 @@ TEST(FillSkeleton, MarkerWrittenAnotherWayIsNoMarker) {
   }
 }
 
+MapStatement statementOf(Direction direction, const std::string& type, const std::string& name) {
+  MapStatement statement;
+  statement.direction = direction;
+  statement.typeWord = type;
+  statement.name = name;
+  return statement;
+}
+
 TEST(Blocks, OnlyDirectionsWithStatementsInFixedOrder) {
-  Accumulators accumulators = makeAccumulators();
-  accumulators[2].count = 1;
-  accumulators[2].memberDeclarations = "U32 counter;\n";
-  accumulators[0].count = 1;
-  accumulators[0].memberDeclarations = "U16 speed;\n";
+  Accumulators accumulators;
+  accumulate(accumulators, statementOf(Direction::inOut, "U32", "counter"));
+  accumulate(accumulators, statementOf(Direction::input, "U16", "speed"));
+  accumulate(accumulators, statementOf(Direction::input, "S08", "mode"));
 
   EXPECT_EQ(declarationBlock(accumulators),
-            "typedef PACKED(struct{\nU16 speed;\n}) in_type;\nextern in_type In;\n\n"
+            "typedef PACKED(struct{\nU16 speed;\nS08 mode;\n}) in_type;\nextern in_type In;\n\n"
             "typedef PACKED(struct{\nU32 counter;\n}) inOut_type;\nextern inOut_type InOut;\n\n");
   EXPECT_EQ(placementBlock(accumulators),
             "in_type __attribute__((section(\".inputs\"))) In;\n"
             "inOut_type __attribute__((section(\".inoutputs\"))) InOut;");
-  EXPECT_EQ(declarationBlock(makeAccumulators()), "");
-  EXPECT_EQ(placementBlock(makeAccumulators()), "");
+  EXPECT_EQ(declarationBlock(Accumulators()), "");
+  EXPECT_EQ(placementBlock(Accumulators()), "");
 }
+
+TEST(Blocks, OutputsOnly) {
+  Accumulators accumulators;
+  accumulate(accumulators, statementOf(Direction::output, "U16", "a"));
+  EXPECT_EQ(declarationBlock(accumulators),
+            "typedef PACKED(struct{\nU16 a;\n}) out_type;\nextern out_type Out;\n\n");
+  EXPECT_EQ(placementBlock(accumulators), "out_type __attribute__((section(\".outputs\"))) Out;\n");
+}
+
+}  // namespace
+}  // namespace bindscan

@@ -1,22 +1,41 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
-#include <string>
+#include <cstddef>
+#include <string_view>
+
+namespace bindscan {
 
 enum class Direction { undefined = 0, input = 1, output = 2, inOut = 3 };
 
-// What the statements of one direction have added so far, in source order.
-struct DirectionAccumulator {
-  // As wide as the line number: statements past the limit are only counted, so a source of more
-  // than 2^31 of them would otherwise overflow it.
-  std::int64_t count = 0;
-  std::string memberDeclarations;  // "TYPE NAME;\n" per statement
-  std::string sectionText;         // section keyword, then "TOKEN;" per statement
+// At most this many statements of one direction; the next one is a fault.
+inline constexpr int kLimitPerDirection = 16;
+
+// Everything that differs between the three directions, from the words a statement may use to
+// the texts generated for them.
+struct DirectionTraits {
+  Direction direction;
+  std::array<std::string_view, 3> words;  // unused places are empty
+  std::string_view structType;            // the packed structure's type in mapping.h
+  std::string_view variable;              // the variable of that type
+  std::string_view section;               // the linker section of the variable, in mapping.cpp
+  std::string_view listKeyword;           // the section keyword of mapping.txt
 };
 
-// Input, output and in-/output, in this order.
-using Accumulators = std::array<DirectionAccumulator, 3>;
+// Input, output and in-/output: the order of every per-direction table and output.
+inline constexpr std::array<DirectionTraits, 3> kDirections = {{
+    {Direction::input, {"input", "Input", ""}, "in_type", "In", ".inputs", "in"},
+    {Direction::output, {"output", "Output", ""}, "out_type", "Out", ".outputs", "out"},
+    {Direction::inOut, {"inout", "Inout", "InOut"}, "inOut_type", "InOut", ".inoutputs", "inout"},
+}};
 
-Accumulators makeAccumulators();
-DirectionAccumulator& accumulatorOf(Accumulators& accumulators, Direction direction);
+// The direction a word names; undefined for any other text, the empty one included.
+Direction directionOf(std::string_view word);
+
+// The place of a defined direction in kDirections and in every per-direction table.
+std::size_t directionSlot(Direction direction);
+
+// The traits of a defined direction.
+const DirectionTraits& traitsOf(Direction direction);
+
+}  // namespace bindscan

@@ -2,56 +2,103 @@
 
 #include <fstream>
 #include <initializer_list>
-#include <iostream>
 
 #include "console.h"
 #include "declaration_files.h"
-#include "direction.h"
+#include "direction_accumulator.h"
 #include "file_identity.h"
 #include "host_path.h"
 #include "mapping_list.h"
 #include "messages.h"
 #include "scan.h"
 
+namespace bindscan {
+
+namespace {
+
+// Creating the build copy empties it, and each later file replaces its namesake; when one of them
+// is the source itself, the user's program is gone. False, with the message, when one is.
+bool sourceIsNoOutput(const std::string& sourceFile, const std::string& sourceDirectory,
+                      std::string* err) {
+  const host::FileIdentity source = host::fileIdentityOf(sourceFile);
+  const std::string buildCopyPath = host::pathInDirectory(sourceDirectory, "build.cpp");
+  if (host::isSameFile(source, host::fileIdentityOf(buildCopyPath))) {
+    *err = message::sourceIsBuildCopy(sourceFile, buildCopyPath);
+    return false;
+  }
+  for (const char* name : {"mapping.h", "mapping.cpp", "mapping.txt"}) {
+    const std::string generatedPath = host::pathInDirectory(sourceDirectory, name);
+    if (host::isSameFile(source, host::fileIdentityOf(generatedPath))) {
+      *err = message::sourceIsGeneratedFile(sourceFile, generatedPath);
+      return false;
+    }
+  }
+  return true;
+}
+
+void printLineFaults(const LineFaults& faults, const std::string& sourceFile) {
+  if (faults.readFailed) printLine(message::readFailed(sourceFile));
+  for (const StatementFault& fault : faults.statementFaults) {
+    printLine(message::statementFault(fault, faults.line, faults.lineNumber));
+  }
+  if (faults.pastLimit != Direction::undefined) {
+    printLine(message::limitExceeded(faults.pastLimit, faults.countPastLimit));
+  }
+}
+
+// The scan and the build copy. False, after the abort line, when a fault was found or the build
+// copy could not be written.
+bool scanSource(std::ifstream& source, const std::string& sourceFile, std::ofstream& buildCopy,
+                const std::string& buildCopyPath, Accumulators& accumulators) {
+  bool failed = scanLines(source, buildCopy, accumulators, [&](const LineFaults& faults) {
+    printLineFaults(faults, sourceFile);
+  });
+  source.close();
+  buildCopy.flush();
+  buildCopy.close();
+  if (buildCopy.fail()) {
+    printLine(message::buildCopyWriteFailed(buildCopyPath));
+    failed = true;
+  }
+  if (failed) printLine(message::kAbort);
+  return !failed;
+}
+
+}  // namespace
+
 int runGenerator(const std::string& environmentDirectory, const std::string& sourceFile,
                  const std::string& sourceDirectory) {
-  std::cout << msg::kBanner;
+  print(message::kBanner);
 
   std::ifstream source(sourceFile);
   if (!source.is_open()) {
-    printLine(msg::kSourceOpenBefore + sourceFile + msg::kSourceOpenAfter);
+    printLine(message::sourceOpenFailed(sourceFile));
     return 1;
   }
 
-  // Creating the build copy empties it, and each later file replaces its namesake; when one of
-  // them is the source itself, the user's program is gone. Refused before anything is written.
-  const FileIdentity sourceIdentity = fileIdentityOf(sourceFile);
-  const std::string buildCopyPath = pathInDirectory(sourceDirectory, "build.cpp");
-  if (isSameFile(sourceIdentity, fileIdentityOf(buildCopyPath))) {
-    printLine(msg::kSourceIsBuildCopyBefore + sourceFile + msg::kSourceIsBuildCopyMiddle +
-              buildCopyPath + msg::kSourceIsBuildCopyAfter);
+  std::string err;
+  if (!sourceIsNoOutput(sourceFile, sourceDirectory, &err)) {
+    printLine(err);
     return 1;
   }
-  for (const char* name : {"mapping.h", "mapping.cpp", "mapping.txt"}) {
-    const std::string generatedPath = pathInDirectory(sourceDirectory, name);
-    if (isSameFile(sourceIdentity, fileIdentityOf(generatedPath))) {
-      printLine(msg::kSourceIsBuildCopyBefore + sourceFile + msg::kSourceIsGeneratedMiddle +
-                generatedPath + msg::kSourceIsGeneratedAfter);
-      return 1;
-    }
-  }
 
+  const std::string buildCopyPath = host::pathInDirectory(sourceDirectory, "build.cpp");
   std::ofstream buildCopy(buildCopyPath, std::ios::out | std::ios::trunc);
   if (!buildCopy.is_open()) {
-    printLine(msg::kBuildCopyBefore + buildCopyPath + msg::kBuildCopyOpenAfter);
+    printLine(message::buildCopyOpenFailed(buildCopyPath));
     return 1;
   }
 
-  Accumulators accumulators = makeAccumulators();
-  if (!runScan(source, sourceFile, buildCopy, buildCopyPath, accumulators)) return 1;
-  if (!writeDeclarationFiles(environmentDirectory, sourceDirectory, accumulators)) return 1;
-  if (!writeMappingList(sourceDirectory, accumulators)) return 1;
+  Accumulators accumulators;
+  if (!scanSource(source, sourceFile, buildCopy, buildCopyPath, accumulators)) return 1;
+  if (!writeDeclarationFiles(environmentDirectory, sourceDirectory, accumulators, &err) ||
+      !writeMappingList(sourceDirectory, accumulators, &err)) {
+    printLine(err);
+    return 1;
+  }
 
-  printLine(msg::kSuccess);
+  printLine(message::kSuccess);
   return 0;
 }
+
+}  // namespace bindscan

@@ -1,5 +1,4 @@
-#include <iostream>
-
+#include "console.h"
 #include "generator.h"
 #include "messages.h"
 #include "version_stamp.h"
@@ -7,11 +6,12 @@
 int main(int argc, char* argv[]) {
   switch (argc - 1) {
     case 2:
-      return stampVersion(argv[1], argv[2]);
+      return bindscan::stampVersion(argv[1], argv[2]);
     case 3:
-      return runGenerator(argv[1], argv[2], argv[3]);
+      return bindscan::runGenerator(argv[1], argv[2], argv[3]);
     default:
-      std::cout << msg::kBanner << msg::kUsage;
+      bindscan::print(bindscan::message::kBanner);
+      bindscan::print(bindscan::message::kUsage);
       return 1;
   }
 }

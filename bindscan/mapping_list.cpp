@@ -2,35 +2,51 @@
 
 #include <cstdio>
 
-#include "console.h"
 #include "host_path.h"
 #include "messages.h"
 #include "text_file.h"
+#include "type_word.h"
+
+namespace bindscan {
 
 namespace {
 constexpr const char* kFileName = "mapping.txt";
 }
 
-std::string mappingToken(const std::string& indexText, std::int32_t subindex,
-                         const std::string& lengthCode) {
-  char subindexText[16];
-  std::snprintf(subindexText, sizeof subindexText, "%.2x", static_cast<unsigned>(subindex));
-  return "$" + indexText + subindexText + lengthCode;
+std::string mappingToken(const MapStatement& statement) {
+  char subindex[16];
+  std::snprintf(subindex, sizeof subindex, "%.2x", static_cast<unsigned>(statement.subindex));
+  return "$" + statement.index + subindex + lengthCodeOf(statement.widthBits);
 }
 
-bool writeMappingList(const std::string& sourceDirectory, const Accumulators& accumulators) {
+std::string mappingListText(const Accumulators& accumulators) {
   std::string text;
-  for (const DirectionAccumulator& accumulator : accumulators) text += accumulator.sectionText;
+  for (const DirectionTraits& traits : kDirections) {
+    text += traits.listKeyword;
+    text += ';';
+    for (const MapStatement& statement : accumulatorOf(accumulators, traits.direction).statements) {
+      text += mappingToken(statement);
+      text += ';';
+    }
+  }
+  return text;
+}
 
-  switch (writeTextFile(pathInDirectory(sourceDirectory, kFileName), text)) {
-    case WriteResult::written:
+bool writeMappingList(const std::string& sourceDirectory, const Accumulators& accumulators,
+                      std::string* err) {
+  switch (writeTextFile(host::pathInDirectory(sourceDirectory, kFileName),
+                        mappingListText(accumulators))) {
+    case host::IoResult::ok:
       return true;
-    case WriteResult::openFailed:
-      printLine(std::string(msg::kFileBefore) + kFileName + msg::kOpenAfter);
+    case host::IoResult::openFailed:
+      *err = message::fileOpenFailed(kFileName);
       return false;
-    case WriteResult::writeFailed:
-      printLine(std::string(msg::kFileBefore) + kFileName + msg::kWriteAfter);
+    case host::IoResult::readFailed:
+    case host::IoResult::writeFailed:
+      *err = message::fileWriteFailed(kFileName);
       return false;
   }
   return false;
 }
+
+}  // namespace bindscan

@@ -1,14 +1,20 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 
-#include "direction.h"
+#include "direction_accumulator.h"
+#include "statement.h"
 
-// "$", the index text as written, the subindex as two lowercase hex digits, the length code.
-std::string mappingToken(const std::string& indexText, std::int32_t subindex,
-                         const std::string& lengthCode);
+namespace bindscan {
 
-// Writes mapping.txt into the source directory: the three section texts, nothing else. Prints
-// its message and returns false on failure.
-bool writeMappingList(const std::string& sourceDirectory, const Accumulators& accumulators);
+// "$", the index as written, the subindex as two lowercase hex digits, the length code.
+std::string mappingToken(const MapStatement& statement);
+
+// The text of mapping.txt: each direction's keyword and ";", then "TOKEN;" per statement.
+std::string mappingListText(const Accumulators& accumulators);
+
+// Writes mapping.txt into the source directory. On failure returns false with the message in err.
+bool writeMappingList(const std::string& sourceDirectory, const Accumulators& accumulators,
+                      std::string* err);
+
+}  // namespace bindscan

@@ -1,48 +1,56 @@
 #include "scan.h"
 
-#include <boost/algorithm/string/trim.hpp>
-#include <cstdint>
+#include <string>
+#include <utility>
 
-#include "console.h"
-#include "messages.h"
-#include "statement.h"
-#include "statement_pattern.h"
-#include "text_file.h"
+#include "line_reader.h"
+#include "line_trim.h"
+#include "statement_engine.h"
 
-bool scanLines(std::istream& source, const std::string& sourceName, std::ostream& buildCopy,
-               Accumulators& accumulators) {
-  bool errorFlag = false;
-  std::int64_t lineNumber = 0;
+namespace bindscan {
+
+bool scanLines(std::istream& source, std::ostream& buildCopy, Accumulators& accumulators,
+               const LineFaultHandler& report) {
+  bool anyFault = false;
   LineReader reader(source);
   std::string line;
+  LineFaults faults;
   while (reader.next(line)) {
-    boost::algorithm::trim(line);
-    ++lineNumber;
-    if (reader.hadReadError()) {
-      printLine(msg::kReadErrorBefore + sourceName + msg::kReadErrorAfter);
-      errorFlag = true;
-    }
-    if (isCandidateLine(line)) {
-      if (processMapStatement(line, lineNumber, accumulators, errorFlag)) {
-        buildCopy << "//" << line << '\n' << std::flush;
+    ++faults.lineNumber;
+    faults.line = line;
+    faults.readFailed = reader.hadReadError();
+    faults.statementFaults.clear();
+    faults.pastLimit = Direction::undefined;
+
+    std::size_t leading = 0;
+    const std::string_view trimmed = trimLine(line, &leading);
+    bool toBuildCopy = true;
+    bool commented = false;
+    if (isCandidateLine(trimmed)) {
+      ParsedStatement parsed = parseMapStatement(trimmed, leading, faults.lineNumber);
+      faults.statementFaults = std::move(parsed.faults);
+      toBuildCopy = commented = parsed.isStatement;
+      if (parsed.isStatement) {
+        const Direction direction = parsed.statement.direction;
+        const std::int64_t count = accumulate(accumulators, std::move(parsed.statement));
+        if (count > kLimitPerDirection) {
+          faults.pastLimit = direction;
+          faults.countPastLimit = count;
+        }
       }
-    } else {
-      buildCopy << line << '\n' << std::flush;
+    }
+
+    if (faults.readFailed || !faults.statementFaults.empty() ||
+        faults.pastLimit != Direction::undefined) {
+      anyFault = true;
+      report(faults);
+    }
+    if (toBuildCopy) {
+      if (commented) buildCopy << "//";
+      buildCopy << trimmed << '\n' << std::flush;
     }
   }
-  return errorFlag;
+  return anyFault;
 }
 
-bool runScan(std::ifstream& source, const std::string& sourceName, std::ofstream& buildCopy,
-             const std::string& buildCopyPath, Accumulators& accumulators) {
-  bool errorFlag = scanLines(source, sourceName, buildCopy, accumulators);
-  source.close();
-  buildCopy.flush();
-  buildCopy.close();
-  if (buildCopy.fail()) {
-    printLine(msg::kBuildCopyBefore + buildCopyPath + msg::kBuildCopyWriteAfter);
-    errorFlag = true;
-  }
-  if (errorFlag) printLine(msg::kAbort);
-  return !errorFlag;
-}
+}  // namespace bindscan

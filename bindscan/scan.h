@@ -1,18 +1,35 @@
 #pragma once
 
-#include <fstream>
+#include <cstdint>
+#include <functional>
 #include <istream>
 #include <ostream>
-#include <string>
+#include <string_view>
+#include <vector>
 
 #include "direction.h"
+#include "direction_accumulator.h"
+#include "statement.h"
 
-// Reads every line of the source, trims it, hands candidate lines to the statement check and
-// writes the build copy. Returns the error flag: true when any fault was printed.
-bool scanLines(std::istream& source, const std::string& sourceName, std::ostream& buildCopy,
-               Accumulators& accumulators);
+namespace bindscan {
 
-// The whole scan phase: scans, closes both files, and prints the abort line when any fault was
-// found, a failed write of the build copy included. Returns whether the run may go on.
-bool runScan(std::ifstream& source, const std::string& sourceName, std::ofstream& buildCopy,
-             const std::string& buildCopyPath, Accumulators& accumulators);
+// The faults of one source line, in the order they are reported.
+struct LineFaults {
+  std::int64_t lineNumber = 0;
+  std::string_view line;    // the line as read, untrimmed; valid until the next line is read
+  bool readFailed = false;  // reading the line failed; it is the last one
+  std::vector<StatementFault> statementFaults;
+  // The direction whose limit the line's statement went past, and its count with it.
+  Direction pastLimit = Direction::undefined;
+  std::int64_t countPastLimit = 0;
+};
+
+using LineFaultHandler = std::function<void(const LineFaults&)>;
+
+// Reads every line of the source, trims it, parses candidate lines, accumulates their statements
+// and writes the build copy, flushed line by line. Hands each line's faults to report as soon as
+// the line is parsed, before it goes to the build copy. Returns whether any fault was found.
+bool scanLines(std::istream& source, std::ostream& buildCopy, Accumulators& accumulators,
+               const LineFaultHandler& report);
+
+}  // namespace bindscan

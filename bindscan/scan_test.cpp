@@ -3,38 +3,77 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <vector>
 
-#include "text_file.h"
+#include "messages.h"
 
+namespace bindscan {
 namespace {
 
-std::vector<std::string> linesOf(const std::string& text) {
-  std::istringstream in(text);
-  LineReader reader(in);
-  std::vector<std::string> lines;
-  std::string line;
-  while (reader.next(line)) lines.push_back(line);
-  return lines;
-}
+struct Scanned {
+  bool anyFault = false;
+  std::string buildCopy;
+  std::vector<std::string> messages;  // the statement faults and limit faults, as printed
+  Accumulators accumulators;
+};
 
-}  // namespace
-
-TEST(LineReader, EndOfFileIsMetOnlyByARead) {
-  using Lines = std::vector<std::string>;
-  EXPECT_EQ(linesOf(""), Lines({""}));
-  EXPECT_EQ(linesOf("\n"), Lines({"", ""}));
-  EXPECT_EQ(linesOf("a\nb"), Lines({"a", "b"}));
-  EXPECT_EQ(linesOf("a\nb\n"), Lines({"a", "b", ""}));
+Scanned scan(const std::string& source) {
+  Scanned result;
+  std::istringstream in(source);
+  std::ostringstream buildCopy;
+  result.anyFault =
+      scanLines(in, buildCopy, result.accumulators, [&result](const LineFaults& faults) {
+        for (const StatementFault& fault : faults.statementFaults) {
+          result.messages.push_back(message::statementFault(fault, faults.line, faults.lineNumber));
+        }
+        if (faults.pastLimit != Direction::undefined) {
+          result.messages.push_back(message::limitExceeded(faults.pastLimit, faults.countPastLimit));
+        }
+      });
+  result.buildCopy = buildCopy.str();
+  return result;
 }
 
 TEST(ScanLines, NumbersEveryLineAndKeepsRejectedLinesOut) {
-  std::istringstream source("  int a;\n\nmap U16 x as input 0x6040:0\nmapping = 1;\n");
-  std::ostringstream buildCopy;
-  Accumulators accumulators = makeAccumulators();
-  testing::internal::CaptureStdout();
-  const bool errorFlag = scanLines(source, "prog.cpp", buildCopy, accumulators);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error: wrong syntax in line 4.\n");
-  EXPECT_TRUE(errorFlag);
-  EXPECT_EQ(buildCopy.str(), "int a;\n\n//map U16 x as input 0x6040:0\n\n");
-  EXPECT_EQ(accumulators[0].count, 1);
+  const Scanned s = scan("  int a;\n\n\tmap U16 x as input 0x6040:0 \nmapping = 1;\n");
+  EXPECT_TRUE(s.anyFault);
+  EXPECT_EQ(s.messages, std::vector<std::string>{"Error: wrong syntax in line 4."});
+  EXPECT_EQ(s.buildCopy, "int a;\n\n//map U16 x as input 0x6040:0\n\n");
+  EXPECT_EQ(s.accumulators[0].count, 1);
+  EXPECT_EQ(s.accumulators[0].statements[0].typeSpan, (TextSpan{5, 3}));
 }
+
+TEST(ScanLines, FaultyStatementsStillReachTheBuildCopyAndTheirDirection) {
+  const Scanned s = scan("map X speed as output 0x604:300\nmap U16 speed as sideways 0x6040:0");
+  EXPECT_EQ(s.messages, (std::vector<std::string>{
+                            "Error: undefined type X in line 1.",
+                            "Error: index 604 in line 1 is not 4 digits long.",
+                            "Error: subindex 300 in line 1 is not between 0 and 254.",
+                            "Error: undefined direction sideways in line 2.",
+                        }));
+  EXPECT_EQ(s.buildCopy, "//map X speed as output 0x604:300\n//map U16 speed as sideways 0x6040:0\n");
+  EXPECT_EQ(s.accumulators[0].count + s.accumulators[1].count + s.accumulators[2].count, 1);
+  EXPECT_EQ(s.accumulators[1].count, 1);
+}
+
+TEST(ScanLines, LimitFaultFromTheSeventeenthStatementOn) {
+  std::string source;
+  for (int n = 0; n < 18; ++n) source += "map U08 v as inout 0x2000:1\n";
+  const Scanned s = scan(source);
+  EXPECT_EQ(s.messages, (std::vector<std::string>{
+                            message::limitExceeded(Direction::inOut, 17),
+                            message::limitExceeded(Direction::inOut, 18),
+                        }));
+  EXPECT_EQ(s.accumulators[2].count, 18);
+  EXPECT_EQ(s.accumulators[2].statements.size(), 16u);
+}
+
+TEST(ScanLines, CleanSourceHasNoFault) {
+  const Scanned s = scan("map U16 speed as input 0x6040:00\n");
+  EXPECT_FALSE(s.anyFault);
+  EXPECT_TRUE(s.messages.empty());
+}
+
+}  // namespace
+}  // namespace bindscan

@@ -1,119 +1,74 @@
 #include "statement.h"
 
-#include <cstdint>
 #include <limits>
 
-#include "console.h"
-#include "mapping_list.h"
-#include "messages.h"
-#include "statement_pattern.h"
+#include "statement_engine.h"
+#include "type_word.h"
+
+namespace bindscan {
 
 namespace {
 
-constexpr int kLimitPerDirection = 16;
-constexpr std::int32_t kMaxSubindex = 254;
+TextSpan placed(Span span, std::size_t leading) {
+  return {leading + span.begin, span.end - span.begin};
+}
 
-struct TypeWord {
-  const char* word;
-  const char* lengthCode;
-};
-
-constexpr TypeWord kTypeWords[] = {
-    {"UINT", "20"}, {"INT", "20"}, {"U32", "20"}, {"S32", "20"}, {"U16", "10"},
-    {"S16", "10"},  {"U08", "08"}, {"S08", "08"}, {"U64", "40"}, {"S64", "40"},
-};
-
-struct DirectionWord {
-  const char* word;
-  Direction direction;
-};
-
-constexpr DirectionWord kDirectionWords[] = {
-    {"input", Direction::input},   {"Input", Direction::input},  {"output", Direction::output},
-    {"Output", Direction::output}, {"inout", Direction::inOut},  {"Inout", Direction::inOut},
-    {"InOut", Direction::inOut},
-};
-
-const char* limitMessageOf(Direction direction) {
-  switch (direction) {
-    case Direction::input:
-      return msg::kLimitInput;
-    case Direction::output:
-      return msg::kLimitOutput;
-    default:
-      return msg::kLimitInOut;
-  }
+std::string textOf(std::string_view line, Span span) {
+  return std::string(line.substr(span.begin, span.end - span.begin));
 }
 
 }  // namespace
 
-std::string lengthCodeOf(const std::string& typeText) {
-  for (const TypeWord& type : kTypeWords) {
-    if (typeText == type.word) return type.lengthCode;
-  }
-  return "";
-}
-
-Direction directionOf(const std::string& directionText) {
-  for (const DirectionWord& direction : kDirectionWords) {
-    if (directionText == direction.word) return direction.direction;
-  }
-  return Direction::undefined;
-}
-
-std::int32_t subindexValueOf(const std::string& subindexText) {
+std::int32_t subindexValueOf(std::string_view subindexText) {
   constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
   std::int64_t value = 0;
-  for (char digit : subindexText) {
+  for (const char digit : subindexText) {
     value = value * 10 + (digit - '0');
     if (value > kMax) return static_cast<std::int32_t>(kMax);
   }
   return static_cast<std::int32_t>(value);
 }
 
-bool processMapStatement(const std::string& line, std::int64_t lineNumber,
-                         Accumulators& accumulators, bool& errorFlag) {
-  const std::string inLine = std::to_string(lineNumber);
-  auto fault = [&errorFlag](const std::string& message) {
-    printLine(message);
-    errorFlag = true;
-  };
+ParsedStatement parseMapStatement(std::string_view trimmedLine, std::size_t leading,
+                                  std::int64_t lineNumber) {
+  ParsedStatement parsed;
+  MapStatement& statement = parsed.statement;
+  statement.lineNumber = lineNumber;
 
-  StatementGroups groups;
-  if (!matchStatement(line, &groups)) {
-    fault(msg::kWrongSyntax + inLine + ".");
-    return false;
+  StatementSpans spans;
+  if (!matchStatement(trimmedLine, &spans)) {
+    parsed.faults.push_back({FaultKind::wrongSyntax, {leading, trimmedLine.size()}});
+    return parsed;
   }
+  parsed.isStatement = true;
 
-  const std::string lengthCode = lengthCodeOf(groups.type);
-  if (lengthCode.empty()) fault(msg::kUndefinedType + groups.type + msg::kInLine + inLine + ".");
+  statement.typeWord = textOf(trimmedLine, spans.type);
+  statement.typeSpan = placed(spans.type, leading);
+  statement.name = textOf(trimmedLine, spans.name);
+  statement.nameSpan = placed(spans.name, leading);
+  statement.directionWord = textOf(trimmedLine, spans.direction);
+  statement.directionSpan = placed(spans.direction, leading);
+  statement.index = textOf(trimmedLine, spans.index);
+  statement.indexSpan = placed(spans.index, leading);
+  statement.subindexText = textOf(trimmedLine, spans.subindex);
+  statement.subindexSpan = placed(spans.subindex, leading);
 
-  const Direction direction = directionOf(groups.direction);
-  if (direction == Direction::undefined) {
-    fault(msg::kUndefinedDirection + groups.direction + msg::kInLine + inLine + ".");
+  statement.widthBits = widthOfTypeWord(statement.typeWord);
+  if (statement.widthBits == 0) {
+    parsed.faults.push_back({FaultKind::undefinedType, statement.typeSpan});
   }
-
-  if (groups.index.size() != 4) {
-    fault(msg::kIndexBefore + groups.index + msg::kInLine + inLine + msg::kIndexAfter);
+  statement.direction = directionOf(statement.directionWord);
+  if (statement.direction == Direction::undefined) {
+    parsed.faults.push_back({FaultKind::undefinedDirection, statement.directionSpan});
   }
-
-  const std::int32_t subindex = subindexValueOf(groups.subindex);
-  if (subindex > kMaxSubindex) {
-    fault(msg::kSubindexBefore + groups.subindex + msg::kInLine + inLine + msg::kSubindexAfter);
+  if (statement.index.size() != 4) {
+    parsed.faults.push_back({FaultKind::indexNotFourDigits, statement.indexSpan});
   }
-
-  if (direction == Direction::undefined) return true;
-
-  DirectionAccumulator& accumulator = accumulatorOf(accumulators, direction);
-  // Beyond the limit the run aborts and nothing accumulated is ever written: count only, so that
-  // memory does not grow with a source of many statements.
-  if (accumulator.count < kLimitPerDirection) {
-    accumulator.memberDeclarations += groups.type + " " + groups.name + ";\n";
-    accumulator.sectionText += mappingToken(groups.index, subindex, lengthCode) + ";";
+  statement.subindex = subindexValueOf(statement.subindexText);
+  if (statement.subindex > kMaxSubindex) {
+    parsed.faults.push_back({FaultKind::subindexOutOfRange, statement.subindexSpan});
   }
-  ++accumulator.count;
-  if (accumulator.count > kLimitPerDirection) {
-    fault(limitMessageOf(direction) + std::to_string(accumulator.count) + ";\n");
-  }
-  return true;
+  return parsed;
 }
+
+}  // namespace bindscan

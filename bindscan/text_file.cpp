@@ -2,20 +2,29 @@
 
 #include <fstream>
 
-bool LineReader::next(std::string& line) {
-  if (readError_ || in_.eof()) return false;
-  std::getline(in_, line);
-  // A stream that failed without reaching the end (a directory, an I/O error) would never reach
-  // it: end here instead of reading on.
-  if (in_.bad() || (in_.fail() && !in_.eof())) readError_ = true;
-  return true;
+#include "line_reader.h"
+
+namespace bindscan {
+
+host::IoResult readTextLines(const std::string& path, std::string* text) {
+  std::ifstream in(path);
+  if (!in.is_open()) return host::IoResult::openFailed;
+  LineReader reader(in);
+  std::string line;
+  while (reader.next(line)) {
+    *text += line;
+    *text += '\n';
+  }
+  return reader.hadReadError() ? host::IoResult::readFailed : host::IoResult::ok;
 }
 
-WriteResult writeTextFile(const std::string& path, const std::string& text) {
+host::IoResult writeTextFile(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::out | std::ios::trunc);
-  if (!out.is_open()) return WriteResult::openFailed;
+  if (!out.is_open()) return host::IoResult::openFailed;
   out << text;
   out.flush();
   out.close();
-  return out.fail() ? WriteResult::writeFailed : WriteResult::written;
+  return out.fail() ? host::IoResult::writeFailed : host::IoResult::ok;
 }
+
+}  // namespace bindscan

@@ -1,26 +1,17 @@
 #pragma once
 
-#include <istream>
 #include <string>
 
-// Reads a text stream line by line the way the generator counts lines: the end of the file is met
-// only by a read that runs into it, so a file that ends with a newline yields one more, empty line,
-// and an empty file yields one empty line. A read error ends the reading after the line it broke.
-class LineReader {
- public:
-  explicit LineReader(std::istream& in) : in_(in) {}
+#include "io_result.h"
 
-  // Reads the next line without its newline; false when there is none left.
-  bool next(std::string& line);
-  bool hadReadError() const { return readError_; }
+namespace bindscan {
 
- private:
-  std::istream& in_;
-  bool readError_ = false;
-};
-
-enum class WriteResult { written, openFailed, writeFailed };
+// Reads a text file line by line, as the scan reads the source, and ends every line with a
+// newline, the last one included.
+host::IoResult readTextLines(const std::string& path, std::string* text);
 
 // Creates or empties the file and writes the text in text mode; a failed write, flush or close
 // counts as a failure.
-WriteResult writeTextFile(const std::string& path, const std::string& text);
+host::IoResult writeTextFile(const std::string& path, const std::string& text);
+
+}  // namespace bindscan

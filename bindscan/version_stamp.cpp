@@ -5,13 +5,15 @@
 #include "console.h"
 #include "messages.h"
 
+namespace bindscan {
+
 namespace {
 constexpr std::streamoff kVersionOffset = 5;
 }
 
 int stampVersion(const std::string& usrFile, const std::string& versionArgument) {
   if (versionArgument.size() != 1) {
-    printLine(msg::kVersionLength);
+    printLine(message::kVersionLength);
     return 1;
   }
   const char digit = versionArgument[0];
@@ -20,7 +22,7 @@ int stampVersion(const std::string& usrFile, const std::string& versionArgument)
   // In and out without trunc: the file must exist and keeps its content.
   std::fstream usr(usrFile, std::ios::in | std::ios::out | std::ios::binary);
   if (!usr.is_open()) {
-    printLine(msg::kUsrOpen);
+    printLine(message::kUsrOpenFailed);
     return 1;
   }
   usr.seekp(kVersionOffset);
@@ -28,9 +30,11 @@ int stampVersion(const std::string& usrFile, const std::string& versionArgument)
   usr.flush();
   usr.close();
   if (usr.fail()) {
-    printLine(msg::kUsrWrite);
+    printLine(message::kUsrWriteFailed);
     return 1;
   }
-  printLine(msg::kVersionSet);
+  printLine(message::kVersionSet);
   return 0;
 }
+
+}  // namespace bindscan

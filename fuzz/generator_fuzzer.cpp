@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string& name : kGeneratedFiles) removeFile(s.output + "/" + name);
   writeWholeFile(s.source, source);
 
-  const int code = runGenerator(s.environment, s.source, s.output);
+  const int code = bindscan::runGenerator(s.environment, s.source, s.output);
 
   require(code == 0 || code == 1, "the exit code is 0 or 1");
   require(readWholeFile(s.source) == source, "the source is left as it was");

@@ -1,6 +1,7 @@
-// processMapStatement on one line, as the scan hands it over: the bytes up to the first newline,
+// parseMapStatement on one line, as the scan hands it over: the bytes up to the first newline,
 // trimmed. Besides crashes and hangs it checks what the rest of the generator relies on, and it
-// holds the statement matching against the statement pattern run by Boost.Regex.
+// holds the trimming against Boost's trim and the statement matching against the statement
+// pattern run by Boost.Regex.
 #include <algorithm>
 #include <boost/algorithm/string/trim.hpp>
 #include <boost/regex.hpp>
@@ -10,11 +11,15 @@
 #include <stdexcept>
 #include <string>
 
-#include "direction.h"
+#include "direction_accumulator.h"
 #include "fuzz_support.h"
+#include "line_trim.h"
+#include "mapping_list.h"
 #include "statement.h"
-#include "statement_match.h"
-#include "statement_pattern.h"
+#include "statement_engine.h"
+#include "statement_linear_match.h"
+
+using namespace bindscan;
 
 namespace {
 
@@ -31,9 +36,9 @@ bool isHexDigit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-// "$" and eight hexadecimal digits, then ";".
+// "$" and eight hexadecimal digits.
 bool isCleanToken(const std::string& text) {
-  if (text.size() != 10 || text[0] != '$' || text[9] != ';') return false;
+  if (text.size() != 9 || text[0] != '$') return false;
   for (std::size_t i = 1; i < 9; ++i) {
     if (!isHexDigit(text[i])) return false;
   }
@@ -81,59 +86,67 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string line(reinterpret_cast<const char*>(data), size);
   line = line.substr(0, line.find('\n'));
-  boost::algorithm::trim(line);
-  if (!isCandidateLine(line)) return 0;
+  std::size_t leading = 0;
+  const std::string_view trimmed = trimLine(line, &leading);
+  require(trimmed == boost::algorithm::trim_copy(line) &&
+              line.compare(leading, trimmed.size(), trimmed) == 0,
+          "the line is trimmed as Boost trims it");
+  if (!isCandidateLine(trimmed)) return 0;
 
   // Lines of ASCII only: how bytes above 127 count for the white-space class is left open.
-  if (isAscii(line) && line.size() <= kReferenceMaxLength &&
-      std::count_if(line.begin(), line.end(), isPatternWhiteSpace) <= kReferenceMaxWhiteSpace) {
-    compareWithReference(line);
+  const std::string trimmedLine(trimmed);
+  if (isAscii(trimmedLine) && trimmedLine.size() <= kReferenceMaxLength &&
+      std::count_if(trimmedLine.begin(), trimmedLine.end(), isPatternWhiteSpace) <=
+          kReferenceMaxWhiteSpace) {
+    compareWithReference(trimmedLine);
   }
 
-  Accumulators accumulators = makeAccumulators();
-  const Accumulators before = accumulators;
-  bool errorFlag = false;
-  const bool isStatement = processMapStatement(line, 7, accumulators, errorFlag);
-
-  int added = 0;
-  for (std::size_t i = 0; i < accumulators.size(); ++i) {
-    const DirectionAccumulator& now = accumulators[i];
-    const DirectionAccumulator& was = before[i];
-    require(now.count == was.count || now.count == was.count + 1, "a statement counts once");
-    if (now.count == was.count) {
-      require(now.memberDeclarations == was.memberDeclarations &&
-                  now.sectionText == was.sectionText,
-              "an uncounted direction stays untouched");
-      continue;
-    }
-    ++added;
-    require(now.memberDeclarations.size() > 2 &&
-                now.memberDeclarations.compare(now.memberDeclarations.size() - 2, 2, ";\n") == 0,
-            "a member declaration ends with \";\\n\"");
-    require(now.sectionText.compare(0, was.sectionText.size(), was.sectionText) == 0,
-            "a token is appended to the section text");
-    if (!errorFlag) {
-      require(isCleanToken(now.sectionText.substr(was.sectionText.size())),
-              "a clean statement gives \"$\", eight hexadecimal digits and \";\"");
-    }
+  const ParsedStatement parsed = parseMapStatement(trimmed, leading, 7);
+  const MapStatement& statement = parsed.statement;
+  require(statement.lineNumber == 7, "the statement keeps its line number");
+  for (const StatementFault& fault : parsed.faults) {
+    require(fault.span.offset >= leading &&
+                fault.span.offset + fault.span.length <= leading + trimmed.size(),
+            "a fault lies within the trimmed line");
+    require((fault.kind == FaultKind::wrongSyntax) == !parsed.isStatement,
+            "wrong syntax is the only fault of a line that is no statement");
   }
-  require(added <= 1, "a statement reaches at most one direction");
-  if (!isStatement) require(errorFlag && added == 0, "wrong syntax is a fault and adds nothing");
-  if (isStatement && !errorFlag) require(added == 1, "a clean statement is accumulated");
+  if (!parsed.isStatement) {
+    require(parsed.faults.size() == 1, "wrong syntax is a fault");
+    return 0;
+  }
+  for (const auto& [text, span] : {std::pair{&statement.typeWord, statement.typeSpan},
+                                   {&statement.name, statement.nameSpan},
+                                   {&statement.directionWord, statement.directionSpan},
+                                   {&statement.index, statement.indexSpan},
+                                   {&statement.subindexText, statement.subindexSpan}}) {
+    require(span.offset + span.length <= line.size() &&
+                line.compare(span.offset, span.length, *text) == 0,
+            "each part is the text at its span in the untrimmed line");
+  }
+  if (parsed.faults.empty()) {
+    require(isCleanToken(mappingToken(statement)),
+            "a clean statement gives \"$\" and eight hexadecimal digits");
+  }
 
-  // The same line with every direction full: it is only counted, and counting it is a fault.
-  Accumulators full = makeAccumulators();
-  for (DirectionAccumulator& accumulator : full) accumulator.count = 16;
-  const Accumulators fullBefore = full;
-  bool fullErrorFlag = false;
-  processMapStatement(line, 7, full, fullErrorFlag);
-  for (std::size_t i = 0; i < full.size(); ++i) {
-    require(full[i].memberDeclarations == fullBefore[i].memberDeclarations &&
-                full[i].sectionText == fullBefore[i].sectionText,
+  // Into empty directions the statement is kept; into full ones it is only counted.
+  Accumulators accumulators;
+  const std::int64_t count = accumulate(accumulators, statement);
+  const bool counted = statement.direction != Direction::undefined;
+  require(count == (counted ? 1 : 0), "a statement of a defined direction counts once");
+  Accumulators full;
+  for (DirectionAccumulator& accumulator : full) {
+    accumulator.statements.resize(kLimitPerDirection);
+    accumulator.count = kLimitPerDirection;
+  }
+  const std::int64_t pastLimit = accumulate(full, statement);
+  require(pastLimit == (counted ? kLimitPerDirection + 1 : 0),
+          "a statement past the limit is counted like any other");
+  for (std::size_t slot = 0; slot < accumulators.size(); ++slot) {
+    require(full[slot].statements.size() == static_cast<std::size_t>(kLimitPerDirection),
             "a statement past the limit is not kept");
-    require(full[i].count == fullBefore[i].count + (accumulators[i].count - before[i].count),
-            "a statement past the limit is counted like any other");
+    require(accumulators[slot].statements.size() == static_cast<std::size_t>(accumulators[slot].count),
+            "a statement within the limit is kept");
   }
-  require(fullErrorFlag == (errorFlag || added == 1), "a statement past the limit is a fault");
   return 0;
 }

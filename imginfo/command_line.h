@@ -3,9 +3,11 @@
 #include <optional>
 #include <vector>
 
-#include "host_file.h"
+#include "native_file.h"
 
 namespace imginfo {
+
+using host::NativePath;
 
 enum class ListingFormat { text, json };
 

@@ -12,6 +12,8 @@
 #include "messages.h"
 #include "utf8_name.h"
 
+using host::printableName;
+
 namespace {
 
 using namespace info_msg;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "command_line.h"
-#include "host_file.h"
+#include "native_file.h"
+
+using host::NativePath;
 
 // Prints the usage text, for a command line without one or two names.
 void printUsage();

@@ -6,7 +6,8 @@
 #include "image_header.h"
 
 ImageRead readImageHead(const NativePath& path, ImageHead* head) {
-  std::FILE* file = openFile(path, FileMode::readBinary);
+  const host::File opened = host::openFile(path, host::FileMode::readBinary);
+  std::FILE* file = opened.get();
   if (file == nullptr) return ImageRead::openFailed;
 
   head->bytes.assign(kImageHeaderSize, 0);
@@ -20,7 +21,6 @@ ImageRead readImageHead(const NativePath& path, ImageHead* head) {
     while ((more = std::fread(chunk, 1, sizeof chunk, file)) > 0) size += more;
   }
   const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
   if (failed) return ImageRead::readFailed;
   head->fileSize = size;
   return ImageRead::ok;

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "host_file.h"
+#include "native_file.h"
+
+using host::NativePath;
 
 // What imginfo knows of an image: its header bytes and its size. The file may be short or corrupt,
 // so nothing here trusts a number read from it to index anything.

@@ -2,7 +2,7 @@
 
 #include "command_line.h"
 #include "examination.h"
-#include "host_file.h"
+#include "native_file.h"
 
 // The only place that sees the command line; on Windows the names arrive as wide strings and
 // are passed on unchanged, as imgpack does.

@@ -12,14 +12,10 @@ namespace {
 
 using namespace info_msg;
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 }  // namespace
 
 MappingRead readMappingFile(const NativePath& path, std::string* text) {
-  const std::unique_ptr<std::FILE, FileCloser> file(openFile(path, FileMode::readText));
+  const host::File file = host::openFile(path, host::FileMode::readText);
   if (!file) return MappingRead::openFailed;
   // Read as imgpack reads it, so that a longer list is cut where imgpack cuts it.
   return readMappingText(file.get(), text) ? MappingRead::ok : MappingRead::readFailed;

@@ -4,7 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "host_file.h"
+#include "native_file.h"
+
+using host::NativePath;
 #include "image_head.h"
 
 enum class MappingRead { ok, openFailed, readFailed };

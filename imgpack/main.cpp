@@ -1,4 +1,3 @@
-#include "host_file.h"
 #include "packer.h"
 
 // The only place that sees the command line. Windows hands the names over as wide strings, which

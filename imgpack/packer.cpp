@@ -5,16 +5,17 @@
 #include <string>
 
 #include "file_identity.h"
+#include "native_file.h"
 #include "image_header.h"
 #include "mapping_list_reader.h"
 #include "messages.h"
 
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+using host::File;
+using host::FileMode;
+using host::openFile;
+using host::printableName;
 
 void print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
@@ -62,17 +63,17 @@ void printUsage() { print(std::string(pack_msg::kBanner) + pack_msg::kUsage); }
 int packImage(const NativePath& binFile, const NativePath& mappingFile,
               const NativePath& outputFile) {
   // Creating the image empties it; were it an input, that input would be gone before it is read.
-  const FileIdentity output = fileIdentityOf(outputFile);
-  if (isSameFile(output, fileIdentityOf(binFile)) ||
-      isSameFile(output, fileIdentityOf(mappingFile))) {
+  const host::FileIdentity output = host::fileIdentityOf(outputFile);
+  if (host::isSameFile(output, host::fileIdentityOf(binFile)) ||
+      host::isSameFile(output, host::fileIdentityOf(mappingFile))) {
     printWithName(pack_msg::kOutputIsInputBefore, outputFile, pack_msg::kOutputIsInputAfter);
     return 1;
   }
 
   // All three are opened before any is checked, so the image exists, empty, after any failure.
-  File bin(openFile(binFile, FileMode::readBinary));
-  File mapping(openFile(mappingFile, FileMode::readText));
-  File image(openFile(outputFile, FileMode::createReadWriteBinary));
+  File bin = openFile(binFile, FileMode::readBinary);
+  File mapping = openFile(mappingFile, FileMode::readText);
+  File image = openFile(outputFile, FileMode::createReadWriteBinary);
   if (!bin) {
     printWithName(pack_msg::kOpenFailed, binFile);
     return 1;

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "host_file.h"
+#include "native_file.h"
+
+using host::NativePath;
 
 // Prints the banner and the usage line, for a command line without exactly three names.
 void printUsage();

@@ -2,6 +2,8 @@
 
 #include "file_identity.h"
 
+namespace host {
+
 FileIdentity fileIdentityOf(const std::string& path) {
   FileIdentity identity;
   struct stat info {};
@@ -13,6 +15,4 @@ FileIdentity fileIdentityOf(const std::string& path) {
   return identity;
 }
 
-bool isSameFile(const FileIdentity& a, const FileIdentity& b) {
-  return a.exists && b.exists && a.device == b.device && a.file == b.file;
-}
+}  // namespace host

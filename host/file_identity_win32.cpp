@@ -2,6 +2,8 @@
 
 #include "file_identity.h"
 
+namespace host {
+
 namespace {
 
 // The volume serial number and the file index name a file on Windows whatever path, case or
@@ -39,6 +41,4 @@ FileIdentity fileIdentityOf(const std::wstring& path) {
                   nullptr));
 }
 
-bool isSameFile(const FileIdentity& a, const FileIdentity& b) {
-  return a.exists && b.exists && a.device == b.device && a.file == b.file;
-}
+}  // namespace host

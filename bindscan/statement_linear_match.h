@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+namespace bindscan {
+
 // A half-open byte range [begin, end) of a line.
 struct Span {
   std::size_t begin = 0;
@@ -47,3 +49,5 @@ StatementSpans splitStatement(std::string_view line, const StatementFrame& frame
 
 // The coarse pattern, exactly: optional white space, then "Map" or "map".
 bool beginsWithKeyword(std::string_view line);
+
+}  // namespace bindscan

@@ -1,17 +1,19 @@
 #include <windows.h>
 
-#include "host_file.h"
+#include "native_file.h"
 
-std::FILE* openFile(const NativePath& path, FileMode mode) {
+namespace host {
+
+File openFile(const NativePath& path, FileMode mode) {
   switch (mode) {
     case FileMode::readBinary:
-      return _wfopen(path.c_str(), L"rb");
+      return File(_wfopen(path.c_str(), L"rb"));
     case FileMode::readText:
-      return _wfopen(path.c_str(), L"rt");
+      return File(_wfopen(path.c_str(), L"rt"));
     case FileMode::createReadWriteBinary:
-      return _wfopen(path.c_str(), L"w+b");
+      return File(_wfopen(path.c_str(), L"w+b"));
   }
-  return nullptr;
+  return File();
 }
 
 namespace {
@@ -45,3 +47,5 @@ std::string printableName(const NativePath& path) {
   std::string bytes = encode(path, codePage, WC_NO_BEST_FIT_CHARS);
   return bytes.empty() ? encode(path, codePage, 0) : bytes;
 }
+
+}  // namespace host

@@ -1,4 +1,4 @@
-#include "statement_match.h"
+#include "statement_linear_match.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "statement_pattern.h"
+#include "statement_engine.h"
 
+namespace bindscan {
 namespace {
 
 // What the regular expression engine makes of a line, as the reference.
@@ -263,3 +264,5 @@ TEST(BeginsWithKeyword, LeadingWhiteSpaceThenKeyword) {
     EXPECT_EQ(beginsWithKeyword(line), candidate) << printable(line.substr(0, 40));
   }
 }
+
+}  // namespace bindscan

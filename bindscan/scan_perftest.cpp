@@ -5,12 +5,11 @@
 
 #include <cstdint>
 #include <fstream>
-#include <iostream>
 #include <istream>
 #include <streambuf>
 #include <string>
 
-#include "direction.h"
+#include "direction_accumulator.h"
 #include "scan.h"
 
 namespace {
@@ -21,13 +20,6 @@ class StringSource : public std::streambuf {
   explicit StringSource(std::string& text) {
     setg(text.data(), text.data(), text.data() + text.size());
   }
-};
-
-// Swallows the fault messages, which the scan prints on standard output.
-class NullSink : public std::streambuf {
- protected:
-  int overflow(int c) override { return c; }
-  std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
 };
 
 // Lines repeated up to about the given size; each line ends with a newline.
@@ -49,15 +41,15 @@ std::string hardText(std::size_t length) {
 
 void scanSource(benchmark::State& state, std::string source) {
   std::ofstream buildCopy("/dev/null");
-  NullSink sink;
-  std::streambuf* console = std::cout.rdbuf(&sink);
   for (auto _ : state) {
     StringSource buffer(source);
     std::istream in(&buffer);
-    Accumulators accumulators = makeAccumulators();
-    benchmark::DoNotOptimize(scanLines(in, "prog.cpp", buildCopy, accumulators));
+    bindscan::Accumulators accumulators;
+    benchmark::DoNotOptimize(
+        bindscan::scanLines(in, buildCopy, accumulators, [](const bindscan::LineFaults& faults) {
+          benchmark::DoNotOptimize(faults.statementFaults.size());
+        }));
   }
-  std::cout.rdbuf(console);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                           static_cast<std::int64_t>(source.size()));
 }

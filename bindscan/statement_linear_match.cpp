@@ -1,4 +1,4 @@
-#include "statement_match.h"
+#include "statement_linear_match.h"
 
 #include <array>
 #include <boost/regex.hpp>
@@ -24,6 +24,8 @@
 //   gap in front of the "as"'s own white space.
 // - Each S+ between them then takes as much of its run as still leaves those positions
 //   reachable.
+
+namespace bindscan {
 
 namespace {
 
@@ -137,3 +139,5 @@ StatementSpans splitStatement(std::string_view line, const StatementFrame& frame
   spans.subindex = {frame.colon + 1, line.size()};
   return spans;
 }
+
+}  // namespace bindscan

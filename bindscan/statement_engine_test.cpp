@@ -1,18 +1,23 @@
-#include "statement_pattern.h"
+#include "statement_engine.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+namespace bindscan {
 namespace {
 
 // The groups as a list, or an empty list when the line does not match.
 std::vector<std::string> groupsOf(const std::string& line) {
-  StatementGroups groups;
-  if (!matchStatement(line, &groups)) return {};
-  return {groups.keyword,   groups.type,  groups.name,    groups.as,
-          groups.direction, groups.index, groups.subindex};
+  StatementSpans spans;
+  if (!matchStatement(line, &spans)) return {};
+  std::vector<std::string> groups;
+  for (const Span span : {spans.keyword, spans.type, spans.name, spans.as, spans.direction,
+                          spans.index, spans.subindex}) {
+    groups.push_back(line.substr(span.begin, span.end - span.begin));
+  }
+  return groups;
 }
 
 using Groups = std::vector<std::string>;
@@ -88,3 +93,5 @@ TEST(IsCandidateLine, KeywordAfterOptionalWhiteSpace) {
     EXPECT_EQ(isCandidateLine(line), candidate) << line;
   }
 }
+
+}  // namespace bindscan

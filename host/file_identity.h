@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace host {
+
 // Identifies a file independent of the path that names it, so that a program can refuse to
 // create an output over one of its own inputs.
 struct FileIdentity {
@@ -15,5 +17,7 @@ FileIdentity fileIdentityOf(const std::string& path);
 FileIdentity fileIdentityOf(const std::wstring& path);
 #endif
 
-// True when both name one existing file.
+// True when both name one existing file: the same file number on the same device.
 bool isSameFile(const FileIdentity& a, const FileIdentity& b);
+
+}  // namespace host

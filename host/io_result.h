@@ -1,0 +1,8 @@
+#pragma once
+
+namespace host {
+
+// How reading or writing a whole file ended.
+enum class IoResult { ok, openFailed, readFailed, writeFailed };
+
+}  // namespace host
