@@ -1,19 +1,26 @@
 #include "line_trim.h"
 
-#include <algorithm>
-#include <boost/algorithm/string/classification.hpp>
-#include <iterator>
+#include <boost/algorithm/string/trim.hpp>
+#include <boost/range/iterator_range_core.hpp>
 
 namespace bindscan {
 
+namespace {
+
+// The white-space bytes of the "C" locale, which the programs never leave: blank, tab, line feed,
+// vertical tab, form feed, carriage return. Tested directly, since Boost's default test asks the
+// locale's ctype facet anew for every character.
+bool isCWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+}  // namespace
+
 std::string_view trimLine(std::string_view line, std::size_t* leading) {
-  // Boost's white-space test under the global locale, which the programs leave at "C".
-  const auto isSpace = boost::algorithm::is_space();
-  const auto begin = std::find_if_not(line.begin(), line.end(), isSpace);
-  const auto end =
-      std::find_if_not(line.rbegin(), std::make_reverse_iterator(begin), isSpace).base();
-  *leading = static_cast<std::size_t>(begin - line.begin());
-  return line.substr(*leading, static_cast<std::size_t>(end - begin));
+  // The front first, so that a line of white space only counts all of it as leading.
+  const auto rest = boost::algorithm::trim_left_copy_if(
+      boost::make_iterator_range(line.data(), line.data() + line.size()), isCWhiteSpace);
+  const auto trimmed = boost::algorithm::trim_right_copy_if(rest, isCWhiteSpace);
+  *leading = static_cast<std::size_t>(trimmed.begin() - line.data());
+  return line.substr(*leading, static_cast<std::size_t>(trimmed.size()));
 }
 
 }  // namespace bindscan

@@ -13,9 +13,10 @@ bool scanLines(std::istream& source, std::ostream& buildCopy, Accumulators& accu
                const LineFaultHandler& report) {
   bool anyFault = false;
   LineReader reader(source);
-  std::string line;
+  std::string_view line;
   LineFaults faults;
-  while (reader.next(line)) {
+  LineRead read = LineRead::end;
+  while ((read = reader.next(&line)) == LineRead::line) {
     ++faults.lineNumber;
     faults.line = line;
     faults.readFailed = reader.hadReadError();
@@ -49,6 +50,17 @@ bool scanLines(std::istream& source, std::ostream& buildCopy, Accumulators& accu
       if (commented) buildCopy << "//";
       buildCopy << trimmed << '\n' << std::flush;
     }
+  }
+  if (read == LineRead::outOfMemory) {
+    // A line too long for memory is reported as a read that failed on it: the source could not
+    // be read to its end.
+    ++faults.lineNumber;
+    faults.line = {};
+    faults.readFailed = true;
+    faults.statementFaults.clear();
+    faults.pastLimit = Direction::undefined;
+    anyFault = true;
+    report(faults);
   }
   return anyFault;
 }

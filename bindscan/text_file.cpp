@@ -10,12 +10,15 @@ host::IoResult readTextLines(const std::string& path, std::string* text) {
   std::ifstream in(path);
   if (!in.is_open()) return host::IoResult::openFailed;
   LineReader reader(in);
-  std::string line;
-  while (reader.next(line)) {
+  std::string_view line;
+  LineRead read = LineRead::end;
+  while ((read = reader.next(&line)) == LineRead::line) {
     *text += line;
     *text += '\n';
   }
-  return reader.hadReadError() ? host::IoResult::readFailed : host::IoResult::ok;
+  // A line too long for memory is a skeleton that cannot be read.
+  const bool failed = reader.hadReadError() || read == LineRead::outOfMemory;
+  return failed ? host::IoResult::readFailed : host::IoResult::ok;
 }
 
 host::IoResult writeTextFile(const std::string& path, const std::string& text) {

@@ -1,5 +1,6 @@
-# Cross toolchain for VMM programs: Debian's arm-none-eabi GCC with newlib and its libstdc++
-# (packages gcc-arm-none-eabi, libnewlib-arm-none-eabi, libstdc++-arm-none-eabi-newlib).
+# Cross toolchain for VMM programs: an arm-none-eabi GCC with newlib and its libstdc++, found on
+# PATH: Debian's (packages gcc-arm-none-eabi, libnewlib-arm-none-eabi,
+# libstdc++-arm-none-eabi-newlib) or the Arm GNU toolchain on Windows.
 #
 #   cmake -S firmware -B build -DCMAKE_TOOLCHAIN_FILE=<this file> [-DVMM_ARM_CPU=cortex-m3]
 
@@ -13,6 +14,11 @@ list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES VMM_ARM_CPU)
 find_program(CMAKE_C_COMPILER arm-none-eabi-gcc)
 find_program(CMAKE_CXX_COMPILER arm-none-eabi-g++)
 find_program(CMAKE_ASM_COMPILER arm-none-eabi-gcc)
+if(NOT CMAKE_C_COMPILER OR NOT CMAKE_CXX_COMPILER)
+  message(FATAL_ERROR "arm-none-eabi-gcc and arm-none-eabi-g++ are not on PATH: install the "
+    "cross compiler (Debian: gcc-arm-none-eabi libnewlib-arm-none-eabi "
+    "libstdc++-arm-none-eabi-newlib; Windows: the Arm GNU toolchain, added to PATH)")
+endif()
 
 # Without startup code a test executable cannot link; a static library proves the compiler works.
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
@@ -29,7 +35,15 @@ unset(_vmm_arm_flags)
 
 # Headers and libraries come from the cross toolchain only; programs (and host packages such as
 # the VMM tools) from the host.
-set(CMAKE_FIND_ROOT_PATH /usr/lib/arm-none-eabi)
+# Debian keeps them in /usr/lib/arm-none-eabi, the Arm GNU toolchain in arm-none-eabi/ beside its
+# bin/.
+if(IS_DIRECTORY /usr/lib/arm-none-eabi)
+  set(CMAKE_FIND_ROOT_PATH /usr/lib/arm-none-eabi)
+else()
+  get_filename_component(_vmm_arm_bin "${CMAKE_C_COMPILER}" DIRECTORY)
+  get_filename_component(CMAKE_FIND_ROOT_PATH "${_vmm_arm_bin}/../arm-none-eabi" ABSOLUTE)
+  unset(_vmm_arm_bin)
+endif()
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

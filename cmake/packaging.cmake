@@ -4,6 +4,7 @@
 #   bin/                      bindscan, imgpack, imginfo
 #   share/cmake/VmmTools/     the package config, vmm_program.cmake and its linker script, the
 #                             arm-none-eabi toolchain file
+#   share/vmm_tools/skeletons/ the default skeletons, for vmm_add_program() without ENV_DIR
 #   share/vmm_tools/examples/ the example firmware project with its skeletons in env/
 
 include(GNUInstallDirs)
@@ -15,6 +16,7 @@ if(TARGET imginfo)
 endif()
 set(VMM_TOOLS_CMAKE_DIR "${CMAKE_INSTALL_DATADIR}/cmake/VmmTools")
 set(VMM_TOOLS_EXAMPLES_DIR "${CMAKE_INSTALL_DATADIR}/vmm_tools/examples")
+set(VMM_TOOLS_SKELETONS_DIR "${CMAKE_INSTALL_DATADIR}/vmm_tools/skeletons")
 set(VMM_TOOLS_MODULE_FILES
   "${PROJECT_SOURCE_DIR}/cmake/vmm_program.cmake"
   "${PROJECT_SOURCE_DIR}/cmake/vmm_program.ld.in"
@@ -24,6 +26,7 @@ set(VMM_TOOLS_MODULE_FILES
 install(TARGETS ${VMM_TOOLS_PROGRAMS} RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 install(FILES ${VMM_TOOLS_MODULE_FILES} DESTINATION "${VMM_TOOLS_CMAKE_DIR}")
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/examples/" DESTINATION "${VMM_TOOLS_EXAMPLES_DIR}")
+install(DIRECTORY "${PROJECT_SOURCE_DIR}/skeletons/" DESTINATION "${VMM_TOOLS_SKELETONS_DIR}")
 
 # The firmware is built for another processor than the tools: the package must not be turned
 # down for a different pointer size.
@@ -34,7 +37,7 @@ write_basic_package_version_file("${PROJECT_BINARY_DIR}/VmmToolsConfigVersion.cm
 # prefixes, DESTDIR, the .deb).
 function(vmm_tools_installed_config)
   set(VMM_CONFIG_MODULE_DIR "${VMM_TOOLS_CMAKE_DIR}")
-  set(VMM_CONFIG_ENV_DIR "${VMM_TOOLS_EXAMPLES_DIR}/env")
+  set(VMM_CONFIG_ENV_DIR "${VMM_TOOLS_SKELETONS_DIR}")
   foreach(tool bindscan imgpack imginfo)
     string(TOUPPER ${tool} upper)
     if(tool IN_LIST VMM_TOOLS_PROGRAMS)
@@ -60,7 +63,7 @@ install(FILES
 function(vmm_tools_build_tree_config)
   set(PACKAGE_INIT "")
   set(PACKAGE_VMM_CONFIG_MODULE_DIR "${PROJECT_SOURCE_DIR}/cmake")
-  set(PACKAGE_VMM_CONFIG_ENV_DIR "${PROJECT_SOURCE_DIR}/examples/env")
+  set(PACKAGE_VMM_CONFIG_ENV_DIR "${PROJECT_SOURCE_DIR}/skeletons")
   foreach(tool bindscan imgpack imginfo)
     string(TOUPPER ${tool} upper)
     if(tool IN_LIST VMM_TOOLS_PROGRAMS)
@@ -76,12 +79,23 @@ function(vmm_tools_build_tree_config)
 endfunction()
 vmm_tools_build_tree_config()
 
-set(CPACK_GENERATOR DEB)
+# A .deb for Linux; a ZIP for Windows, to unpack anywhere (packaging/README-windows.txt).
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME "vmm-tools-${PROJECT_VERSION}-windows-x64")
+else()
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+endif()
+# cpack stages the package through the install rules of the default component. That way its
+# manifest is install_manifest_Unspecified.txt, and install_manifest.txt keeps listing what
+# `cmake --install` put into the user's prefix, for uninstalling.
+set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};Unspecified;/")
 set(CPACK_PACKAGE_NAME vmm-tools)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-  "map statement generator and image packer for VMM user programs")
-set(CPACK_PACKAGE_CONTACT "VMM toolchain maintainers")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  "tools that build user programs for a motor controller's VMM into packed images")
+# No real address yet: .invalid is reserved for names that must not resolve.
+set(CPACK_PACKAGE_CONTACT "VMM toolchain maintainers <maintainers@vmm-tools.invalid>")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
@@ -91,4 +105,5 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What vmm_add_program() needs to build the example.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
   "cmake, gcc-arm-none-eabi, libnewlib-arm-none-eabi, libstdc++-arm-none-eabi-newlib")
+include("${CMAKE_CURRENT_LIST_DIR}/documentation.cmake")
 include(CPack)

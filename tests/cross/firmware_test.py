@@ -30,6 +30,7 @@ CROSS_TOOLS = ("arm-none-eabi-g++", "arm-none-eabi-objcopy", "arm-none-eabi-read
 READELF = "arm-none-eabi-readelf"
 EXAMPLE_VERSION = 2  # the example's VMM_VERSION
 BANNER = "bindscan v0.97"
+PROGRAMS = ("bindscan", "imgpack", "imginfo", "mapcheck")
 
 
 def sub_build_environment():
@@ -225,6 +226,8 @@ def case_staging(firmware, work):
                  "share/vmm_tools/examples/CMakeLists.txt",
                  "share/vmm_tools/examples/env/mapping.h.skel",
                  "share/vmm_tools/examples/env/mapping.cpp.skel",
+                 "share/vmm_tools/skeletons/mapping.h.skel",
+                 "share/vmm_tools/skeletons/mapping.cpp.skel",
                  "share/vmm_tools/examples/motor/motor.cpp"]:
         check(os.path.isfile(stage + "/" + path), "%s is not installed" % path)
     for program in ["bin/bindscan", "bin/imgpack"]:
@@ -352,7 +355,7 @@ def case_deb(firmware, work):
     packages = glob.glob(work + "/*.deb")
     check(len(packages) == 1, "cpack made %s" % packages)
     fields = {}
-    for name in ("Package", "Version", "Depends", "Recommends"):
+    for name in ("Package", "Version", "Depends", "Recommends", "Maintainer"):
         _, fields[name] = firmware.run(["dpkg-deb", "--field", packages[0], name])
         fields[name] = fields[name].strip()
     check(fields["Package"] == "vmm-tools", "package name %s" % fields["Package"])
@@ -360,13 +363,29 @@ def case_deb(firmware, work):
     check("libc6" in fields["Depends"], "no library dependencies: %s" % fields["Depends"])
     check("boost" not in fields["Depends"], "Boost among the dependencies: %s" % fields["Depends"])
     check("gcc-arm-none-eabi" in fields["Recommends"], "the cross compiler is not recommended")
+    check(re.fullmatch(r"[^<>]+ <[^@<>\s]+@[^@<>\s]+>", fields["Maintainer"]),
+          "no name and address in Maintainer: %s" % fields["Maintainer"])
     _, contents = firmware.run(["dpkg-deb", "--contents", packages[0]])
-    for path in ["./usr/bin/bindscan", "./usr/bin/imgpack",
+    programs = [p for p in PROGRAMS if re.search(r" \./usr/bin/%s$" % p, contents, re.M)]
+    for path in ["./usr/bin/bindscan", "./usr/bin/imgpack", "./usr/bin/imginfo",
                  "./usr/share/cmake/VmmTools/VmmToolsConfig.cmake",
                  "./usr/share/cmake/VmmTools/vmm_program.cmake",
                  "./usr/share/cmake/VmmTools/arm_none_eabi_toolchain.cmake",
-                 "./usr/share/vmm_tools/examples/env/mapping.h.skel"]:
+                 "./usr/share/vmm_tools/examples/env/mapping.h.skel",
+                 "./usr/share/vmm_tools/skeletons/mapping.h.skel",
+                 "./usr/share/doc/vmm-tools/copyright", "./usr/share/doc/vmm-tools/changelog.gz",
+                 "./usr/share/doc/vmm-tools/README.md"] + \
+            ["./usr/share/man/man1/%s.1.gz" % program for program in programs]:
         check(re.search(r" %s$" % re.escape(path), contents, re.M), "%s is not packaged" % path)
+    # Debian's machine-readable format, with our licence and the notices of what is compiled in.
+    tree = work + "/tree"
+    firmware.run(["dpkg-deb", "--extract", packages[0], tree])
+    copyright_file = read(tree + "/usr/share/doc/vmm-tools/copyright")
+    for text in ["Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n",
+                 "\nFiles: *\nCopyright: 2026 The VMM toolchain authors\nLicense: Expat\n",
+                 "\nLicense: BSL-1.0\n Boost Software License - Version 1.0"] + \
+            (["\nLicense: BSD-3-clause\n", "Niels Lohmann"] if "mapcheck" in programs else []):
+        check(text in copyright_file, "the copyright file lacks %r" % text)
 
 
 CASES = {"example": case_example, "rebuild": case_rebuild, "staging": case_staging,

@@ -3,8 +3,10 @@
 
 Takes the shell blocks of the section "Quick start", sets PREFIX (and HOME, where the first
 program goes) to directories below the work directory, and runs them in a copy of the sources.
-Then checks what the section says the last command shows. Ends with 77 (skipped) when the cross
-compiler is not installed.
+Then checks what the section says the last command shows. Then makes the Debian package and
+uninstalls, with the commands of the section "Install, package and uninstall": the package must
+not spoil the list of what went into PREFIX. Ends with 77 (skipped) when the cross compiler is
+not installed.
 """
 
 import argparse
@@ -18,13 +20,17 @@ SKIPPED = 77
 CROSS_TOOLS = ("arm-none-eabi-g++", "arm-none-eabi-objcopy")
 
 
-def quick_start_script(readme):
-    """The section's shell blocks, in order, as one script; fails unless it sets PREFIX once."""
-    section = re.search(r"^## Quick start\n(.*?)^## ", readme, re.M | re.S)
+def shell_blocks(readme, title):
+    """The shell blocks of the README's section title, in order, as one script."""
+    section = re.search(r"^## %s\n(.*?)^## " % re.escape(title), readme, re.M | re.S)
     if not section:
-        raise ValueError("the README has no section 'Quick start'")
-    blocks = re.findall(r"^```sh\n(.*?)^```$", section.group(1), re.M | re.S)
-    script = "".join(blocks)
+        raise ValueError("the README has no section '%s'" % title)
+    return "".join(re.findall(r"^```sh\n(.*?)^```$", section.group(1), re.M | re.S))
+
+
+def quick_start_script(readme):
+    """The quick start; fails unless it sets PREFIX once."""
+    script = shell_blocks(readme, "Quick start")
     if len(re.findall(r"^PREFIX=", script, re.M)) != 1:
         raise ValueError("the quick start does not set PREFIX exactly once:\n" + script)
     return script
@@ -37,6 +43,12 @@ def copy_sources(source_dir, target):
             return [n for n in names if n.startswith("build") or n == ".git"]
         return [n for n in names if n == "__pycache__"]
     shutil.copytree(source_dir, target, ignore=ignored, symlinks=True)
+
+
+def run_shell(script, directory, env):
+    """Runs script with sh, stopping at the first failing command; output and errors together."""
+    return subprocess.run(["sh", "-e", "-x", "-c", script], cwd=directory, env=env,
+                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
 
 
 def main():
@@ -52,11 +64,18 @@ def main():
         return SKIPPED
 
     with open(os.path.join(args.source_dir, "README.md")) as file:
-        try:
-            script = quick_start_script(file.read())
-        except ValueError as error:
-            print("FAILED: %s" % error)
-            return 1
+        readme = file.read()
+    try:
+        script = quick_start_script(readme)
+        # Packing, then uninstalling what cmake --install put into PREFIX.
+        install = shell_blocks(readme, "Install, package and uninstall").splitlines()
+        package_and_uninstall = [line for line in install
+                                 if line.startswith(("(cd build-tools && cpack)", "xargs rm"))]
+        if len(package_and_uninstall) != 2:
+            raise ValueError("no cpack and uninstall command in: %s" % install)
+    except ValueError as error:
+        print("FAILED: %s" % error)
+        return 1
 
     work = os.path.abspath(args.work_dir)
     shutil.rmtree(work, ignore_errors=True)
@@ -69,8 +88,7 @@ def main():
     env = {k: v for k, v in os.environ.items()
            if k not in ("CC", "CXX", "CFLAGS", "CXXFLAGS", "CPPFLAGS", "LDFLAGS", "MAKEFLAGS")}
     env["HOME"] = home
-    result = subprocess.run(["sh", "-e", "-x", "-c", script], cwd=sources, env=env,
-                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    result = run_shell(script, sources, env)
     if result.returncode != 0:
         print(result.stdout)
         print("FAILED: the quick start ended with %d" % result.returncode)
@@ -85,6 +103,24 @@ def main():
     if absent or installed:
         print(result.stdout)
         print("FAILED: the output lacks %s; not installed: %s" % (absent, installed))
+        return 1
+
+    package, uninstall = package_and_uninstall
+    result = run_shell(package, sources, env)
+    with open(sources + "/build-tools/install_manifest.txt") as file:
+        outside = [path for path in file.read().split() if not path.startswith(prefix + "/")]
+    if result.returncode != 0 or outside:
+        print(result.stdout)
+        # Uninstalling now would remove files outside the prefix.
+        print("FAILED: cpack ended with %d; the install manifest names %s"
+              % (result.returncode, outside[:5]))
+        return 1
+    result = run_shell(uninstall, sources, env)
+    left = [os.path.join(directory, name) for directory, _, names in os.walk(prefix)
+            for name in names]
+    if result.returncode != 0 or left:
+        print(result.stdout)
+        print("FAILED: uninstalling ended with %d and left %s" % (result.returncode, left))
         return 1
     print("passed")
     return 0
