@@ -1,7 +1,7 @@
 # Installation, the VmmTools package that firmware projects find, and the Debian package.
 #
 # Installed layout (below the prefix):
-#   bin/                      bindscan, imgpack, imginfo
+#   bin/                      bindscan, imgpack, imginfo, mapcheck
 #   share/cmake/VmmTools/     the package config, vmm_program.cmake and its linker script, the
 #                             arm-none-eabi toolchain file
 #   share/vmm_tools/skeletons/ the default skeletons, for vmm_add_program() without ENV_DIR
@@ -13,6 +13,9 @@ include(CMakePackageConfigHelpers)
 set(VMM_TOOLS_PROGRAMS bindscan imgpack)
 if(TARGET imginfo)
   list(APPEND VMM_TOOLS_PROGRAMS imginfo)
+endif()
+if(TARGET mapcheck)
+  list(APPEND VMM_TOOLS_PROGRAMS mapcheck)
 endif()
 set(VMM_TOOLS_CMAKE_DIR "${CMAKE_INSTALL_DATADIR}/cmake/VmmTools")
 set(VMM_TOOLS_EXAMPLES_DIR "${CMAKE_INSTALL_DATADIR}/vmm_tools/examples")
@@ -38,7 +41,7 @@ write_basic_package_version_file("${PROJECT_BINARY_DIR}/VmmToolsConfigVersion.cm
 function(vmm_tools_installed_config)
   set(VMM_CONFIG_MODULE_DIR "${VMM_TOOLS_CMAKE_DIR}")
   set(VMM_CONFIG_ENV_DIR "${VMM_TOOLS_SKELETONS_DIR}")
-  foreach(tool bindscan imgpack imginfo)
+  foreach(tool bindscan imgpack imginfo mapcheck)
     string(TOUPPER ${tool} upper)
     if(tool IN_LIST VMM_TOOLS_PROGRAMS)
       set(VMM_CONFIG_${upper} "${CMAKE_INSTALL_BINDIR}/${tool}${CMAKE_EXECUTABLE_SUFFIX}")
@@ -50,7 +53,7 @@ function(vmm_tools_installed_config)
     "${PROJECT_BINARY_DIR}/install/VmmToolsConfig.cmake"
     INSTALL_DESTINATION "${VMM_TOOLS_CMAKE_DIR}"
     PATH_VARS VMM_CONFIG_MODULE_DIR VMM_CONFIG_ENV_DIR
-              VMM_CONFIG_BINDSCAN VMM_CONFIG_IMGPACK VMM_CONFIG_IMGINFO)
+              VMM_CONFIG_BINDSCAN VMM_CONFIG_IMGPACK VMM_CONFIG_IMGINFO VMM_CONFIG_MAPCHECK)
 endfunction()
 vmm_tools_installed_config()
 install(FILES
@@ -64,7 +67,7 @@ function(vmm_tools_build_tree_config)
   set(PACKAGE_INIT "")
   set(PACKAGE_VMM_CONFIG_MODULE_DIR "${PROJECT_SOURCE_DIR}/cmake")
   set(PACKAGE_VMM_CONFIG_ENV_DIR "${PROJECT_SOURCE_DIR}/skeletons")
-  foreach(tool bindscan imgpack imginfo)
+  foreach(tool bindscan imgpack imginfo mapcheck)
     string(TOUPPER ${tool} upper)
     if(tool IN_LIST VMM_TOOLS_PROGRAMS)
       set(PACKAGE_VMM_CONFIG_${upper} "$<TARGET_FILE:${tool}>")

@@ -1,9 +1,11 @@
 # vmm_add_program(): builds a VMM user program into a packed image inside a firmware project
 # that uses a cross toolchain file. Brought in by find_package(VmmTools), which also defines the
-# host programs VmmTools::bindscan and VmmTools::imgpack that it runs.
+# host programs VmmTools::mapcheck, VmmTools::bindscan and VmmTools::imgpack that it runs.
 #
 #   vmm_add_program(<name>
 #     SOURCE <file.cpp>          the user program with its map statements
+#     [EDS <file.eds>]           the drive's device description (EDS or DCF): mapcheck checks
+#                                each statement against its object dictionary
 #     [ENV_DIR <dir>]            holds mapping.h.skel and mapping.cpp.skel
 #                                (default: the skeletons installed with the tools)
 #     [SOURCES <file>...]        further sources of the program; they may include "mapping.h"
@@ -11,6 +13,11 @@
 #     [ENTRY <symbol>]           the program's entry point (default: main)
 #     [LINKER_SCRIPT <file>])    replaces the layout made from vmm_program.ld.in, and with it
 #                                its checks (no global constructors, no unplaced sections)
+#
+# Before bindscan, mapcheck checks the map statements (against EDS when given) and prints its
+# findings into the build output; an error fails the build. Cache options:
+#   VMM_DIAGNOSTICS_FORMAT   gcc (default) or msvc: the form of mapcheck's diagnostics
+#   VMM_WARNINGS_AS_ERRORS   mapcheck's warnings fail the build as well (--werror)
 #
 # Products, in the current binary directory:
 #   <name>.elf  the target <name>, an ordinary executable target (link libraries to it as usual)
@@ -27,17 +34,27 @@ include_guard(GLOBAL)
 
 set(_VMM_PROGRAM_DIR "${CMAKE_CURRENT_LIST_DIR}")
 
+set(VMM_DIAGNOSTICS_FORMAT gcc CACHE STRING
+  "Form of mapcheck's diagnostics in the build output: gcc or msvc")
+set_property(CACHE VMM_DIAGNOSTICS_FORMAT PROPERTY STRINGS gcc msvc)
+option(VMM_WARNINGS_AS_ERRORS "mapcheck's warnings fail the build" OFF)
+
 function(vmm_add_program name)
   cmake_parse_arguments(PARSE_ARGV 1 arg
-    "" "SOURCE;ENV_DIR;VMM_VERSION;ENTRY;LINKER_SCRIPT" "SOURCES")
+    "" "SOURCE;EDS;ENV_DIR;VMM_VERSION;ENTRY;LINKER_SCRIPT" "SOURCES")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "vmm_add_program(${name}): unknown arguments ${arg_UNPARSED_ARGUMENTS}")
   endif()
   if(NOT arg_SOURCE)
     message(FATAL_ERROR "vmm_add_program(${name}): SOURCE is required")
   endif()
-  if(NOT TARGET VmmTools::bindscan OR NOT TARGET VmmTools::imgpack)
+  if(NOT TARGET VmmTools::mapcheck OR NOT TARGET VmmTools::bindscan
+     OR NOT TARGET VmmTools::imgpack)
     message(FATAL_ERROR "vmm_add_program(${name}): call find_package(VmmTools) first")
+  endif()
+  if(NOT VMM_DIAGNOSTICS_FORMAT MATCHES "^(gcc|msvc)$")
+    message(FATAL_ERROR
+      "VMM_DIAGNOSTICS_FORMAT must be gcc or msvc, not '${VMM_DIAGNOSTICS_FORMAT}'")
   endif()
   if(NOT arg_ENV_DIR)
     set(arg_ENV_DIR "${VMM_TOOLS_ENV_DIR}")
@@ -61,6 +78,10 @@ function(vmm_add_program name)
   get_filename_component(source "${arg_SOURCE}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
   get_filename_component(source_dir "${source}" DIRECTORY)
   get_filename_component(env_dir "${arg_ENV_DIR}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+  set(eds)
+  if(arg_EDS)
+    get_filename_component(eds "${arg_EDS}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+  endif()
   set(layout_options)
   if(arg_LINKER_SCRIPT)
     get_filename_component(linker_script "${arg_LINKER_SCRIPT}" ABSOLUTE
@@ -75,7 +96,7 @@ function(vmm_add_program name)
     configure_file("${_VMM_PROGRAM_DIR}/vmm_program.ld.in" "${linker_script}" @ONLY)
   endif()
   foreach(file "${source}" "${env_dir}/mapping.h.skel" "${env_dir}/mapping.cpp.skel"
-               "${linker_script}")
+               "${linker_script}" ${eds})
     if(NOT EXISTS "${file}")
       message(FATAL_ERROR "vmm_add_program(${name}): ${file} does not exist")
     endif()
@@ -93,6 +114,35 @@ function(vmm_add_program name)
     "${mapping_dir}/mapping.txt" "${mapping_dir}/build.cpp"
     "${mapping_dir}/mapping.h" "${mapping_dir}/mapping.cpp" "${build_source}")
 
+  # mapcheck runs before bindscan, as a target of its own: a change of the EDS alone checks the
+  # statements again without regenerating and recompiling the program. The stamp is written only
+  # when mapcheck passes, so a failed check is repeated by the next build. The options file
+  # changes with the cache options, so that switching them runs mapcheck again.
+  set(mapcheck_arguments --format "${VMM_DIAGNOSTICS_FORMAT}")
+  if(VMM_WARNINGS_AS_ERRORS)
+    list(APPEND mapcheck_arguments --werror)
+  endif()
+  if(eds)
+    list(APPEND mapcheck_arguments --eds "${eds}")
+  endif()
+  set(mapcheck_options "${CMAKE_CURRENT_BINARY_DIR}/${name}_mapcheck.options")
+  set(mapcheck_stamp "${CMAKE_CURRENT_BINARY_DIR}/${name}_mapcheck.stamp")
+  set(previous_options "")
+  if(EXISTS "${mapcheck_options}")
+    file(READ "${mapcheck_options}" previous_options)
+  endif()
+  if(NOT previous_options STREQUAL "${mapcheck_arguments}\n")
+    file(WRITE "${mapcheck_options}" "${mapcheck_arguments}\n")
+  endif()
+  add_custom_command(
+    OUTPUT "${mapcheck_stamp}"
+    COMMAND VmmTools::mapcheck ${mapcheck_arguments} "${source}"
+    COMMAND "${CMAKE_COMMAND}" -E touch "${mapcheck_stamp}"
+    DEPENDS "${source}" ${eds} "${mapcheck_options}" "$<TARGET_FILE:VmmTools::mapcheck>"
+    COMMENT "mapcheck: map statements of ${arg_SOURCE}"
+    VERBATIM)
+  add_custom_target(${name}_mapcheck DEPENDS "${mapcheck_stamp}")
+
   add_custom_command(
     OUTPUT ${generated}
     COMMAND "${CMAKE_COMMAND}" -E make_directory "${mapping_dir}"
@@ -105,6 +155,7 @@ function(vmm_add_program name)
     VERBATIM)
 
   add_executable(${name} ${generated} ${arg_SOURCES})
+  add_dependencies(${name} ${name}_mapcheck)
   set_source_files_properties("${mapping_dir}/build.cpp" PROPERTIES HEADER_FILE_ONLY ON)
   set_target_properties(${name} PROPERTIES
     SUFFIX ".elf"

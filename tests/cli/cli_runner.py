@@ -80,6 +80,15 @@ class Unreadable:
         self.content = content
 
 
+class Check:
+    """Standard output judged by a function instead of compared byte for byte: judge(output)
+    returns None when the output is right, else what is wrong. On Windows the output comes with
+    its CR LF turned into newlines."""
+
+    def __init__(self, judge):
+        self.judge = judge
+
+
 class Run:
     def __init__(self, args, stdout=b"", code=0):
         self.args = list(args)
@@ -234,20 +243,26 @@ def run_case(c, programs, wrapper, host, timeout):
         for number, r in enumerate(c.runs, 1):
             key, args = r.args[0], [host.expand_arg(a) for a in r.args[1:]]
             command = wrapper + [programs[key]] + args
-            stdout = host.expand(r.stdout, True)
+            check = r.stdout if isinstance(r.stdout, Check) else None
+            stdout = b"" if check else host.expand(r.stdout, True)
             try:
                 done = run_command(command, root, timeout)
                 # Under heavy load Wine now and then fails to start a program at all: no output
                 # where the program always prints something. Such a run changed nothing; retry it.
                 for _ in range(2):
-                    if not (wrapper and stdout and not done.stdout):
+                    if not (wrapper and (stdout or check) and not done.stdout):
                         break
                     done = run_command(command, root, timeout)
             except subprocess.TimeoutExpired:
                 problems.append("run %d (%s) did not end within %d s" % (number, key, timeout))
                 break
             where = "run %d (%s)" % (number, key)
-            if done.stdout != stdout:
+            if check:
+                output = done.stdout.replace(b"\r\n", b"\n") if host.windows else done.stdout
+                wrong = check.judge(output)
+                if wrong:
+                    problems.append("%s stdout: %s" % (where, wrong))
+            elif done.stdout != stdout:
                 problems.append("%s stdout: %s" % (where, describe_difference(stdout, done.stdout)))
             if done.returncode != r.code:
                 problems.append("%s exit code: expected %d, found %d"

@@ -151,7 +151,7 @@ def case_rebuild(firmware, work):
     check(BANNER not in output and "processing" not in output,
           "an unchanged program is scanned or packed again:\n" + output)
 
-    write(program, read(program) + "map S08 spare as output 0x2401:05\n")
+    write(program, read(program) + "map S08 spare as output 0x6060:00\n")
     _, output = firmware.build(build)
     check(BANNER in output, "a changed source is not scanned again")
     expected = check_example(firmware, build, source)
@@ -170,9 +170,8 @@ def case_rebuild(firmware, work):
     for attempt in ("first", "second"):
         status, output = firmware.build(build, expect_success=False)
         check(status != 0, "the %s build after a faulty statement succeeds" % attempt)
-        check("Error: undefined type u16 in line %d." % line in output and
-              "Error(s) occured. Aborting." in output,
-              "the %s build does not show bindscan's errors:\n%s" % (attempt, output))
+        check("%s:%d:5: error: undefined type 'u16' [undefined-type]" % (program, line) in output,
+              "the %s build does not show mapcheck's error:\n%s" % (attempt, output))
     write(program, text)
     firmware.build(build)
     check_example(firmware, build, source)
@@ -216,7 +215,8 @@ def case_staging(firmware, work):
     firmware.run(["cmake", "--install", firmware.args.tools_build, "--prefix", stage])
     package = stage + "/share/cmake/VmmTools"
     examples = stage + "/share/vmm_tools/examples"
-    for path in ["bin/bindscan", "bin/imgpack", "share/cmake/VmmTools/VmmToolsConfig.cmake",
+    for path in ["bin/bindscan", "bin/imgpack", "bin/imginfo", "bin/mapcheck",
+                 "share/cmake/VmmTools/VmmToolsConfig.cmake",
                  "share/cmake/VmmTools/VmmToolsConfigVersion.cmake",
                  "share/cmake/VmmTools/vmm_program.cmake",
                  "share/cmake/VmmTools/vmm_program.ld.in",
@@ -228,9 +228,10 @@ def case_staging(firmware, work):
                  "share/vmm_tools/examples/env/mapping.cpp.skel",
                  "share/vmm_tools/skeletons/mapping.h.skel",
                  "share/vmm_tools/skeletons/mapping.cpp.skel",
-                 "share/vmm_tools/examples/motor/motor.cpp"]:
+                 "share/vmm_tools/examples/motor/motor.cpp",
+                 "share/vmm_tools/examples/drive.eds"]:
         check(os.path.isfile(stage + "/" + path), "%s is not installed" % path)
-    for program in ["bin/bindscan", "bin/imgpack"]:
+    for program in ["bin/bindscan", "bin/imgpack", "bin/imginfo", "bin/mapcheck"]:
         check(os.access(stage + "/" + program, os.X_OK), "%s is not executable" % program)
 
     toolchain = "CMAKE_TOOLCHAIN_FILE=%s/arm_none_eabi_toolchain.cmake" % package
@@ -255,7 +256,49 @@ FAN_PROJECT = """\
 cmake_minimum_required(VERSION 3.18)
 project(fan_firmware LANGUAGES CXX)
 find_package(VmmTools REQUIRED)
-vmm_add_program(fan SOURCE src/fan.cpp)
+vmm_add_program(fan SOURCE src/fan.cpp EDS drive.eds)
+"""
+
+# The fan's drive, as far as the program maps it: a record whose temperature is read-only and
+# whose fan speed is writable; a third entry that a PDO cannot carry.
+FAN_EDS = """\
+; Fan drive of the cross-build tests; written for them.
+[FileInfo]
+FileName=drive.eds
+
+[2600]
+ParameterName=Fan
+ObjectType=0x9
+SubNumber=4
+
+[2600sub0]
+ParameterName=Highest sub-index supported
+ObjectType=0x7
+DataType=0x0005
+AccessType=const
+DefaultValue=3
+PDOMapping=0
+
+[2600sub1]
+ParameterName=Temperature
+ObjectType=0x7
+DataType=0x0003
+AccessType=ro
+PDOMapping=1
+
+[2600sub2]
+ParameterName=Fan speed
+ObjectType=0x7
+DataType=0x0005
+AccessType=rw
+PDOMapping=1
+
+[2600sub3]
+ParameterName=Fan hours
+ObjectType=0x7
+DataType=0x0007
+AccessType=ro
+PDOMapping=0
 """
 
 # Indented as users write code: the build copy trims the indentation, so the compiler's columns
@@ -299,6 +342,7 @@ def case_mistakes(firmware, work):
     program = project + "/src/fan.cpp"
     os.makedirs(project + "/src")
     write(project + "/CMakeLists.txt", FAN_PROJECT)
+    write(project + "/drive.eds", FAN_EDS)
     clean = FAN_PROGRAM % ("", "Out.fanSpeed = In.temperature > 40 ? 255 : 0;")
     write(program, clean)
     firmware.configure(project, build,
@@ -344,9 +388,98 @@ def case_mistakes(firmware, work):
         check(status != 0, "%s links" % what)
         check(message in output, "the link of %s does not say %r:\n%s" % (what, message, output))
 
+    check_mapcheck_in_build(firmware, project, build, program, clean)
+
     write(program, clean)
     firmware.build(build)
     firmware_checks.check_program(READELF, build, "fan", clean, 1)
+
+
+def statement_line(program_text, statement):
+    """The line number of the statement in the program, and the column of its first word."""
+    lines = program_text.splitlines()
+    number = next(n for n, text in enumerate(lines, 1) if statement in text)
+    return number, len(lines[number - 1]) - len(lines[number - 1].lstrip()) + 1
+
+
+def check_mapcheck_in_build(firmware, project, build, program, clean):
+    """mapcheck runs before bindscan: its errors fail the build at the user's line, against the
+    drive's EDS; its warnings show; the cache options change what it reports."""
+    matchers = problem_matchers.load()
+
+    # A faulty statement: mapcheck's line for the source, with the column in the line as written,
+    # read by the IDE's mapcheck matcher; bindscan does not run.
+    bad = clean.replace("map U08 fanSpeed", "  map u16 fanSpeed")
+    write(program, bad)
+    status, output = firmware.build(build, expect_success=False)
+    line, column = statement_line(bad, "map u16 fanSpeed")
+    wanted = "%s:%d:%d: error: undefined type 'u16' [undefined-type]" % (program, line,
+                                                                         column + 4)
+    check(status != 0 and wanted in output.splitlines(),
+          "a faulty statement does not fail the build with %r:\n%s" % (wanted, output))
+    check(BANNER not in output, "bindscan runs after mapcheck found an error:\n" + output)
+    found = problem_matchers.match(matchers, wanted)
+    check([(owner, fields["file"], fields["line"], fields["code"]) for owner, fields in found] ==
+          [("mapcheck", program, str(line), "undefined-type")],
+          "the IDE's problem matchers read %r as %s" % (wanted, found))
+
+    # Mappings that the drive does not allow: the dictionary's error, with a note at the object's
+    # section in the EDS.
+    eds = project + "/drive.eds"
+    for original, statement, code in [
+            ("map U08 fanSpeed", "map U16 fanSpeed as output 0x2600:02", "od-width-mismatch"),
+            ("map S16 temperature", "map S16 temperature as output 0x2600:01",
+             "od-access-mismatch"),
+            ("map U08 fanSpeed", "map U08 fanSpeed as output 0x2600:04", "od-unknown-subindex")]:
+        line, _ = statement_line(clean, original)
+        lines = clean.splitlines(True)
+        lines[line - 1] = statement + "\n"
+        write(program, "".join(lines))
+        status, output = firmware.build(build, expect_success=False)
+        check(status != 0 and re.search(r"^%s:%d:\d+: error: .* \[%s\]$"
+                                        % (re.escape(program), line, code), output, re.M),
+              "%s does not fail the build with %s:\n%s" % (statement, code, output))
+        check(re.search(r"^%s:\d+:1: note: " % re.escape(eds), output, re.M),
+              "no note at the EDS for %s:\n%s" % (statement, output))
+
+    # The clean program builds against the EDS. A warning shows without failing the build, and a
+    # change of the EDS alone checks the statements again without running bindscan.
+    write(program, clean)
+    firmware.build(build)
+    hours = clean.replace("map U08 fanSpeed as output 0x2600:02",
+                          "map U08 fanSpeed as output 0x2600:02\nmap U32 hours as input 0x2600:03")
+    write(program, hours)
+    _, output = firmware.build(build)
+    line, _ = statement_line(hours, "map U32 hours")
+    check(re.search(r"^%s:%d:\d+: warning: .* \[od-not-pdo-mappable\]$"
+                    % (re.escape(program), line), output, re.M),
+          "mapcheck's warning is not shown:\n" + output)
+    _, output = firmware.build(build)
+    check("warning:" not in output, "an unchanged build repeats the warning:\n" + output)
+    write(eds, FAN_EDS.replace("; Fan drive", "; The fan drive"))
+    _, output = firmware.build(build)
+    check("od-not-pdo-mappable" in output and BANNER not in output,
+          "a changed EDS is not checked again, or bindscan runs for it:\n" + output)
+    write(eds, FAN_EDS.replace("DataType=0x0005\nAccessType=rw", "DataType=0x0006\nAccessType=rw"))
+    status, output = firmware.build(build, expect_success=False)
+    check(status != 0 and "[od-width-mismatch]" in output,
+          "an EDS that no longer fits the program does not fail the build:\n" + output)
+    write(eds, FAN_EDS)
+
+    # The cache options: warnings as errors, and the msvc format.
+    firmware.configure(project, build, "VMM_WARNINGS_AS_ERRORS=ON")
+    status, output = firmware.build(build, expect_success=False)
+    check(status != 0 and "warning:" in output,
+          "VMM_WARNINGS_AS_ERRORS does not fail the build on a warning:\n" + output)
+    firmware.configure(project, build, "VMM_WARNINGS_AS_ERRORS=OFF", "VMM_DIAGNOSTICS_FORMAT=msvc")
+    _, output = firmware.build(build)
+    check("%s(%d," % (program, line) in output and "warning od-not-pdo-mappable: " in output,
+          "VMM_DIAGNOSTICS_FORMAT=msvc does not give the msvc format:\n" + output)
+    status, output = firmware.configure(project, build, "VMM_DIAGNOSTICS_FORMAT=xml",
+                                        expect_success=False)
+    check(status != 0 and "VMM_DIAGNOSTICS_FORMAT must be gcc or msvc" in output,
+          "an unknown VMM_DIAGNOSTICS_FORMAT is accepted:\n" + output)
+    firmware.configure(project, build, "VMM_DIAGNOSTICS_FORMAT=gcc")
 
 
 def case_deb(firmware, work):

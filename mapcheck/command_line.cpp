@@ -1,0 +1,56 @@
+#include "command_line.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <map>
+#include <new>
+
+#include "messages.h"
+
+namespace mapcheck {
+
+CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
+  CommandLine result;
+  Options& options = result.options;
+  std::string format = "gcc";
+  const std::map<std::string, OutputFormat> formats = {
+      {"gcc", OutputFormat::gcc}, {"msvc", OutputFormat::msvc}, {"json", OutputFormat::json}};
+
+  CLI::App app(msg::kDescription, "mapcheck");
+  app.set_version_flag("--version", msg::kVersion, msg::kVersionHelp);
+  app.get_help_ptr()->description(msg::kHelpHelp);
+  app.add_option("--eds", options.edsFile, msg::kEdsHelp)->type_name("FILE");
+  app.add_option("--format", format, msg::kFormatHelp)
+      ->type_name("gcc|msvc|json")
+      ->check([&formats](const std::string& value) {
+        return formats.count(value) > 0 ? std::string() : msg::unknownFormat(value);
+      });
+  app.add_flag("--werror", options.warningsAreErrors, msg::kWerrorHelp);
+  app.add_option("SOURCE", options.sources, msg::kSourceHelp)->type_name("FILE")->required();
+  app.footer(msg::kHelpFooter);
+
+  // CLI11 takes the arguments last first.
+  std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+  try {
+    app.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    result.output = app.help();
+    return result;
+  } catch (const CLI::CallForVersion&) {
+    result.output = std::string(msg::kVersion) + "\n";
+    return result;
+  } catch (const CLI::ParseError& error) {
+    result.output = msg::usageError(error.what());
+    result.exitCode = 2;
+    return result;
+  } catch (const std::bad_alloc&) {
+    result.output = msg::usageError(msg::kOutOfMemory);
+    result.exitCode = 2;
+    return result;
+  }
+  options.format = formats.at(format);
+  result.run = true;
+  return result;
+}
+
+}  // namespace mapcheck

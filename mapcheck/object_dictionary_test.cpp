@@ -1,0 +1,132 @@
+#include "object_dictionary.h"
+
+#include <gtest/gtest.h>
+
+#include "eds_text.h"
+
+namespace mapcheck {
+namespace {
+
+struct Read {
+  ObjectDictionary dictionary;
+  Diagnostics diagnostics;
+};
+
+Read read(const std::string& text) {
+  Read result;
+  result.dictionary = readObjectDictionary(text, "d.eds", &result.diagnostics);
+  return result;
+}
+
+std::string summary(const Diagnostics& diagnostics) {
+  std::string text;
+  for (const Diagnostic& d : diagnostics) {
+    text += std::to_string(d.location.line) + ":" + std::to_string(d.location.column) + " " +
+            d.code + "\n";
+  }
+  return text;
+}
+
+TEST(EdsNumber, HexDecimalAndOctalAsTheFormatWritesThem) {
+  std::uint32_t value = 0;
+  EXPECT_TRUE(parseEdsNumber("0x1A", &value));
+  EXPECT_EQ(value, 26u);
+  EXPECT_TRUE(parseEdsNumber("0X1a", &value));
+  EXPECT_EQ(value, 26u);
+  EXPECT_TRUE(parseEdsNumber("26", &value));
+  EXPECT_EQ(value, 26u);
+  EXPECT_TRUE(parseEdsNumber("032", &value));
+  EXPECT_EQ(value, 26u);
+  EXPECT_TRUE(parseEdsNumber("0", &value));
+  EXPECT_EQ(value, 0u);
+  EXPECT_TRUE(parseEdsNumber("0xFFFFFFFF", &value));
+  for (const char* bad : {"", "0x", "08", "1a", "-1", "$NODEID+0x180", "0x100000000", " 1"}) {
+    EXPECT_FALSE(parseEdsNumber(bad, &value)) << bad;
+  }
+}
+
+TEST(ObjectDictionary, ReadsRealWorldFilesTolerantly) {
+  const Read r = read(
+      "\xEF\xBB\xBF; a comment\r\n"
+      "[FileInfo]\r\n"
+      "FileName=drive.eds\r\n"
+      "\r\n"
+      "[0x6040]\r\n"
+      "parametername = Controlword ; behind the value\r\n"
+      "OBJECTTYPE=0x7\r\n"
+      "DataType=0x0006\r\n"
+      "AccessType=RWW\r\n"
+      "DefaultValue=$NODEID+0x180\r\n"
+      "PDOMapping=1\r\n"
+      "[6041]\r\n"
+      "ParameterName=Statusword\r\n"
+      "DataType=6\r\n"
+      "AccessType=Const\r\n");
+  EXPECT_EQ(summary(r.diagnostics), "");
+  const LookupResult control = r.dictionary.lookup(0x6040, 0);
+  ASSERT_EQ(control.outcome, LookupOutcome::found);
+  EXPECT_EQ(control.entry.parameterName, "Controlword");
+  EXPECT_EQ(control.entry.dataType, 0x0006);
+  EXPECT_EQ(control.entry.access, Access::readWriteWrite);
+  EXPECT_EQ(control.entry.accessText, "RWW");
+  EXPECT_TRUE(control.entry.pdoMapping);
+  EXPECT_EQ(control.entry.sectionLine, 5);
+  const LookupResult status = r.dictionary.lookup(0x6041, 0);
+  EXPECT_EQ(status.entry.access, Access::constant);
+  EXPECT_FALSE(status.entry.pdoMapping);
+  EXPECT_FALSE(status.entry.pdoMappingGiven);
+  EXPECT_EQ(r.dictionary.lookup(0x6041, 1).outcome, LookupOutcome::noSubindex);
+  EXPECT_EQ(r.dictionary.lookup(0x6042, 0).outcome, LookupOutcome::noObject);
+}
+
+TEST(ObjectDictionary, SubindexSectionsAndTheCompactForm) {
+  const Read r = read(
+      "[2401sub3]\nParameterName=Third\nDataType=0x0007\nAccessType=rw\nPDOMapping=1\n"
+      "[2401]\nParameterName=Outputs\nObjectType=0x9\nSubNumber=2\n"
+      "[2401SUB0]\nParameterName=Highest\nDataType=0x0005\nAccessType=ro\n"
+      "[1600]\nParameterName=Mapping\nObjectType=8\nCompactSubObj=3\nDataType=0x0007\n"
+      "AccessType=rw\n"
+      "[1600Name]\nNrOfEntries=1\n2=Second entry\n");
+  EXPECT_EQ(summary(r.diagnostics), "");
+  EXPECT_EQ(r.dictionary.lookup(0x2401, 3).entry.parameterName, "Third");
+  EXPECT_EQ(r.dictionary.lookup(0x2401, 3).entry.sectionLine, 1);
+  EXPECT_EQ(r.dictionary.lookup(0x2401, 0).entry.parameterName, "Highest");
+  EXPECT_EQ(r.dictionary.lookup(0x2401, 1).outcome, LookupOutcome::noSubindex);
+  const LookupResult count = r.dictionary.lookup(0x1600, 0);
+  EXPECT_EQ(count.entry.dataType, 0x0005);
+  EXPECT_EQ(count.entry.access, Access::readOnly);
+  EXPECT_EQ(r.dictionary.lookup(0x1600, 2).entry.parameterName, "Second entry");
+  EXPECT_EQ(r.dictionary.lookup(0x1600, 3).entry.dataType, 0x0007);
+  EXPECT_EQ(r.dictionary.lookup(0x1600, 3).entry.sectionLine, 14);
+  EXPECT_EQ(r.dictionary.lookup(0x1600, 4).outcome, LookupOutcome::noSubindex);
+}
+
+TEST(ObjectDictionary, BrokenFilesGiveErrorsAtTheirLines) {
+  const Read r = read(
+      "Key=before any section\n"          // 1
+      "[6040]\n"                          // 2: no DataType
+      "AccessType=rw\n"                   // 3
+      "garbage\n"                         // 4
+      "[6041]\n"                          // 5
+      "ObjectType=0x3\n"                  // 6
+      "DataType=0x10000\n"                // 7
+      "AccessType=rx\n"                   // 8
+      "PDOMapping=2\n"                    // 9
+      "[10000]\n"                         // 10
+      "[6041]\n"                          // 11: a repeat; this one counts
+      "DataType=0x0006\nAccessType=ro\n"  // 12, 13
+      "x\x01y\n"                          // 14
+      "[6042\n");                         // 15
+  EXPECT_EQ(summary(r.diagnostics),
+            "1:1 eds-syntax\n2:1 eds-missing-key\n4:1 eds-syntax\n6:12 eds-bad-value\n"
+            "7:10 eds-bad-value\n8:12 eds-bad-value\n9:12 eds-bad-value\n10:1 eds-bad-value\n"
+            "11:1 eds-duplicate-section\n14:2 eds-syntax\n15:1 eds-syntax\n");
+  EXPECT_EQ(r.diagnostics[8].severity, Severity::warning);
+  ASSERT_EQ(r.diagnostics[8].notes.size(), 1u);
+  EXPECT_EQ(r.diagnostics[8].notes[0].location.line, 5);
+  EXPECT_EQ(r.dictionary.lookup(0x6041, 0).entry.access, Access::readOnly);
+  EXPECT_EQ(r.dictionary.lookup(0x6040, 0).entry.dataType, std::nullopt);
+}
+
+}  // namespace
+}  // namespace mapcheck

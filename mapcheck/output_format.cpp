@@ -1,0 +1,142 @@
+#include "output_format.h"
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "text_escape.h"
+
+namespace mapcheck {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const char* severityWord(Severity severity) {
+  switch (severity) {
+    case Severity::error:
+      return "error";
+    case Severity::warning:
+      return "warning";
+    default:
+      return "note";
+  }
+}
+
+std::string gccPlace(const Location& location) {
+  std::string text = location.file;
+  if (location.line > 0) {
+    text += ":" + std::to_string(location.line);
+    if (location.column > 0) text += ":" + std::to_string(location.column);
+  }
+  return text + ": ";
+}
+
+std::string msvcPlace(const Location& location) {
+  std::string text = location.file;
+  if (location.line > 0) {
+    text += "(" + std::to_string(location.line);
+    if (location.column > 0) text += "," + std::to_string(location.column);
+    text += ")";
+  }
+  return text + ": ";
+}
+
+Json text(const std::string& value) { return Json(escapeInvalidUtf8(value)); }
+
+Json number(std::int64_t value) { return value > 0 ? Json(value) : Json(nullptr); }
+
+void putLocation(Json& object, const Location& location) {
+  object["file"] = text(location.file);
+  object["line"] = number(location.line);
+  object["column"] = number(location.column);
+}
+
+std::string hex(unsigned value, int digits) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "0x%0*X", digits, value);
+  return buffer;
+}
+
+Json objectJson(const ResolvedObject& object) {
+  Json json;
+  json["index"] = hex(object.index, 4);
+  json["subindex"] = object.subindex;
+  json["width"] = object.widthBits > 0 ? Json(object.widthBits) : Json(nullptr);
+  json["parameterName"] = text(object.parameterName);
+  json["dataType"] = object.dataType ? Json(hex(*object.dataType, 4)) : Json(nullptr);
+  json["accessType"] = object.accessType.empty() ? Json(nullptr) : text(object.accessType);
+  json["pdoMapping"] = object.pdoMapping;
+  Json section;
+  section["file"] = text(object.section.file);
+  section["line"] = number(object.section.line);
+  json["section"] = section;
+  return json;
+}
+
+}  // namespace
+
+std::string formatText(const Diagnostic& diagnostic, OutputFormat format) {
+  std::string out;
+  if (format == OutputFormat::msvc) {
+    out += msvcPlace(diagnostic.location) + severityWord(diagnostic.severity) + " " +
+           diagnostic.code + ": " + diagnostic.message + "\n";
+    for (const Note& note : diagnostic.notes) {
+      out += msvcPlace(note.location) + "note: " + note.message + "\n";
+    }
+  } else {
+    out += gccPlace(diagnostic.location) + severityWord(diagnostic.severity) + ": " +
+           diagnostic.message + " [" + diagnostic.code + "]\n";
+    for (const Note& note : diagnostic.notes) {
+      out += gccPlace(note.location) + "note: " + note.message + "\n";
+    }
+  }
+  return out;
+}
+
+std::string formatJson(const Diagnostics& diagnostics,
+                       const std::vector<StatementRecord>& statements) {
+  Json document;
+  Json list = Json::array();
+  std::size_t errors = 0;
+  std::size_t warnings = 0;
+  for (const Diagnostic& diagnostic : diagnostics) {
+    if (diagnostic.severity == Severity::error) ++errors;
+    if (diagnostic.severity == Severity::warning) ++warnings;
+    Json entry;
+    putLocation(entry, diagnostic.location);
+    entry["severity"] = severityWord(diagnostic.severity);
+    entry["code"] = diagnostic.code;
+    entry["message"] = text(diagnostic.message);
+    Json notes = Json::array();
+    for (const Note& note : diagnostic.notes) {
+      Json noteJson;
+      putLocation(noteJson, note.location);
+      noteJson["message"] = text(note.message);
+      notes.push_back(noteJson);
+    }
+    entry["notes"] = notes;
+    list.push_back(entry);
+  }
+  document["diagnostics"] = list;
+
+  Json records = Json::array();
+  for (const StatementRecord& statement : statements) {
+    Json entry;
+    putLocation(entry, statement.location);
+    entry["type"] = text(statement.typeWord);
+    entry["name"] = text(statement.name);
+    entry["direction"] = text(statement.directionWord);
+    entry["index"] = text(statement.index);
+    entry["subindex"] = statement.subindex;
+    entry["width"] = statement.widthBits > 0 ? Json(statement.widthBits) : Json(nullptr);
+    entry["object"] = statement.object ? objectJson(*statement.object) : Json(nullptr);
+    records.push_back(entry);
+  }
+  document["statements"] = records;
+  document["errors"] = errors;
+  document["warnings"] = warnings;
+  // Every text went through escapeInvalidUtf8; replacing is only the last line of defence.
+  return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+}  // namespace mapcheck

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <istream>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "diagnostic.h"
+#include "object_dictionary.h"
+#include "source_lexer.h"
+#include "statement_record.h"
+
+namespace mapcheck {
+
+// The dictionary a run checks against, with the name its notes point into.
+struct DictionaryRef {
+  const ObjectDictionary* dictionary = nullptr;  // none without --eds, or when it was unreadable
+  std::string file;
+};
+
+// Checks the lines of one source, in order, as one program: the limits, the names and the
+// objects count within it. Keeps a small record per statement, nothing of the lines themselves.
+class SourceChecker {
+ public:
+  SourceChecker(std::string file, DictionaryRef dictionary);
+
+  // One line as read, untrimmed. Statement records are kept only when records is given.
+  void checkLine(std::string_view line, std::int64_t lineNumber, Diagnostics* diagnostics,
+                 std::vector<StatementRecord>* records);
+
+ private:
+  struct Place {
+    std::int64_t line;
+    std::int64_t column;
+    int direction;
+  };
+
+  std::string file_;
+  DictionaryRef dictionary_;
+  SourceLexer lexer_;
+  std::array<std::int64_t, 3> counts_{};
+  std::array<std::unordered_map<std::string, Place>, 3> names_;
+  std::unordered_map<std::uint32_t, Place> objects_;
+};
+
+// Reads the source line by line, as bindscan numbers them, and checks every line. False when a
+// read failed; what was read up to there is checked.
+bool checkSource(std::istream& in, const std::string& file, const DictionaryRef& dictionary,
+                 Diagnostics* diagnostics, std::vector<StatementRecord>* records);
+
+}  // namespace mapcheck

@@ -1,0 +1,148 @@
+"""What the mapcheck tables share: the expected diagnostics written once and rendered in each of
+the three formats, statement records computed from the source by an independent reading of the
+statement pattern, and the example drive's device description."""
+
+import json
+import os
+import re
+
+from cli_runner import case, run
+
+EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples")
+with open(os.path.join(EXAMPLES, "drive.eds"), "rb") as f:
+    DRIVE_EDS = f.read()
+with open(os.path.join(EXAMPLES, "motor", "motor.cpp"), "rb") as f:
+    MOTOR_CPP = f.read()
+
+
+def section_line(eds, name):
+    """The line of the section header [name] in a description: where the notes point."""
+    for number, line in enumerate(eds.split(b"\n"), 1):
+        if line.rstrip(b"\r") == b"[" + name.encode() + b"]":
+            return number
+    raise KeyError(name)
+
+
+def note(file, line, column, message):
+    return {"file": file, "line": line, "column": column, "message": message}
+
+
+def diag(file, line, column, severity, code, message, *notes):
+    return {"file": file, "line": line, "column": column, "severity": severity, "code": code,
+            "message": message, "notes": list(notes)}
+
+
+def _gcc_place(d):
+    place = d["file"]
+    if d["line"]:
+        place += ":%d" % d["line"]
+        if d["column"]:
+            place += ":%d" % d["column"]
+    return place + ": "
+
+
+def _msvc_place(d):
+    place = d["file"]
+    if d["line"]:
+        place += "(%d" % d["line"]
+        if d["column"]:
+            place += ",%d" % d["column"]
+        place += ")"
+    return place + ": "
+
+
+def gcc(diags):
+    out = ""
+    for d in diags:
+        out += "%s%s: %s [%s]\n" % (_gcc_place(d), d["severity"], d["message"], d["code"])
+        for n in d["notes"]:
+            out += "%snote: %s\n" % (_gcc_place(n), n["message"])
+    return out.encode()
+
+
+def msvc(diags):
+    out = ""
+    for d in diags:
+        out += "%s%s %s: %s\n" % (_msvc_place(d), d["severity"], d["code"], d["message"])
+        for n in d["notes"]:
+            out += "%snote: %s\n" % (_msvc_place(n), n["message"])
+    return out.encode()
+
+
+def as_json(diags, statements):
+    def place(entry):
+        return {"file": entry["file"], "line": entry["line"] or None,
+                "column": entry["column"] or None}
+
+    document = {"diagnostics": [], "statements": statements}
+    for d in diags:
+        entry = place(d)
+        entry.update({"severity": d["severity"], "code": d["code"], "message": d["message"],
+                      "notes": [dict(place(n), message=n["message"]) for n in d["notes"]]})
+        document["diagnostics"].append(entry)
+    document["errors"] = sum(1 for d in diags if d["severity"] == "error")
+    document["warnings"] = sum(1 for d in diags if d["severity"] == "warning")
+    return (json.dumps(document, indent=2, ensure_ascii=False) + "\n").encode()
+
+
+# --- the statement pattern, read independently of the programs --------------------------------
+_WHITE = rb"[ \t\n\v\f\r]"
+_PATTERN = re.compile(rb"%s*(Map|map)%s+(.*)%s+(.*)%s+(As|as)%s+(.*)%s+0x([0-9a-fA-F]*):([0-9]*)"
+                      % ((_WHITE,) * 6))
+WIDTHS = {b"UINT": 32, b"INT": 32, b"U32": 32, b"S32": 32, b"U16": 16, b"S16": 16, b"U08": 8,
+          b"S08": 8, b"U64": 64, b"S64": 64}
+
+
+def source_lines(source):
+    """The lines as bindscan counts them: a source ending with a newline has one more, empty."""
+    return source.split(b"\n")
+
+
+def statements(file, source, objects=None):
+    """The JSON records of the source's statements; objects maps a line to its resolved object."""
+    records = []
+    for number, line in enumerate(source_lines(source), 1):
+        trimmed = line.strip(b" \t\n\v\f\r")
+        match = _PATTERN.fullmatch(trimmed)
+        if not match:
+            continue
+        leading = len(line) - len(line.lstrip(b" \t\n\v\f\r"))
+        digits = match.group(7)
+        records.append({
+            "file": file, "line": number, "column": leading + 1,
+            "type": match.group(2).decode(), "name": match.group(3).decode(),
+            "direction": match.group(5).decode(), "index": match.group(6).decode(),
+            "subindex": min(int(digits or b"0"), 2147483647),
+            "width": WIDTHS.get(match.group(2)),
+            "object": (objects or {}).get(number)})
+    return records
+
+
+def resolved(eds_file, eds, section, index, subindex, width, name, data_type, access, pdo):
+    """A statement's object as the JSON document shows it, located at its section."""
+    return {"index": "0x%04X" % index, "subindex": subindex, "width": width,
+            "parameterName": name, "dataType": data_type, "accessType": access,
+            "pdoMapping": pdo, "section": {"file": eds_file, "line": section_line(eds, section)}}
+
+
+def exit_code(diags, werror=False):
+    if any(d["severity"] == "error" for d in diags):
+        return 1
+    if werror and any(d["severity"] == "warning" for d in diags):
+        return 1
+    return 0
+
+
+def in_three_formats(name, args, given, diags, records=(), requires=(), code=None):
+    """The same run in the gcc, msvc and json formats: three cases."""
+    if code is None:
+        code = exit_code(diags, "--werror" in args)
+    return [
+        case(name + " (gcc)", run("mapcheck", *args, stdout=gcc(diags), code=code),
+             given=given, requires=requires),
+        case(name + " (msvc)", run("mapcheck", "--format", "msvc", *args, stdout=msvc(diags),
+                                   code=code), given=given, requires=requires),
+        case(name + " (json)", run("mapcheck", "--format=json", *args,
+                                   stdout=as_json(diags, list(records)), code=code),
+             given=given, requires=requires),
+    ]
