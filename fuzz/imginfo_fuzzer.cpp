@@ -1,7 +1,8 @@
 // A whole imginfo run on one image, with and without a mapping list, as text and as JSON (which
 // must not fail on any byte), in a scratch directory of its own. The input is the mapping list's
-// text, then a backslash and another byte, then the image. Checks that the run ends with 0 or 1 and
-// only reads: both files stay as they were, and nothing is created.
+// text, then a backslash and another byte, then the image.
+// Checks that the run ends with 0 or 1 and only reads: both files stay as they were, and nothing
+// is created.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -14,21 +15,9 @@
 
 namespace {
 
-struct Scratch {
-  std::string root;
-  std::string image;
-  std::string mapping;
-};
-
 const Scratch& scratch() {
-  static const Scratch files = [] {
-    Scratch made;
-    made.root = makeScratchDirectory("imginfo-fuzz");
-    made.image = made.root + "/prog.usr";
-    made.mapping = made.root + "/mapping.txt";
-    return made;
-  }();
-  return files;
+  static const Scratch directory("imginfo-fuzz", {}, {});
+  return directory;
 }
 
 }  // namespace
@@ -44,20 +33,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzedDataProvider provider(data, size);
   const std::string mapping = provider.ConsumeRandomLengthString();
   const std::string image = provider.ConsumeRemainingBytesAsString();
-  writeWholeFile(s.image, image);
-  writeWholeFile(s.mapping, mapping);
+  const std::string imagePath = s.path("prog.usr");
+  const std::string mappingPath = s.path("mapping.txt");
+  writeWholeFile(imagePath, image);
+  writeWholeFile(mappingPath, mapping);
 
   for (const auto format : {imginfo::ListingFormat::text, imginfo::ListingFormat::json}) {
-    for (const std::string* mappingFile : {static_cast<const std::string*>(nullptr), &s.mapping}) {
+    for (const std::string* mappingFile :
+         {static_cast<const std::string*>(nullptr), &mappingPath}) {
       imginfo::CommandLine commandLine;
       commandLine.format = format;
-      commandLine.image = s.image;
+      commandLine.image = imagePath;
       if (mappingFile != nullptr) commandLine.mapping = *mappingFile;
-      const int code = examineImage(commandLine);
+      const int code = imginfo::examineImage(commandLine);
       require(code == 0 || code == 1, "the exit code is 0 or 1");
-      require(readWholeFile(s.image) == image && readWholeFile(s.mapping) == mapping,
+      require(readWholeFile(imagePath) == image && readWholeFile(mappingPath) == mapping,
               "the image and the mapping list are left as they were");
-      require(directoryEntries(s.root) == std::vector<std::string>{"mapping.txt", "prog.usr"},
+      require(directoryEntries(s.root()) == std::vector<std::string>{"mapping.txt", "prog.usr"},
               "nothing is created");
     }
   }

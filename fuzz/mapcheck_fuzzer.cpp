@@ -2,7 +2,7 @@
 // "%%", then the source (no such line: the whole input is the source, checked without one).
 // Besides crashes and hangs it holds that every diagnostic and note points at a line that exists,
 // and that every line where bindscan's parser finds a fault, or past a direction's limit, has an
-// error. Each input also runs through the whole program, in one of its three formats.
+// error. Inputs up to 4 KiB also run through the whole program, in one of its three formats.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -112,7 +112,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(errorLines.count(number) == 1, "every line bindscan finds faulty has an error");
   }
 
-  // The whole program on the same two files.
+  // The whole program on the same two files; writing and reading them back costs more than the
+  // checks, so only for inputs of up to 4 KiB, which are most of what mutation makes.
+  if (size > 4096) return 0;
   const std::string edsPath = scratch + "/d.eds";
   const std::string sourcePath = scratch + "/p.cpp";
   writeWholeFile(edsPath, eds);

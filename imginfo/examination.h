@@ -3,7 +3,7 @@
 #include "command_line.h"
 #include "native_file.h"
 
-using host::NativePath;
+namespace imginfo {
 
 // Prints the usage text, for a command line without one or two names.
 void printUsage();
@@ -12,4 +12,6 @@ void printUsage();
 // in the format asked for. Prints every problem it finds; returns the exit code, 0 when there was
 // none and 1 otherwise, also when a file cannot be opened or read (a line of text in either
 // format). A file that is no packed image is not compared with the mapping list.
-int examineImage(const imginfo::CommandLine& commandLine);
+int examineImage(const CommandLine& commandLine);
+
+}  // namespace imginfo

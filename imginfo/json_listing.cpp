@@ -3,14 +3,15 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "image_header.h"
+#include "image_layout.h"
 #include "listing.h"
-#include "messages.h"
 #include "utf8_escape.h"
 
 namespace imginfo {
 
 namespace {
+
+using namespace image_format;
 
 using Json = nlohmann::ordered_json;
 
@@ -42,14 +43,13 @@ Json headerJson(const ImageHead& head, bool packed) {
   Json magic;
   magic["raw"] = rawText(magicBytes);
   if (magicBytes.size() == sizeof kMagic) {
-    const std::string quoted = magicText(magicBytes);  // ' "KRPX"'
-    magic["text"] = quoted.substr(2, quoted.size() - 3);
+    magic["text"] = magicCharacters(magicBytes);
   } else {
     magic["text"] = nullptr;
   }
   header["magic"] = magic;
 
-  Json version = wordField(head, kVersionOffset, packed);
+  Json version = wordField(head, kVersionWordOffset, packed);
   version["vmmVersion"] =
       version["value"].is_null() ? Json(nullptr) : Json(head.bytes[kVmmVersionOffset]);
   header["versionWord"] = version;
@@ -83,7 +83,7 @@ std::string jsonListing(const std::string& imageName, const ImageHead& head,
       Json item;
       item["slot"] = entry.slot;
       item["value"] = hexNumber(entry.value, 8);
-      item["section"] = info_msg::kSectionNames[entry.section];
+      item["section"] = kSectionNames[entry.section];
       item["index"] = hexNumber(entryIndex(entry.value), 4);
       item["subindex"] = entrySubindex(entry.value);
       item["width"] = entryWidth(entry.value);

@@ -12,9 +12,10 @@ int wmain(int argc, wchar_t* argv[]) {
 int main(int argc, char* argv[]) {
 #endif
   imginfo::CommandLine commandLine;
-  if (!imginfo::parseCommandLine(std::vector<NativePath>(argv + 1, argv + argc), &commandLine)) {
-    printUsage();
+  if (!imginfo::parseCommandLine(std::vector<host::NativePath>(argv + 1, argv + argc),
+                                 &commandLine)) {
+    imginfo::printUsage();
     return 1;
   }
-  return examineImage(commandLine);
+  return imginfo::examineImage(commandLine);
 }

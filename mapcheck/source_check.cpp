@@ -33,6 +33,87 @@ const char* directionName(int slot) {
   return kNames[slot];
 }
 
+Diagnostic errorAt(const Location& location, const char* code, std::string message,
+                   std::string hint) {
+  Diagnostic diagnostic{location, Severity::error, code, std::move(message), {}};
+  if (!hint.empty()) diagnostic.notes.push_back({location, std::move(hint)});
+  return diagnostic;
+}
+
+// bindscan's faults of the line, each with its word, column and hint.
+void reportParserFaults(const bindscan::ParsedStatement& parsed, std::string_view trimmed,
+                        const Location& lineStart, Diagnostics* found) {
+  const bindscan::MapStatement& statement = parsed.statement;
+  auto at = [&lineStart](std::int64_t column) {
+    return Location{lineStart.file, lineStart.line, column};
+  };
+  for (const bindscan::StatementFault& fault : parsed.faults) {
+    const Location place = at(columnOf(fault.span));
+    switch (fault.kind) {
+      case bindscan::FaultKind::wrongSyntax: {
+        const SyntaxFinding finding = diagnoseWrongSyntax(trimmed);
+        found->push_back(errorAt(at(lineStart.column + static_cast<std::int64_t>(finding.offset)),
+                                 code::kWrongSyntax, finding.message, finding.hint));
+        break;
+      }
+      case bindscan::FaultKind::undefinedType:
+        found->push_back(errorAt(place, code::kUndefinedType,
+                                 msg::undefinedType(statement.typeWord),
+                                 undefinedTypeHint(statement.typeWord, statement.name)));
+        break;
+      case bindscan::FaultKind::undefinedDirection:
+        found->push_back(errorAt(place, code::kUndefinedDirection,
+                                 msg::undefinedDirection(statement.directionWord),
+                                 undefinedDirectionHint(statement.directionWord)));
+        break;
+      case bindscan::FaultKind::indexNotFourDigits:
+        found->push_back(errorAt(place, code::kIndexLength, msg::indexLength(statement.index),
+                                 indexLengthHint(statement.index)));
+        break;
+      case bindscan::FaultKind::subindexOutOfRange:
+        found->push_back(errorAt(place, code::kSubindexRange,
+                                 msg::subindexRange(statement.subindexText),
+                                 subindexRangeHint(statement.subindexText)));
+        break;
+    }
+  }
+}
+
+// The name must declare exactly one member of the generated structure.
+void checkName(const bindscan::MapStatement& statement, const Location& place, Diagnostics* found) {
+  if (statement.name.empty()) return;  // the type's fault already tells why
+  if (isKeyword(statement.name)) {
+    found->push_back(errorAt(place, code::kNameIsKeyword, msg::nameIsKeyword(statement.name),
+                             msg::kHintKeyword));
+  } else if (!isIdentifier(statement.name)) {
+    found->push_back(errorAt(place, code::kNameNotIdentifier,
+                             msg::nameNotIdentifier(statement.name), msg::kHintIdentifier));
+  }
+}
+
+// A line inside a comment: a faulty statement's errors get a note at the comment's opening, a
+// valid one a warning of its own, since bindscan maps it all the same.
+void markComment(LineContext context, const Location& opened, bool isStatement,
+                 const Location& lineStart, Diagnostics* found) {
+  if (context != LineContext::blockComment && context != LineContext::lineComment) return;
+  const bool block = context == LineContext::blockComment;
+  bool faulty = false;
+  for (Diagnostic& diagnostic : *found) {
+    if (diagnostic.severity != Severity::error) continue;
+    faulty = true;
+    diagnostic.notes.push_back(
+        {opened, block ? msg::kLineInBlockComment : msg::kLineInLineComment});
+  }
+  if (faulty || !isStatement) return;
+  Diagnostic warning{lineStart,
+                     Severity::warning,
+                     code::kStatementInComment,
+                     block ? msg::kInBlockComment : msg::kInLineComment,
+                     {}};
+  warning.notes.push_back({opened, msg::kCommentOpens});
+  found->insert(found->begin(), std::move(warning));
+}
+
 }  // namespace
 
 SourceChecker::SourceChecker(std::string file, DictionaryRef dictionary)
@@ -43,142 +124,25 @@ void SourceChecker::checkLine(std::string_view line, std::int64_t lineNumber,
   std::size_t leading = 0;
   const std::string_view trimmed = bindscan::trimLine(line, &leading);
   const std::int64_t firstColumn = static_cast<std::int64_t>(leading) + 1;
-  const LineContext context = lexer_.context();
-  const Location opened{file_, lexer_.openedLine(), lexer_.openedColumn()};
-
   if (!bindscan::isCandidateLine(trimmed)) {
     lexer_.feed(trimmed, lineNumber, firstColumn);
     return;
   }
 
+  const LineContext context = lexer_.context();
+  const Location opened{file_, lexer_.openedLine(), lexer_.openedColumn()};
+  const Location lineStart{file_, lineNumber, firstColumn};
   const bindscan::ParsedStatement parsed =
       bindscan::parseMapStatement(trimmed, leading, lineNumber);
-  const bindscan::MapStatement& statement = parsed.statement;
-  auto at = [&](std::int64_t column) { return Location{file_, lineNumber, column}; };
   Diagnostics found;
-  auto error = [&](std::int64_t column, const char* code, std::string message, std::string hint) {
-    Diagnostic diagnostic{at(column), Severity::error, code, std::move(message), {}};
-    if (!hint.empty()) diagnostic.notes.push_back({at(column), std::move(hint)});
-    found.push_back(std::move(diagnostic));
-  };
-
-  for (const bindscan::StatementFault& fault : parsed.faults) {
-    switch (fault.kind) {
-      case bindscan::FaultKind::wrongSyntax: {
-        const SyntaxFinding finding = diagnoseWrongSyntax(trimmed);
-        error(firstColumn + static_cast<std::int64_t>(finding.offset), code::kWrongSyntax,
-              finding.message, finding.hint);
-        break;
-      }
-      case bindscan::FaultKind::undefinedType:
-        error(columnOf(fault.span), code::kUndefinedType, msg::undefinedType(statement.typeWord),
-              undefinedTypeHint(statement.typeWord, statement.name));
-        break;
-      case bindscan::FaultKind::undefinedDirection:
-        error(columnOf(fault.span), code::kUndefinedDirection,
-              msg::undefinedDirection(statement.directionWord),
-              undefinedDirectionHint(statement.directionWord));
-        break;
-      case bindscan::FaultKind::indexNotFourDigits:
-        error(columnOf(fault.span), code::kIndexLength, msg::indexLength(statement.index),
-              indexLengthHint(statement.index));
-        break;
-      case bindscan::FaultKind::subindexOutOfRange:
-        error(columnOf(fault.span), code::kSubindexRange,
-              msg::subindexRange(statement.subindexText),
-              subindexRangeHint(statement.subindexText));
-        break;
-    }
-  }
-
+  reportParserFaults(parsed, trimmed, lineStart, &found);
   if (parsed.isStatement) {
-    const std::int64_t nameColumn = columnOf(statement.nameSpan);
-    if (!statement.name.empty()) {
-      if (isKeyword(statement.name)) {
-        error(nameColumn, code::kNameIsKeyword, msg::nameIsKeyword(statement.name),
-              msg::kHintKeyword);
-      } else if (!isIdentifier(statement.name)) {
-        error(nameColumn, code::kNameNotIdentifier, msg::nameNotIdentifier(statement.name),
-              msg::kHintIdentifier);
-      }
-    }
-
-    const bool indexUsable =
-        statement.index.size() == 4 && statement.subindex <= bindscan::kMaxSubindex;
-    const std::uint16_t index = indexUsable ? hexValue(statement.index) : 0;
-    const auto subindex = static_cast<std::uint8_t>(indexUsable ? statement.subindex : 0);
-
-    if (statement.direction != bindscan::Direction::undefined) {
-      const std::size_t slot = bindscan::directionSlot(statement.direction);
-      const int direction = static_cast<int>(slot);
-      const std::int64_t directionColumn = columnOf(statement.directionSpan);
-      if (++counts_[slot] > bindscan::kLimitPerDirection) {
-        error(directionColumn, code::kTooManyStatements,
-              msg::tooManyStatements(directionName(direction), counts_[slot]), msg::kHintTooMany);
-      }
-      if (!statement.name.empty()) {
-        const auto [first, isNew] =
-            names_[slot].emplace(statement.name, Place{lineNumber, nameColumn, direction});
-        if (!isNew) {
-          Diagnostic duplicate{
-              at(nameColumn),
-              Severity::error,
-              code::kDuplicateName,
-              msg::duplicateName(statement.name, directionName(direction), first->second.line),
-              {}};
-          duplicate.notes.push_back(
-              {{file_, first->second.line, first->second.column}, msg::firstUse(statement.name)});
-          found.push_back(std::move(duplicate));
-        }
-      }
-      if (indexUsable) {
-        const std::int64_t indexColumn = columnOf(statement.indexSpan);
-        const std::uint32_t key = static_cast<std::uint32_t>(index) << 8 | subindex;
-        const auto [first, isNew] =
-            objects_.emplace(key, Place{lineNumber, indexColumn, direction});
-        if (!isNew) {
-          const Place& earlier = first->second;
-          const std::string object = msg::object(index, subindex);
-          const bool crossed = (earlier.direction == 0 && direction == 1) ||
-                               (earlier.direction == 1 && direction == 0);
-          Diagnostic duplicate{at(indexColumn),
-                               Severity::warning,
-                               code::kDuplicateObject,
-                               crossed
-                                   ? msg::inputAndOutput(object, directionName(earlier.direction),
-                                                         directionName(direction), earlier.line)
-                                   : msg::duplicateObject(object, earlier.line),
-                               {}};
-          duplicate.notes.push_back({{file_, earlier.line, earlier.column}, msg::kFirstMapped});
-          found.push_back(std::move(duplicate));
-        }
-      }
-    }
-
-    std::optional<ResolvedObject> resolved;
-    if (dictionary_.dictionary && indexUsable) {
-      MappedObject mapped;
-      mapped.file = file_;
-      mapped.line = lineNumber;
-      mapped.typeColumn = columnOf(statement.typeSpan);
-      mapped.directionColumn = columnOf(statement.directionSpan);
-      mapped.indexColumn = columnOf(statement.indexSpan);
-      mapped.subindexColumn = columnOf(statement.subindexSpan);
-      mapped.typeWord = statement.typeWord;
-      mapped.widthBits = statement.widthBits;
-      mapped.reads = statement.direction == bindscan::Direction::input ||
-                     statement.direction == bindscan::Direction::inOut;
-      mapped.writes = statement.direction == bindscan::Direction::output ||
-                      statement.direction == bindscan::Direction::inOut;
-      mapped.index = index;
-      mapped.subindex = subindex;
-      mapped.subindexText = statement.subindexText;
-      checkAgainstDictionary(mapped, *dictionary_.dictionary, dictionary_.file, &found, &resolved);
-    }
-
+    const bindscan::MapStatement& statement = parsed.statement;
+    checkName(statement, {file_, lineNumber, columnOf(statement.nameSpan)}, &found);
+    std::optional<ResolvedObject> resolved = checkMapping(statement, &found);
     if (records) {
       StatementRecord record;
-      record.location = at(firstColumn);
+      record.location = lineStart;
       record.typeWord = statement.typeWord;
       record.name = statement.name;
       record.directionWord = statement.directionWord;
@@ -189,28 +153,7 @@ void SourceChecker::checkLine(std::string_view line, std::int64_t lineNumber,
       records->push_back(std::move(record));
     }
   }
-
-  const bool inComment =
-      context == LineContext::blockComment || context == LineContext::lineComment;
-  if (inComment) {
-    const bool block = context == LineContext::blockComment;
-    bool faulty = false;
-    for (Diagnostic& diagnostic : found) {
-      if (diagnostic.severity != Severity::error) continue;
-      faulty = true;
-      diagnostic.notes.push_back(
-          {opened, block ? msg::kLineInBlockComment : msg::kLineInLineComment});
-    }
-    if (!faulty && parsed.isStatement) {
-      Diagnostic warning{at(firstColumn),
-                         Severity::warning,
-                         code::kStatementInComment,
-                         block ? msg::kInBlockComment : msg::kInLineComment,
-                         {}};
-      warning.notes.push_back({opened, msg::kCommentOpens});
-      found.insert(found.begin(), std::move(warning));
-    }
-  }
+  markComment(context, opened, parsed.isStatement, lineStart, &found);
   diagnostics->insert(diagnostics->end(), std::make_move_iterator(found.begin()),
                       std::make_move_iterator(found.end()));
 
@@ -222,8 +165,85 @@ void SourceChecker::checkLine(std::string_view line, std::int64_t lineNumber,
   }
 }
 
+std::optional<ResolvedObject> SourceChecker::checkMapping(const bindscan::MapStatement& statement,
+                                                          Diagnostics* found) {
+  const std::int64_t lineNumber = statement.lineNumber;
+  auto at = [&](std::int64_t column) { return Location{file_, lineNumber, column}; };
+  const bool indexUsable =
+      statement.index.size() == 4 && statement.subindex <= bindscan::kMaxSubindex;
+  const std::uint16_t index = indexUsable ? hexValue(statement.index) : 0;
+  const auto subindex = static_cast<std::uint8_t>(indexUsable ? statement.subindex : 0);
+
+  // Like bindscan, count every statement of a defined direction, a faulty one too.
+  if (statement.direction != bindscan::Direction::undefined) {
+    const std::size_t slot = bindscan::directionSlot(statement.direction);
+    const int direction = static_cast<int>(slot);
+    if (++counts_[slot] > bindscan::kLimitPerDirection) {
+      found->push_back(errorAt(at(columnOf(statement.directionSpan)), code::kTooManyStatements,
+                               msg::tooManyStatements(directionName(direction), counts_[slot]),
+                               msg::kHintTooMany));
+    }
+    const std::int64_t nameColumn = columnOf(statement.nameSpan);
+    if (!statement.name.empty()) {
+      const auto [first, isNew] =
+          names_[slot].emplace(statement.name, Place{lineNumber, nameColumn, direction});
+      if (!isNew) {
+        Diagnostic duplicate = errorAt(
+            at(nameColumn), code::kDuplicateName,
+            msg::duplicateName(statement.name, directionName(direction), first->second.line), "");
+        duplicate.notes.push_back(
+            {{file_, first->second.line, first->second.column}, msg::firstUse(statement.name)});
+        found->push_back(std::move(duplicate));
+      }
+    }
+    if (indexUsable) {
+      const std::int64_t indexColumn = columnOf(statement.indexSpan);
+      const std::uint32_t key = static_cast<std::uint32_t>(index) << 8 | subindex;
+      const auto [first, isNew] = objects_.emplace(key, Place{lineNumber, indexColumn, direction});
+      if (!isNew) {
+        const Place& earlier = first->second;
+        const std::string object = msg::object(index, subindex);
+        const bool crossed = (earlier.direction == 0 && direction == 1) ||
+                             (earlier.direction == 1 && direction == 0);
+        Diagnostic duplicate{at(indexColumn),
+                             Severity::warning,
+                             code::kDuplicateObject,
+                             crossed ? msg::inputAndOutput(object, directionName(earlier.direction),
+                                                           directionName(direction), earlier.line)
+                                     : msg::duplicateObject(object, earlier.line),
+                             {}};
+        duplicate.notes.push_back({{file_, earlier.line, earlier.column}, msg::kFirstMapped});
+        found->push_back(std::move(duplicate));
+      }
+    }
+  }
+
+  std::optional<ResolvedObject> resolved;
+  if (dictionary_.dictionary && indexUsable) {
+    MappedObject mapped;
+    mapped.file = file_;
+    mapped.line = lineNumber;
+    mapped.typeColumn = columnOf(statement.typeSpan);
+    mapped.directionColumn = columnOf(statement.directionSpan);
+    mapped.indexColumn = columnOf(statement.indexSpan);
+    mapped.subindexColumn = columnOf(statement.subindexSpan);
+    mapped.typeWord = statement.typeWord;
+    mapped.widthBits = statement.widthBits;
+    mapped.reads = statement.direction == bindscan::Direction::input ||
+                   statement.direction == bindscan::Direction::inOut;
+    mapped.writes = statement.direction == bindscan::Direction::output ||
+                    statement.direction == bindscan::Direction::inOut;
+    mapped.index = index;
+    mapped.subindex = subindex;
+    mapped.subindexText = statement.subindexText;
+    checkAgainstDictionary(mapped, *dictionary_.dictionary, dictionary_.file, found, &resolved);
+  }
+  return resolved;
+}
+
 bool checkSource(std::istream& in, const std::string& file, const DictionaryRef& dictionary,
-                 Diagnostics* diagnostics, std::vector<StatementRecord>* records) {
+                 Diagnostics* diagnostics, std::vector<StatementRecord>* records,
+                 const std::function<void()>& drain) {
   SourceChecker checker(file, dictionary);
   bindscan::LineReader reader(in);
   std::string_view line;
@@ -235,6 +255,7 @@ bool checkSource(std::istream& in, const std::string& file, const DictionaryRef&
     ++lineNumber;
     if (reader.hadReadError()) return false;
     checker.checkLine(line, lineNumber, diagnostics, records);
+    if (drain && !diagnostics->empty()) drain();
   }
   return !reader.hadReadError();
 }

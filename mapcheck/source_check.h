@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <istream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -11,6 +13,7 @@
 #include "diagnostic.h"
 #include "object_dictionary.h"
 #include "source_lexer.h"
+#include "statement.h"
 #include "statement_record.h"
 
 namespace mapcheck {
@@ -32,6 +35,11 @@ class SourceChecker {
                  std::vector<StatementRecord>* records);
 
  private:
+  // The limit, duplicate names and objects, and the dictionary: what depends on the statements
+  // before. Returns the object the statement resolved to.
+  std::optional<ResolvedObject> checkMapping(const bindscan::MapStatement& statement,
+                                             Diagnostics* found);
+
   struct Place {
     std::int64_t line;
     std::int64_t column;
@@ -47,8 +55,10 @@ class SourceChecker {
 };
 
 // Reads the source line by line, as bindscan numbers them, and checks every line. False when a
-// read failed; what was read up to there is checked.
+// read failed; what was read up to there is checked. drain, when given, is called after each line
+// that added diagnostics, so that they can be printed and dropped as the lines go by.
 bool checkSource(std::istream& in, const std::string& file, const DictionaryRef& dictionary,
-                 Diagnostics* diagnostics, std::vector<StatementRecord>* records);
+                 Diagnostics* diagnostics, std::vector<StatementRecord>* records,
+                 const std::function<void()>& drain = {});
 
 }  // namespace mapcheck

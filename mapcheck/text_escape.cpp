@@ -81,6 +81,14 @@ std::string escapeBytes(std::string_view text) { return escape(text, true); }
 
 std::string escapeInvalidUtf8(std::string_view text) { return escape(text, false); }
 
-std::string quoteWord(std::string_view word) { return "'" + escapeBytes(word) + "'"; }
+std::string quoteWord(std::string_view word) {
+  // A word as long as a whole 16 MiB line would bury the message: its start tells enough.
+  constexpr std::size_t kShown = 120;
+  if (word.size() <= kShown) return "'" + escapeBytes(word) + "'";
+  std::size_t cut = kShown;
+  while (cut > 0 && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80) --cut;
+  return "'" + escapeBytes(word.substr(0, cut)) + "...' (" + std::to_string(word.size()) +
+         " bytes)";
+}
 
 }  // namespace mapcheck

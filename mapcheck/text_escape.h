@@ -20,7 +20,8 @@ std::string escapeBytes(std::string_view text);
 // string can carry.
 std::string escapeInvalidUtf8(std::string_view text);
 
-// A word of the user's file as a message quotes it: in single quotes, escaped as above.
+// A word of the user's file as a message quotes it: in single quotes, escaped as above. A word
+// longer than 120 bytes shows its start, "..." and its length.
 std::string quoteWord(std::string_view word);
 
 }  // namespace mapcheck

@@ -31,6 +31,15 @@ TEST(TextEscape, OverlongSurrogateAndTooLargeFormsAreNotUtf8) {
   EXPECT_TRUE(isValidUtf8("\xED\x9F\xBF"));
 }
 
+TEST(TextEscape, ALongWordShowsItsStartAndLength) {
+  EXPECT_EQ(quoteWord(std::string(120, 'a')), "'" + std::string(120, 'a') + "'");
+  EXPECT_EQ(quoteWord(std::string(200, 'a')), "'" + std::string(120, 'a') + "...' (200 bytes)");
+  // Not cut inside a character.
+  std::string word = "a" + std::string(118, 'x');
+  word += "\xC3\xB6\xC3\xB6";
+  EXPECT_EQ(quoteWord(word), "'" + word.substr(0, 119) + "...' (123 bytes)");
+}
+
 TEST(TextEscape, JsonTextKeepsControlBytes) {
   EXPECT_EQ(escapeInvalidUtf8("a\tb\xFF"), "a\tb\\xFF");
 }

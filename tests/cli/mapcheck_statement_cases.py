@@ -161,3 +161,10 @@ for line, column, message, hint in [
                           stdout=gcc([error(2, column, "wrong-syntax", "wrong syntax: " + message,
                                             hint)]), code=1),
                       given={"prog.cpp": b"int a;\n" + line + b"\n"}))
+
+# A word as long as a line would bury the message: its first 120 bytes and its length.
+CASES.append(case("a long word is quoted by its start and its length",
+                  run("mapcheck", "prog.cpp", stdout=gcc([error(
+                      1, 5, "undefined-type",
+                      "undefined type '" + "T" * 120 + "...' (5000 bytes)", TYPES)]), code=1),
+                  given={"prog.cpp": b"map " + b"T" * 5000 + b" speed as input 0x6040:0"}))

@@ -98,7 +98,7 @@ def main():
     expected = ["entry 0: 25000108 Outputs", "entry 1: 25000220 Outputs", "VMM version 2",
                 "problems: 0"]
     absent = [text for text in expected if text not in result.stdout]
-    installed = [path for path in ("bin/bindscan", "bin/imgpack", "bin/imginfo")
+    installed = [path for path in ("bin/bindscan", "bin/imgpack", "bin/imginfo", "bin/mapcheck")
                  if not os.access(os.path.join(prefix, path), os.X_OK)]
     if absent or installed:
         print(result.stdout)

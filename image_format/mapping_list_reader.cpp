@@ -1,0 +1,108 @@
+#include "mapping_list_reader.h"
+
+#include "image_layout.h"
+
+namespace image_format {
+
+namespace {
+
+constexpr char kDelimiter = ';';
+constexpr int kNoSection = -1;
+
+bool isSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// The value of c as a digit of base, or -1.
+int digitValue(char c, unsigned base) {
+  int value = -1;
+  if (c >= '0' && c <= '9') {
+    value = c - '0';
+  } else if (base == 16 && c >= 'a' && c <= 'f') {
+    value = c - 'a' + 10;
+  } else if (base == 16 && c >= 'A' && c <= 'F') {
+    value = c - 'A' + 10;
+  }
+  return value < static_cast<int>(base) ? value : -1;
+}
+
+int sectionOf(std::string_view token) {
+  for (std::size_t section = 0; section < kSectionCount; ++section) {
+    if (token == kSectionKeywords[section]) return static_cast<int>(section);
+  }
+  return kNoSection;
+}
+
+}  // namespace
+
+bool readMappingText(std::FILE* file, std::string* text) {
+  text->assign(kMappingTextSize, '\0');
+  text->resize(std::fread(text->data(), 1, kMappingTextSize, file));
+  return !std::ferror(file);
+}
+
+host::IoResult readMappingFile(const host::NativePath& path, std::string* text) {
+  const host::File file = host::openFile(path, host::FileMode::readText);
+  if (!file) return host::IoResult::openFailed;
+  return readMappingText(file.get(), text) ? host::IoResult::ok : host::IoResult::readFailed;
+}
+
+bool parseMappingNumber(std::string_view token, std::uint32_t* value) {
+  unsigned base = 10;
+  if (!token.empty() && token.front() == '$') {
+    base = 16;
+    token.remove_prefix(1);
+  }
+  std::size_t at = 0;
+  while (at < token.size() && isSpace(token[at])) ++at;
+  bool negative = false;
+  if (at < token.size() && (token[at] == '+' || token[at] == '-')) {
+    negative = token[at] == '-';
+    ++at;
+  }
+  // A "0x" without a digit after it leaves "x" over, so skipping it first changes no verdict.
+  if (base == 16 && at + 1 < token.size() && token[at] == '0' &&
+      (token[at + 1] == 'x' || token[at + 1] == 'X')) {
+    at += 2;
+  }
+  if (at == token.size()) return false;
+
+  std::uint64_t magnitude = 0;
+  for (; at < token.size(); ++at) {
+    const int digit = digitValue(token[at], base);
+    if (digit < 0) return false;
+    magnitude = magnitude * base + static_cast<unsigned>(digit);
+    if (magnitude > UINT32_MAX) return false;
+  }
+  const auto result = static_cast<std::uint32_t>(magnitude);
+  *value = negative ? static_cast<std::uint32_t>(0u - result) : result;
+  return true;
+}
+
+bool readMappingList(std::string_view text, SectionLists* lists, std::string* badToken) {
+  text = text.substr(0, text.find('\0'));
+  int current = kNoSection;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(kDelimiter, start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view token = text.substr(start, end - start);
+    start = end + 1;
+    if (token.empty()) continue;
+
+    const int section = sectionOf(token);
+    if (section != kNoSection) {
+      current = section;
+      continue;
+    }
+    std::uint32_t value = 0;
+    if (current == kNoSection || !parseMappingNumber(token, &value)) {
+      *badToken = std::string(token.front() == '$' ? token.substr(1) : token);
+      return false;
+    }
+    (*lists)[static_cast<std::size_t>(current)].push_back(value);
+  }
+  return true;
+}
+
+}  // namespace image_format
