@@ -6,10 +6,12 @@
 #include "console.h"
 #include "image_check.h"
 #include "image_head.h"
+#include "json_listing.h"
 #include "listing.h"
 #include "mapping_list_reader.h"
 #include "mapping_match.h"
 #include "messages.h"
+#include "utf8_name.h"
 
 namespace imginfo {
 
@@ -39,7 +41,9 @@ bool printReadFailure(IoResult result, const NativePath& name) {
 
 void printUsage() { host::print(message::kUsage); }
 
-int examineImage(const NativePath& imageFile, const NativePath* mappingFile) {
+int examineImage(const CommandLine& commandLine) {
+  const NativePath& imageFile = commandLine.image;
+  const NativePath* mappingFile = commandLine.mapping ? &*commandLine.mapping : nullptr;
   ImageHead head;
   if (printReadFailure(readImageHead(imageFile, &head), imageFile)) return 1;
 
@@ -50,16 +54,23 @@ int examineImage(const NativePath& imageFile, const NativePath* mappingFile) {
     return 1;
   }
 
-  host::print(listImage(printableName(imageFile), head));
   std::vector<std::string> problems = checkImage(head);
-  if (mappingFile != nullptr) {
-    host::print(message::mappingList(printableName(*mappingFile)));
+  if (mappingFile != nullptr && holdsMagic(head)) {
     for (std::string& problem : compareWithMapping(head, mappingText)) {
       problems.push_back(std::move(problem));
     }
   }
-  for (const std::string& problem : problems) host::print(message::problem(problem));
-  host::print(message::problems(problems.size()));
+
+  if (commandLine.format == ListingFormat::json) {
+    const std::string mappingName = mappingFile != nullptr ? utf8Name(*mappingFile) : "";
+    host::print(jsonListing(utf8Name(imageFile), head,
+                            mappingFile != nullptr ? &mappingName : nullptr, problems));
+  } else {
+    host::print(listImage(printableName(imageFile), head));
+    if (mappingFile != nullptr) host::print(message::mappingList(printableName(*mappingFile)));
+    for (const std::string& problem : problems) host::print(message::problem(problem));
+    host::print(message::problems(problems.size()));
+  }
   return problems.empty() ? 0 : 1;
 }
 
