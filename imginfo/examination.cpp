@@ -1,5 +1,6 @@
 #include "examination.h"
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "mapping_list_reader.h"
 #include "mapping_match.h"
 #include "messages.h"
+#include "printable_text.h"
 
 namespace imginfo {
 
@@ -17,7 +19,10 @@ namespace {
 
 using host::IoResult;
 using host::NativePath;
-using host::printableName;
+
+// A name as the listing shows it: in the console's characters, control characters escaped, so
+// that a name cannot pass for a line of the listing.
+std::string displayName(const NativePath& name) { return printableText(host::printableName(name)); }
 
 // The message for a file that could not be opened or read; nothing when it could.
 bool printReadFailure(IoResult result, const NativePath& name) {
@@ -25,21 +30,20 @@ bool printReadFailure(IoResult result, const NativePath& name) {
     case IoResult::ok:
       return false;
     case IoResult::openFailed:
-      host::print(message::openFailed(printableName(name)));
+      host::print(message::openFailed(displayName(name)));
       return true;
     case IoResult::readFailed:
     case IoResult::writeFailed:
-      host::print(message::readFailed(printableName(name)));
+      host::print(message::readFailed(displayName(name)));
+      return true;
+    case IoResult::outOfMemory:
+      host::print(message::kOutOfMemory);
       return true;
   }
   return true;
 }
 
-}  // namespace
-
-void printUsage() { host::print(message::kUsage); }
-
-int examineImage(const NativePath& imageFile, const NativePath* mappingFile) {
+int examine(const NativePath& imageFile, const NativePath* mappingFile) {
   ImageHead head;
   if (printReadFailure(readImageHead(imageFile, &head), imageFile)) return 1;
 
@@ -50,17 +54,32 @@ int examineImage(const NativePath& imageFile, const NativePath* mappingFile) {
     return 1;
   }
 
-  host::print(listImage(printableName(imageFile), head));
+  host::print(listImage(displayName(imageFile), head));
   std::vector<std::string> problems = checkImage(head);
   if (mappingFile != nullptr) {
-    host::print(message::mappingList(printableName(*mappingFile)));
+    host::print(message::mappingList(displayName(*mappingFile)));
     for (std::string& problem : compareWithMapping(head, mappingText)) {
       problems.push_back(std::move(problem));
     }
   }
   for (const std::string& problem : problems) host::print(message::problem(problem));
   host::print(message::problems(problems.size()));
+  // The listing is the product: one that did not arrive is no success.
+  if (!host::flushOutput()) return 1;
   return problems.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+void printUsage() { host::print(message::kUsage); }
+
+int examineImage(const NativePath& imageFile, const NativePath* mappingFile) {
+  try {
+    return examine(imageFile, mappingFile);
+  } catch (const std::bad_alloc&) {
+    host::print(message::kOutOfMemory);
+    return 1;
+  }
 }
 
 }  // namespace imginfo

@@ -34,7 +34,11 @@ bool isWidth(unsigned width) { return width == 8 || width == 16 || width == 32 |
 
 std::vector<std::string> checkImage(const ImageHead& head) {
   std::vector<std::string> problems;
-  if (head.fileSize < kImageHeaderSize) problems.push_back(message::shortFile(head.fileSize));
+  if (!head.fileSize) {
+    problems.push_back(std::string(message::kNotRegularFile));
+  } else if (*head.fileSize < kImageHeaderSize) {
+    problems.push_back(message::shortFile(*head.fileSize));
+  }
 
   const std::vector<unsigned char> magic = bytesAt(head, kMagicOffset, sizeof kMagic);
   if (!std::equal(magic.begin(), magic.end(), kMagic)) {

@@ -53,7 +53,7 @@ std::string wordLine(const ImageHead& head, std::string_view name, std::size_t o
 
 std::string listImage(const std::string& name, const ImageHead& head) {
   std::string out = message::image(name);
-  out += message::fileSize(head.fileSize);
+  out += head.fileSize ? message::fileSize(*head.fileSize) : std::string(message::kFileSizeUnknown);
   out += fieldLine(head, message::kMagicField, kMagicOffset, sizeof kMagic,
                    [](const std::vector<unsigned char>& bytes) {
                      return message::magicMeaning(magicCharacters(bytes));
@@ -80,10 +80,14 @@ std::string listImage(const std::string& name, const ImageHead& head) {
     out += message::fill(bytesAt(head, fill, kImageHeaderSize - fill).size(), fill);
   }
 
-  if (head.fileSize >= kImageHeaderSize) {
-    out += message::programBinary(head.fileSize - kImageHeaderSize);
+  if (head.fileSize) {
+    out += *head.fileSize >= kImageHeaderSize
+               ? message::programBinary(*head.fileSize - kImageHeaderSize)
+               : std::string(message::kNoProgramBinary);
   } else {
-    out += message::kNoProgramBinary;
+    // Of a file of unknown size only the header was read: the binary begins where it ends.
+    out += head.bytes.size() < kImageHeaderSize ? message::kNoProgramBinary
+                                                : message::kProgramBinaryUnknown;
   }
   return out;
 }
