@@ -7,11 +7,13 @@
 #include "console.h"
 #include "image_check.h"
 #include "image_head.h"
+#include "json_listing.h"
 #include "listing.h"
 #include "mapping_list_reader.h"
 #include "mapping_match.h"
 #include "messages.h"
 #include "printable_text.h"
+#include "utf8_name.h"
 
 namespace imginfo {
 
@@ -43,7 +45,9 @@ bool printReadFailure(IoResult result, const NativePath& name) {
   return true;
 }
 
-int examine(const NativePath& imageFile, const NativePath* mappingFile) {
+int examine(const CommandLine& commandLine) {
+  const NativePath& imageFile = commandLine.image;
+  const NativePath* mappingFile = commandLine.mapping ? &*commandLine.mapping : nullptr;
   ImageHead head;
   if (printReadFailure(readImageHead(imageFile, &head), imageFile)) return 1;
 
@@ -54,16 +58,23 @@ int examine(const NativePath& imageFile, const NativePath* mappingFile) {
     return 1;
   }
 
-  host::print(listImage(displayName(imageFile), head));
   std::vector<std::string> problems = checkImage(head);
-  if (mappingFile != nullptr) {
-    host::print(message::mappingList(displayName(*mappingFile)));
+  if (mappingFile != nullptr && holdsMagic(head)) {
     for (std::string& problem : compareWithMapping(head, mappingText)) {
       problems.push_back(std::move(problem));
     }
   }
-  for (const std::string& problem : problems) host::print(message::problem(problem));
-  host::print(message::problems(problems.size()));
+
+  if (commandLine.format == ListingFormat::json) {
+    const std::string mappingName = mappingFile != nullptr ? utf8Name(*mappingFile) : "";
+    host::print(jsonListing(utf8Name(imageFile), head,
+                            mappingFile != nullptr ? &mappingName : nullptr, problems));
+  } else {
+    host::print(listImage(displayName(imageFile), head));
+    if (mappingFile != nullptr) host::print(message::mappingList(displayName(*mappingFile)));
+    for (const std::string& problem : problems) host::print(message::problem(problem));
+    host::print(message::problems(problems.size()));
+  }
   // The listing is the product: one that did not arrive is no success.
   if (!host::flushOutput()) return 1;
   return problems.empty() ? 0 : 1;
@@ -73,9 +84,9 @@ int examine(const NativePath& imageFile, const NativePath* mappingFile) {
 
 void printUsage() { host::print(message::kUsage); }
 
-int examineImage(const NativePath& imageFile, const NativePath* mappingFile) {
+int examineImage(const CommandLine& commandLine) {
   try {
-    return examine(imageFile, mappingFile);
+    return examine(commandLine);
   } catch (const std::bad_alloc&) {
     host::print(message::kOutOfMemory);
     return 1;

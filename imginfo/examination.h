@@ -1,5 +1,6 @@
 #pragma once
 
+#include "command_line.h"
 #include "native_file.h"
 
 namespace imginfo {
@@ -7,9 +8,10 @@ namespace imginfo {
 // Prints the usage text, for a command line without one or two names.
 void printUsage();
 
-// One whole imginfo run: lists the image, checks it and, given a mapping list, compares the two.
-// Prints every problem it finds; returns the exit code, 0 when there was none and 1 otherwise,
-// also when a file cannot be opened or read.
-int examineImage(const host::NativePath& imageFile, const host::NativePath* mappingFile);
+// One whole imginfo run: lists the image, checks it and, given a mapping list, compares the two,
+// in the format asked for. Prints every problem it finds; returns the exit code, 0 when there was
+// none and 1 otherwise, also when a file cannot be opened or read (a line of text in either
+// format). A file that is no packed image is not compared with the mapping list.
+int examineImage(const CommandLine& commandLine);
 
 }  // namespace imginfo

@@ -35,6 +35,11 @@ std::optional<std::uint32_t> wordAt(const ImageHead& head, std::size_t offset) {
   return loadWord(bytes.data());
 }
 
+bool holdsMagic(const ImageHead& head) {
+  const std::vector<unsigned char> magic = bytesAt(head, kMagicOffset, sizeof kMagic);
+  return std::equal(magic.begin(), magic.end(), kMagic);
+}
+
 std::optional<std::uint64_t> countSum(const ImageHead& head) {
   std::uint64_t sum = 0;
   for (std::size_t section = 0; section < kSectionCount; ++section) {

@@ -28,6 +28,10 @@ std::vector<unsigned char> bytesAt(const ImageHead& head, std::size_t offset, st
 // The 32-bit little-endian number at offset, when the file holds all four of its bytes.
 std::optional<std::uint32_t> wordAt(const ImageHead& head, std::size_t offset);
 
+// Whether the bytes the file holds of the magic are the magic's: a file cut short within it still
+// counts as a packed image. Nothing else of a file without it is read as a header.
+bool holdsMagic(const ImageHead& head);
+
 // The three counts, when the file holds them.
 std::optional<std::uint64_t> countSum(const ImageHead& head);
 

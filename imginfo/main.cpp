@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "command_line.h"
 #include "examination.h"
 #include "native_file.h"
 
@@ -10,10 +11,11 @@ int wmain(int argc, wchar_t* argv[]) {
 #else
 int main(int argc, char* argv[]) {
 #endif
-  const std::vector<host::NativePath> names(argv + 1, argv + argc);
-  if (names.empty() || names.size() > 2) {
+  imginfo::CommandLine commandLine;
+  if (!imginfo::parseCommandLine(std::vector<host::NativePath>(argv + 1, argv + argc),
+                                 &commandLine)) {
     imginfo::printUsage();
     return 1;
   }
-  return imginfo::examineImage(names[0], names.size() == 2 ? &names[1] : nullptr);
+  return imginfo::examineImage(commandLine);
 }

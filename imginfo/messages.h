@@ -11,7 +11,7 @@ namespace imginfo::message {
 
 inline constexpr std::string_view kUsage =
     "imginfo: lists and checks a packed image\n"
-    "usage: imginfo image-filename [mapping-filename]\n";
+    "usage: imginfo [--format text|json] image-filename [mapping-filename]\n";
 
 std::string openFailed(std::string_view name);
 std::string readFailed(std::string_view name);
@@ -49,7 +49,8 @@ std::string problems(std::size_t count);
 // Problems of the image, without their "problem: " in front.
 inline constexpr std::string_view kNotRegularFile = "not a regular file: its size is unknown";
 std::string shortFile(std::uint64_t size);
-inline constexpr std::string_view kWrongMagic = "magic is not 4B 52 50 58 \"KRPX\"";
+// A file whose magic is wrong: its first bytes, raw and as characters.
+std::string notAnImage(std::string_view rawBytes, std::string_view characters);
 std::string wrongHeaderSize(std::uint32_t size);
 std::string tooManyCounts(std::uint64_t sum);
 std::string nonZeroReserved(std::size_t count, std::size_t length, std::size_t firstOffset);
