@@ -1,5 +1,6 @@
 #include "examination.h"
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "mapping_list_reader.h"
 #include "mapping_match.h"
 #include "messages.h"
+#include "printable_text.h"
 #include "utf8_name.h"
 
 namespace imginfo {
@@ -19,7 +21,10 @@ namespace {
 
 using host::IoResult;
 using host::NativePath;
-using host::printableName;
+
+// A name as the listing shows it: in the console's characters, control characters escaped, so
+// that a name cannot pass for a line of the listing.
+std::string displayName(const NativePath& name) { return printableText(host::printableName(name)); }
 
 // The message for a file that could not be opened or read; nothing when it could.
 bool printReadFailure(IoResult result, const NativePath& name) {
@@ -27,21 +32,20 @@ bool printReadFailure(IoResult result, const NativePath& name) {
     case IoResult::ok:
       return false;
     case IoResult::openFailed:
-      host::print(message::openFailed(printableName(name)));
+      host::print(message::openFailed(displayName(name)));
       return true;
     case IoResult::readFailed:
     case IoResult::writeFailed:
-      host::print(message::readFailed(printableName(name)));
+      host::print(message::readFailed(displayName(name)));
+      return true;
+    case IoResult::outOfMemory:
+      host::print(message::kOutOfMemory);
       return true;
   }
   return true;
 }
 
-}  // namespace
-
-void printUsage() { host::print(message::kUsage); }
-
-int examineImage(const CommandLine& commandLine) {
+int examine(const CommandLine& commandLine) {
   const NativePath& imageFile = commandLine.image;
   const NativePath* mappingFile = commandLine.mapping ? &*commandLine.mapping : nullptr;
   ImageHead head;
@@ -66,12 +70,27 @@ int examineImage(const CommandLine& commandLine) {
     host::print(jsonListing(utf8Name(imageFile), head,
                             mappingFile != nullptr ? &mappingName : nullptr, problems));
   } else {
-    host::print(listImage(printableName(imageFile), head));
-    if (mappingFile != nullptr) host::print(message::mappingList(printableName(*mappingFile)));
+    host::print(listImage(displayName(imageFile), head));
+    if (mappingFile != nullptr) host::print(message::mappingList(displayName(*mappingFile)));
     for (const std::string& problem : problems) host::print(message::problem(problem));
     host::print(message::problems(problems.size()));
   }
+  // The listing is the product: one that did not arrive is no success.
+  if (!host::flushOutput()) return 1;
   return problems.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+void printUsage() { host::print(message::kUsage); }
+
+int examineImage(const CommandLine& commandLine) {
+  try {
+    return examine(commandLine);
+  } catch (const std::bad_alloc&) {
+    host::print(message::kOutOfMemory);
+    return 1;
+  }
 }
 
 }  // namespace imginfo

@@ -73,7 +73,8 @@ std::string jsonListing(const std::string& imageName, const ImageHead& head,
   Json document;
   document["schemaVersion"] = kJsonSchemaVersion;
   document["image"] = escapeNonUtf8(imageName);
-  document["fileSize"] = head.fileSize;
+  // Unknown (null) for a file that is not a regular file, of which only the header was read.
+  document["fileSize"] = head.fileSize ? Json(*head.fileSize) : Json(nullptr);
   document["packedImage"] = packed;
   document["header"] = headerJson(head, packed);
 
@@ -102,8 +103,8 @@ std::string jsonListing(const std::string& imageName, const ImageHead& head,
   } else {
     document["fill"] = nullptr;
   }
-  document["programBinarySize"] = packed && head.fileSize >= kImageHeaderSize
-                                      ? Json(head.fileSize - kImageHeaderSize)
+  document["programBinarySize"] = packed && head.fileSize && *head.fileSize >= kImageHeaderSize
+                                      ? Json(*head.fileSize - kImageHeaderSize)
                                       : Json(nullptr);
 
   document["mappingList"] =

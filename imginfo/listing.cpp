@@ -63,7 +63,7 @@ std::string magicCharacters(const std::vector<unsigned char>& bytes) {
 
 std::string listImage(const std::string& name, const ImageHead& head) {
   std::string out = message::image(name);
-  out += message::fileSize(head.fileSize);
+  out += head.fileSize ? message::fileSize(*head.fileSize) : std::string(message::kFileSizeUnknown);
   out += magicLine(head);
   out += fieldLine(head, message::kVersionWordField, kVersionWordOffset, kWordSize,
                    [&](const std::vector<unsigned char>&) {
@@ -88,10 +88,14 @@ std::string listImage(const std::string& name, const ImageHead& head) {
     out += message::fill(bytesAt(head, fill, kImageHeaderSize - fill).size(), fill);
   }
 
-  if (head.fileSize >= kImageHeaderSize) {
-    out += message::programBinary(head.fileSize - kImageHeaderSize);
+  if (head.fileSize) {
+    out += *head.fileSize >= kImageHeaderSize
+               ? message::programBinary(*head.fileSize - kImageHeaderSize)
+               : std::string(message::kNoProgramBinary);
   } else {
-    out += message::kNoProgramBinary;
+    // Of a file of unknown size only the header was read: the binary begins where it ends.
+    out += head.bytes.size() < kImageHeaderSize ? message::kNoProgramBinary
+                                                : message::kProgramBinaryUnknown;
   }
   return out;
 }

@@ -7,7 +7,7 @@ import codecs
 import json
 import struct
 
-from cli_runner import Dir, case, run
+from cli_runner import Dir, Sparse, case, run
 from packed_image import console, image
 
 USAGE = (b"imginfo: lists and checks a packed image\n"
@@ -62,13 +62,19 @@ def entry_table(data):
     return entries, 32 + 4 * used
 
 
-def listing(data, name=b"img.usr"):
+UNKNOWN = None
+
+
+def listing(data, name=b"img.usr", size=-1):
     """The listing of an image, up to the program binary's line; of a file that is no packed image,
-    the header fields' raw bytes alone."""
+    the header fields' raw bytes alone. data is what imginfo reads: the whole file, or its header
+    when size gives the file's size (UNKNOWN: not a regular file)."""
+    size = len(data) if size == -1 else size
     word = lambda at: struct.unpack_from("<I", data, at)[0]
     decode = packed(data)
     magic = data[0:4]
-    lines = [b"image: " + name, b"file size: %d bytes" % len(data),
+    lines = [b"image: " + name,
+             b"file size: unknown" if size is UNKNOWN else b"file size: %d bytes" % size,
              field(b"magic", magic, 4, b" \"" + shown(magic) + b"\"")]
     lines.append(field(b"version word", data[4:8], 4,
                        b" = %d, VMM version %d" % (word(4), data[5])
@@ -88,8 +94,10 @@ def listing(data, name=b"img.usr"):
                          % (slot, value, SECTIONS[section], value >> 16, (value >> 8) & 0xFF,
                             value & 0xFF))
         lines.append(b"fill: %d bytes from offset %d" % (len(data[fill:512]), fill))
-    if len(data) >= 512:
-        lines.append(b"program binary: %d bytes" % (len(data) - 512))
+    if size is UNKNOWN and len(data) >= 512:
+        lines.append(b"program binary: unknown")
+    elif size is not UNKNOWN and size >= 512:
+        lines.append(b"program binary: %d bytes" % (size - 512))
     else:
         lines.append(b"program binary: missing")
     return lines
@@ -438,4 +446,48 @@ CASES += [
     inspect("mapping list with a truncated image: its readable entries are compared",
             GOOD[:44], [too_short(44)], MOTOR_LIST.replace(b"$24000108", b"$24000208"),
             [b"entry 2 is 24000108 in the image, 24000208 in the mapping list"]),
+]
+
+# --- endless and huge files, lost output, names that look like lines ----------------------------
+# Of a file that is not a regular file only the header is read, and its size is unknown; of a
+# regular one the size comes from the file system, so that a huge image takes no longer than a
+# small one. A run that took the old way, reading to the end, does not end in time.
+NOT_REGULAR = b"not a regular file: its size is unknown"
+ZERO_HEADER = bytes(512)
+HUGE = 16 << 30
+CASES += [
+    case("an endless device: the header only, its size unknown",
+         run("imginfo", "/dev/zero",
+             stdout=report(listing(ZERO_HEADER, b"/dev/zero", UNKNOWN),
+                           [NOT_REGULAR, not_an_image(ZERO_HEADER)]),
+             code=1, timeout=20),
+         requires=("posix",)),
+    case("a sparse image of 16 GiB: its size from the file system",
+         run("imginfo", "img.usr", stdout=report(listing(GOOD[:512], size=HUGE), []), code=0,
+             timeout=20),
+         given={"img.usr": Sparse(HUGE, GOOD[:512])}),
+    # The listing is the product: when it does not arrive, the run fails.
+    case("a listing that cannot be written fails",
+         run("imginfo", "img.usr", output_to="/dev/full", stdout=b"", code=1),
+         given={"img.usr": GOOD}, requires=("posix",)),
+    case("a failure message that cannot be written fails as ever",
+         run("imginfo", "nope.usr", output_to="/dev/full", stdout=b"", code=1),
+         requires=("posix",)),
+]
+# A name with line breaks cannot add a line to the listing: control characters show as \xNN.
+EVIL = "evil\nproblems: 0\nx.usr"
+EVIL_SHOWN = b"evil\\x0Aproblems: 0\\x0Ax.usr"
+BROKEN = patched(GOOD, 0, b"KRPY")
+CASES += [
+    case("an image name with line breaks is escaped",
+         run("imginfo", EVIL, stdout=report(listing(BROKEN, EVIL_SHOWN), [not_an_image(BROKEN)]),
+             code=1),
+         given={EVIL: BROKEN}, requires=("posix",)),
+    case("a mapping list name with a tab is escaped",
+         run("imginfo", "img.usr", "m\tx.txt",
+             stdout=report(listing(GOOD), [], b"m\\x09x.txt"), code=0),
+         given={"img.usr": GOOD, "m\tx.txt": MOTOR_LIST}, requires=("posix",)),
+    case("a missing image's name with a line break is escaped",
+         run("imginfo", "no\nfile.usr", stdout=b"failed to open file no\\x0Afile.usr\n", code=1),
+         requires=("posix",)),
 ]
