@@ -35,6 +35,7 @@ bool readFormat(const NativePath& word, ListingFormat* format) {
 
 bool parseCommandLine(const std::vector<NativePath>& arguments, CommandLine* commandLine) {
   static const char kFormatEquals[] = "--format=";
+  static const char kEdsEquals[] = "--eds=";
   std::vector<NativePath> names;
   bool formatGiven = false;
   bool namesOnly = false;
@@ -47,6 +48,17 @@ bool parseCommandLine(const std::vector<NativePath>& arguments, CommandLine* com
     }
     if (is(argument, "--")) {
       namesOnly = true;
+      continue;
+    }
+    if (is(argument, "--eds") || startsWith(argument, kEdsEquals)) {
+      if (commandLine->eds) return false;
+      if (is(argument, "--eds")) {
+        if (++at == arguments.size()) return false;
+        commandLine->eds = arguments[at];
+      } else {
+        commandLine->eds = argument.substr(sizeof kEdsEquals - 1);
+      }
+      if (commandLine->eds->empty()) return false;
       continue;
     }
     if (is(argument, "--format")) {

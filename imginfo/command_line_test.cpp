@@ -57,11 +57,41 @@ TEST(ParseCommandLine, RefusesWhatItDoesNotTake) {
       {"--format", "json", "--format", "json", "a.usr"},
       {"a.usr", "m.txt", "x"},
       {"--"},
+      {"a.usr", "--eds"},
+      {"a.usr", "--eds="},
+      {"--eds", "d.eds", "--eds=e.eds", "a.usr"},
   };
   for (const auto& words : cases) {
     CommandLine line;
     EXPECT_FALSE(parseCommandLine(arguments(words), &line)) << words.size();
   }
+}
+
+TEST(ParseCommandLine, TakesTheDescriptionInEitherSpelling) {
+  const struct {
+    std::initializer_list<const char*> words;
+    const char* eds;
+    const char* mapping;  // nullptr: none
+  } cases[] = {
+      {{"--eds", "d.eds", "a.usr"}, "d.eds", nullptr},
+      {{"a.usr", "m.txt", "--eds=d.eds"}, "d.eds", "m.txt"},
+      {{"a.usr", "--eds", "--format", "m.txt"}, "--format", "m.txt"},
+      {{"--eds", "d.eds", "--", "a.usr", "--eds"}, "d.eds", "--eds"},
+  };
+  for (const auto& c : cases) {
+    CommandLine line;
+    ASSERT_TRUE(parseCommandLine(arguments(c.words), &line)) << c.eds;
+    ASSERT_TRUE(line.eds.has_value());
+    EXPECT_EQ(*line.eds, native(c.eds));
+    EXPECT_EQ(line.image, native("a.usr"));
+    EXPECT_EQ(line.mapping.has_value(), c.mapping != nullptr) << c.eds;
+    if (c.mapping != nullptr && line.mapping) {
+      EXPECT_EQ(*line.mapping, native(c.mapping));
+    }
+  }
+  CommandLine without;
+  ASSERT_TRUE(parseCommandLine(arguments({"a.usr"}), &without));
+  EXPECT_FALSE(without.eds.has_value());
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "console.h"
+#include "description_file.h"
+#include "dictionary_match.h"
 #include "image_check.h"
 #include "image_head.h"
 #include "json_listing.h"
@@ -12,6 +14,7 @@
 #include "mapping_list_reader.h"
 #include "mapping_match.h"
 #include "messages.h"
+#include "object_dictionary.h"
 #include "printable_text.h"
 #include "utf8_name.h"
 
@@ -45,6 +48,34 @@ bool printReadFailure(IoResult result, const NativePath& name) {
   return true;
 }
 
+// Reads the device description; prints why when it cannot be read or is broken.
+bool readDictionary(const NativePath& name, od::ObjectDictionary* dictionary) {
+  std::string content;
+  switch (readDescriptionFile(name, &content)) {
+    case DescriptionRead::ok:
+      break;
+    case DescriptionRead::openFailed:
+      return !printReadFailure(IoResult::openFailed, name);
+    case DescriptionRead::readFailed:
+      return !printReadFailure(IoResult::readFailed, name);
+    case DescriptionRead::outOfMemory:
+      return !printReadFailure(IoResult::outOfMemory, name);
+    case DescriptionRead::tooLarge:
+      host::print(message::descriptionTooLarge(displayName(name)));
+      return false;
+  }
+  od::Diagnostics findings;
+  *dictionary = od::readObjectDictionary(content, "", &findings);
+  // A repeated section is only a warning: the later one counts, as on the drive.
+  for (const od::Diagnostic& finding : findings) {
+    if (finding.severity != od::Severity::error) continue;
+    host::print(message::descriptionBroken(displayName(name), finding.location.line,
+                                           printableText(finding.message)));
+    return false;
+  }
+  return true;
+}
+
 int examine(const CommandLine& commandLine) {
   const NativePath& imageFile = commandLine.image;
   const NativePath* mappingFile = commandLine.mapping ? &*commandLine.mapping : nullptr;
@@ -58,11 +89,20 @@ int examine(const CommandLine& commandLine) {
     return 1;
   }
 
+  // The description too: a broken one ends the run with its message, before any listing.
+  od::ObjectDictionary dictionary;
+  if (commandLine.eds && !readDictionary(*commandLine.eds, &dictionary)) return 1;
+
   std::vector<std::string> problems = checkImage(head);
   if (mappingFile != nullptr && holdsMagic(head)) {
     for (std::string& problem : compareWithMapping(head, mappingText)) {
       problems.push_back(std::move(problem));
     }
+  }
+  DictionaryMatch match;
+  if (commandLine.eds && holdsMagic(head)) {
+    match = matchWithDictionary(head, dictionary);
+    for (std::string& problem : match.problems) problems.push_back(std::move(problem));
   }
 
   if (commandLine.format == ListingFormat::json) {
@@ -70,7 +110,8 @@ int examine(const CommandLine& commandLine) {
     host::print(jsonListing(utf8Name(imageFile), head,
                             mappingFile != nullptr ? &mappingName : nullptr, problems));
   } else {
-    host::print(listImage(displayName(imageFile), head));
+    host::print(listImage(displayName(imageFile), head,
+                          commandLine.eds ? &match.entryNotes : nullptr));
     if (mappingFile != nullptr) host::print(message::mappingList(displayName(*mappingFile)));
     for (const std::string& problem : problems) host::print(message::problem(problem));
     host::print(message::problems(problems.size()));

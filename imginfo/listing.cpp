@@ -61,7 +61,8 @@ std::string magicCharacters(const std::vector<unsigned char>& bytes) {
   return text;
 }
 
-std::string listImage(const std::string& name, const ImageHead& head) {
+std::string listImage(const std::string& name, const ImageHead& head,
+                      const std::vector<std::string>* entryNotes) {
   std::string out = message::image(name);
   out += head.fileSize ? message::fileSize(*head.fileSize) : std::string(message::kFileSizeUnknown);
   out += magicLine(head);
@@ -78,8 +79,12 @@ std::string listImage(const std::string& name, const ImageHead& head) {
                    [](const std::vector<unsigned char>&) { return std::string(); });
   if (!holdsMagic(head)) return out;
 
-  for (const MappingEntry& entry : readEntries(head)) {
-    out += message::entry(entry.slot, entry.value, kSectionNames[entry.section]);
+  const std::vector<MappingEntry> entries = readEntries(head);
+  for (std::size_t at = 0; at < entries.size(); ++at) {
+    const MappingEntry& entry = entries[at];
+    const bool noted = entryNotes != nullptr && at < entryNotes->size();
+    out += message::entry(entry.slot, entry.value, kSectionNames[entry.section],
+                          noted ? (*entryNotes)[at] : std::string_view());
   }
 
   // Where the counts are missing, so is the fill: the file ends before the entry table.

@@ -12,7 +12,9 @@ namespace imginfo {
 // holds only in part shows the bytes there are; one beyond its end shows as missing. The name is
 // printable already.
 // Of a file that is no packed image (holdsMagic), only the header fields' raw bytes are listed.
-std::string listImage(const std::string& name, const ImageHead& head);
+// entryNotes, when given, holds what each entry's line gains, in the order of readEntries.
+std::string listImage(const std::string& name, const ImageHead& head,
+                      const std::vector<std::string>* entryNotes = nullptr);
 
 // Bytes as " 4B 52 50 58": each with a blank before it, two upper-case hexadecimal digits.
 std::string hexBytes(const std::vector<unsigned char>& bytes);

@@ -44,11 +44,12 @@ std::string magicMeaning(std::string_view characters) {
   return " \"" + std::string(characters) + "\"";
 }
 
-std::string entry(std::size_t slot, std::uint32_t value, std::string_view sectionName) {
+std::string entry(std::size_t slot, std::uint32_t value, std::string_view sectionName,
+                  std::string_view object) {
   return "entry " + number(slot) + ": " + hexWord(value) + " " + std::string(sectionName) +
          " index 0x" + hexIndex(image_format::entryIndex(value)) + " subindex " +
          number(image_format::entrySubindex(value)) + " width " +
-         number(image_format::entryWidth(value)) + "\n";
+         number(image_format::entryWidth(value)) + std::string(object) + "\n";
 }
 
 std::string fill(std::size_t length, std::size_t offset) {
@@ -117,6 +118,52 @@ std::string countDiffers(std::string_view sectionName, std::uint32_t imageCount,
                          std::size_t listCount) {
   return std::string(sectionName) + ": count " + number(imageCount) + " in the image, " +
          number(listCount) + " in the mapping list";
+}
+
+std::string descriptionTooLarge(std::string_view name) {
+  return "device description " + std::string(name) +
+         " is larger than 64 MiB and is not read; a device description is far smaller\n";
+}
+
+std::string descriptionBroken(std::string_view name, std::int64_t line, std::string_view text) {
+  return "device description " + std::string(name) + " is broken: line " + number(
+             static_cast<std::uint64_t>(line)) + ": " + std::string(text) + "\n";
+}
+
+std::string entryObject(std::string_view parameterName, std::string_view dataType) {
+  return " name \"" + std::string(parameterName) + "\" type " + std::string(dataType);
+}
+
+std::string objectMissing(std::size_t slot, unsigned index) {
+  return "entry " + number(slot) + ": object 0x" + hexIndex(index) +
+         " is not in the device description";
+}
+
+std::string subindexMissing(std::size_t slot, unsigned index, unsigned subindex) {
+  return "entry " + number(slot) + ": object 0x" + hexIndex(index) + " has no subindex " +
+         number(subindex) + " in the device description";
+}
+
+std::string widthDiffers(std::size_t slot, unsigned width, unsigned index, unsigned subindex,
+                         std::string_view dataType, int dataWidth) {
+  return "entry " + number(slot) + " has width " + number(width) + ", but object 0x" +
+         hexIndex(index) + " subindex " + number(subindex) + " is " + std::string(dataType) +
+         ", " + std::to_string(dataWidth) + " bits";
+}
+
+std::string typeUnmappable(std::size_t slot, unsigned width, unsigned index, unsigned subindex,
+                           std::string_view dataType) {
+  return "entry " + number(slot) + " has width " + number(width) + ", but object 0x" +
+         hexIndex(index) + " subindex " + number(subindex) + " is " + std::string(dataType) +
+         ", which no width can map";
+}
+
+std::string accessDiffers(std::size_t slot, std::string_view sectionName, bool reads, bool writes,
+                          unsigned index, unsigned subindex, std::string_view access) {
+  const char* needs = reads ? (writes ? "read and write" : "read") : "write";
+  return "entry " + number(slot) + " is in " + std::string(sectionName) + " and needs " + needs +
+         " access, but object 0x" + hexIndex(index) + " subindex " + number(subindex) +
+         " has AccessType " + std::string(access);
 }
 
 std::string hexWord(std::uint32_t value) {

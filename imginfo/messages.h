@@ -27,7 +27,8 @@ std::string versionMeaning(std::uint32_t value, unsigned vmmVersion);
 std::string magicMeaning(std::string_view characters);
 inline constexpr std::string_view kCutShort = " (cut short)";
 inline constexpr std::string_view kMissing = " missing";
-std::string entry(std::size_t slot, std::uint32_t value, std::string_view sectionName);
+std::string entry(std::size_t slot, std::uint32_t value, std::string_view sectionName,
+                  std::string_view object = "");
 std::string fill(std::size_t length, std::size_t offset);
 std::string programBinary(std::uint64_t size);
 inline constexpr std::string_view kNoProgramBinary = "program binary: missing\n";
@@ -67,6 +68,21 @@ inline constexpr std::string_view kNoCountsToCompare =
 std::string entryDiffers(std::size_t slot, std::uint32_t imageValue, std::uint32_t listValue);
 std::string countDiffers(std::string_view sectionName, std::uint32_t imageCount,
                          std::size_t listCount);
+
+// The device description (imginfo --eds): why it was not read, what an entry line gains, and the
+// problems of an entry that does not fit its object.
+std::string descriptionTooLarge(std::string_view name);
+std::string descriptionBroken(std::string_view name, std::int64_t line, std::string_view text);
+std::string entryObject(std::string_view parameterName, std::string_view dataType);
+inline constexpr std::string_view kNoDataType = "missing";
+std::string objectMissing(std::size_t slot, unsigned index);
+std::string subindexMissing(std::size_t slot, unsigned index, unsigned subindex);
+std::string widthDiffers(std::size_t slot, unsigned width, unsigned index, unsigned subindex,
+                         std::string_view dataType, int dataWidth);
+std::string typeUnmappable(std::size_t slot, unsigned width, unsigned index, unsigned subindex,
+                           std::string_view dataType);
+std::string accessDiffers(std::size_t slot, std::string_view sectionName, bool reads, bool writes,
+                          unsigned index, unsigned subindex, std::string_view access);
 
 // An allocation failed: the run ends at once, without a verdict.
 inline constexpr std::string_view kOutOfMemory = "out of memory\n";

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "data_type.h"
+#include "mapping_fit.h"
 #include "messages.h"
 
 namespace mapcheck {
@@ -139,10 +140,11 @@ void checkAgainstDictionary(const MappedObject& mapped, const od::ObjectDictiona
     result.widthBits = info.widthBits;
     if (mapped.widthBits > 0) {
       const bool isSigned = mapped.typeWord[0] == 'S' || mapped.typeWord == "INT";
-      if (info.widthBits == 0) {
+      const od::WidthFit fit = od::widthFit(*entry.dataType, mapped.widthBits);
+      if (fit == od::WidthFit::unmappable) {
         report(mapped.typeColumn, Severity::error, code::kOdUnmappableType,
                msg::odUnmappable(object, dataType), "");
-      } else if (info.widthBits != mapped.widthBits) {
+      } else if (fit == od::WidthFit::differs) {
         report(mapped.typeColumn, Severity::error, code::kOdWidthMismatch,
                msg::odWidth(mapped.typeWord, mapped.widthBits, object, dataType, info.widthBits),
                msg::hintWidth(info.widthBits));
@@ -162,15 +164,11 @@ void checkAgainstDictionary(const MappedObject& mapped, const od::ObjectDictiona
     }
   }
 
-  if (entry.access && (mapped.reads || mapped.writes)) {
-    const bool readMissing = mapped.reads && !od::canRead(*entry.access);
-    const bool writeMissing = mapped.writes && !od::canWrite(*entry.access);
-    if (readMissing || writeMissing) {
-      const char* direction = mapped.reads ? (mapped.writes ? "inout" : "input") : "output";
-      const char* needs = mapped.reads ? (mapped.writes ? "read and write" : "read") : "write";
-      report(mapped.directionColumn, Severity::error, code::kOdAccessMismatch,
-             msg::odAccess(direction, needs, object, access), "");
-    }
+  if (entry.access && !od::accessFits(*entry.access, mapped.reads, mapped.writes)) {
+    const char* direction = mapped.reads ? (mapped.writes ? "inout" : "input") : "output";
+    const char* needs = mapped.reads ? (mapped.writes ? "read and write" : "read") : "write";
+    report(mapped.directionColumn, Severity::error, code::kOdAccessMismatch,
+           msg::odAccess(direction, needs, object, access), "");
   }
 
   if (!entry.pdoMapping && !entry.pdoMappingBad) {
