@@ -18,8 +18,8 @@ DictionaryMatch matchWithDictionary(const ImageHead& head, const od::ObjectDicti
     const unsigned index = entryIndex(entry.value);
     const unsigned subindex = entrySubindex(entry.value);
     const unsigned width = entryWidth(entry.value);
-    const od::LookupResult found = dictionary.lookup(static_cast<std::uint16_t>(index),
-                                                     static_cast<std::uint8_t>(subindex));
+    const od::LookupResult found =
+        dictionary.lookup(static_cast<std::uint16_t>(index), static_cast<std::uint8_t>(subindex));
     if (found.outcome == od::LookupOutcome::noObject) {
       match.entryNotes.emplace_back();
       match.problems.push_back(message::objectMissing(entry.slot, index));

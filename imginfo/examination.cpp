@@ -110,8 +110,8 @@ int examine(const CommandLine& commandLine) {
     host::print(jsonListing(utf8Name(imageFile), head,
                             mappingFile != nullptr ? &mappingName : nullptr, problems));
   } else {
-    host::print(listImage(displayName(imageFile), head,
-                          commandLine.eds ? &match.entryNotes : nullptr));
+    host::print(
+        listImage(displayName(imageFile), head, commandLine.eds ? &match.entryNotes : nullptr));
     if (mappingFile != nullptr) host::print(message::mappingList(displayName(*mappingFile)));
     for (const std::string& problem : problems) host::print(message::problem(problem));
     host::print(message::problems(problems.size()));

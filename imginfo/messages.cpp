@@ -126,8 +126,8 @@ std::string descriptionTooLarge(std::string_view name) {
 }
 
 std::string descriptionBroken(std::string_view name, std::int64_t line, std::string_view text) {
-  return "device description " + std::string(name) + " is broken: line " + number(
-             static_cast<std::uint64_t>(line)) + ": " + std::string(text) + "\n";
+  return "device description " + std::string(name) + " is broken: line " +
+         number(static_cast<std::uint64_t>(line)) + ": " + std::string(text) + "\n";
 }
 
 std::string entryObject(std::string_view parameterName, std::string_view dataType) {
@@ -147,8 +147,8 @@ std::string subindexMissing(std::size_t slot, unsigned index, unsigned subindex)
 std::string widthDiffers(std::size_t slot, unsigned width, unsigned index, unsigned subindex,
                          std::string_view dataType, int dataWidth) {
   return "entry " + number(slot) + " has width " + number(width) + ", but object 0x" +
-         hexIndex(index) + " subindex " + number(subindex) + " is " + std::string(dataType) +
-         ", " + std::to_string(dataWidth) + " bits";
+         hexIndex(index) + " subindex " + number(subindex) + " is " + std::string(dataType) + ", " +
+         std::to_string(dataWidth) + " bits";
 }
 
 std::string typeUnmappable(std::size_t slot, unsigned width, unsigned index, unsigned subindex,

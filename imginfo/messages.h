@@ -11,7 +11,7 @@ namespace imginfo::message {
 
 inline constexpr std::string_view kUsage =
     "imginfo: lists and checks a packed image\n"
-    "usage: imginfo [--format text|json] image-filename [mapping-filename]\n";
+    "usage: imginfo [--format text|json] [--eds FILE] image-filename [mapping-filename]\n";
 
 std::string openFailed(std::string_view name);
 std::string readFailed(std::string_view name);

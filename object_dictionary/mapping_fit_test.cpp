@@ -24,9 +24,9 @@ TEST(AccessFits, InputsReadOutputsWriteInOutputsDoBoth) {
     bool input, output, inout;
   };
   const Case cases[] = {
-      {Access::readOnly, true, false, false},      {Access::writeOnly, false, true, false},
-      {Access::readWrite, true, true, true},       {Access::readWriteRead, true, true, true},
-      {Access::readWriteWrite, true, true, true},  {Access::constant, true, false, false},
+      {Access::readOnly, true, false, false},     {Access::writeOnly, false, true, false},
+      {Access::readWrite, true, true, true},      {Access::readWriteRead, true, true, true},
+      {Access::readWriteWrite, true, true, true}, {Access::constant, true, false, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(accessFits(c.access, true, false), c.input);

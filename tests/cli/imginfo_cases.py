@@ -11,7 +11,7 @@ from cli_runner import Dir, Sparse, case, run
 from packed_image import console, image
 
 USAGE = (b"imginfo: lists and checks a packed image\n"
-         b"usage: imginfo [--format text|json] image-filename [mapping-filename]\n")
+         b"usage: imginfo [--format text|json] [--eds FILE] image-filename [mapping-filename]\n")
 SECTIONS = [b"Inputs", b"Outputs", b"In-/Outputs"]
 COUNT_FIELDS = [b"input count", b"output count", b"in-/output count"]
 
