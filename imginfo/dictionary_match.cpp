@@ -21,12 +21,12 @@ DictionaryMatch matchWithDictionary(const ImageHead& head, const od::ObjectDicti
     const od::LookupResult found =
         dictionary.lookup(static_cast<std::uint16_t>(index), static_cast<std::uint8_t>(subindex));
     if (found.outcome == od::LookupOutcome::noObject) {
-      match.entryNotes.emplace_back();
+      match.objects.emplace_back();
       match.problems.push_back(message::objectMissing(entry.slot, index));
       continue;
     }
     if (found.outcome == od::LookupOutcome::noSubindex) {
-      match.entryNotes.emplace_back();
+      match.objects.emplace_back();
       match.problems.push_back(message::subindexMissing(entry.slot, index, subindex));
       continue;
     }
@@ -34,8 +34,7 @@ DictionaryMatch matchWithDictionary(const ImageHead& head, const od::ObjectDicti
     const od::DictionaryEntry& object = found.entry;
     const std::string dataType =
         object.dataType ? od::dataTypeText(*object.dataType) : std::string(message::kNoDataType);
-    const std::string name = printableText(object.parameterName);
-    match.entryNotes.push_back(message::entryObject(name, dataType));
+    match.objects.push_back(EntryObject{object.parameterName, dataType});
 
     // A width that is none of the four is a problem of the image already.
     const bool widthValid = width == 8 || width == 16 || width == 32 || width == 64;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,11 +9,17 @@
 
 namespace imginfo {
 
+// An entry's object as the description names it, its text as written there.
+struct EntryObject {
+  std::string parameterName;
+  std::string dataType;  // "0x0006 UNSIGNED16"
+};
+
 // What the drive's object dictionary says of the image's entries.
 struct DictionaryMatch {
-  // For each entry of readEntries, in its order: what its line gains (the object's ParameterName
-  // and DataType), or nothing for an entry the dictionary does not hold.
-  std::vector<std::string> entryNotes;
+  // For each entry of readEntries, in its order: its object, or nothing for an entry the
+  // dictionary does not hold.
+  std::vector<std::optional<EntryObject>> objects;
   // An entry the dictionary does not hold, whose width is not its object's, or whose section
   // does not fit its object's access, each a problem of its own.
   std::vector<std::string> problems;

@@ -108,10 +108,11 @@ int examine(const CommandLine& commandLine) {
   if (commandLine.format == ListingFormat::json) {
     const std::string mappingName = mappingFile != nullptr ? utf8Name(*mappingFile) : "";
     host::print(jsonListing(utf8Name(imageFile), head,
-                            mappingFile != nullptr ? &mappingName : nullptr, problems));
+                            mappingFile != nullptr ? &mappingName : nullptr, problems,
+                            commandLine.eds ? &match.objects : nullptr));
   } else {
     host::print(
-        listImage(displayName(imageFile), head, commandLine.eds ? &match.entryNotes : nullptr));
+        listImage(displayName(imageFile), head, commandLine.eds ? &match.objects : nullptr));
     if (mappingFile != nullptr) host::print(message::mappingList(displayName(*mappingFile)));
     for (const std::string& problem : problems) host::print(message::problem(problem));
     host::print(message::problems(problems.size()));

@@ -68,7 +68,8 @@ Json headerJson(const ImageHead& head, bool packed) {
 }  // namespace
 
 std::string jsonListing(const std::string& imageName, const ImageHead& head,
-                        const std::string* mappingName, const std::vector<std::string>& problems) {
+                        const std::string* mappingName, const std::vector<std::string>& problems,
+                        const std::vector<std::optional<EntryObject>>* objects) {
   const bool packed = holdsMagic(head);
   Json document;
   document["schemaVersion"] = kJsonSchemaVersion;
@@ -80,7 +81,9 @@ std::string jsonListing(const std::string& imageName, const ImageHead& head,
 
   Json entries = Json::array();
   if (packed) {
-    for (const MappingEntry& entry : readEntries(head)) {
+    const std::vector<MappingEntry> list = readEntries(head);
+    for (std::size_t at = 0; at < list.size(); ++at) {
+      const MappingEntry& entry = list[at];
       Json item;
       item["slot"] = entry.slot;
       item["value"] = hexNumber(entry.value, 8);
@@ -88,6 +91,12 @@ std::string jsonListing(const std::string& imageName, const ImageHead& head,
       item["index"] = hexNumber(entryIndex(entry.value), 4);
       item["subindex"] = entrySubindex(entry.value);
       item["width"] = entryWidth(entry.value);
+      if (objects != nullptr) {
+        const bool known = at < objects->size() && (*objects)[at];
+        item["parameterName"] =
+            known ? Json(escapeNonUtf8((*objects)[at]->parameterName)) : Json(nullptr);
+        item["dataType"] = known ? Json((*objects)[at]->dataType) : Json(nullptr);
+      }
       entries.push_back(item);
     }
   }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "dictionary_match.h"
 #include "image_head.h"
 
 namespace imginfo {
@@ -15,7 +16,10 @@ inline constexpr int kJsonSchemaVersion = 1;
 // each entry, the fill, the program binary's size, the mapping list's name and the problems, as
 // the text listing gives them. mappingName is nullptr without a mapping list. Bytes of the names
 // and problems that are not UTF-8 are written as \xNN. Ends with a line break.
+// With objects (imginfo --eds), each entry also has its object's "parameterName" and "dataType",
+// both null for an entry the description does not hold.
 std::string jsonListing(const std::string& imageName, const ImageHead& head,
-                        const std::string* mappingName, const std::vector<std::string>& problems);
+                        const std::string* mappingName, const std::vector<std::string>& problems,
+                        const std::vector<std::optional<EntryObject>>* objects = nullptr);
 
 }  // namespace imginfo

@@ -5,6 +5,7 @@
 
 #include "image_layout.h"
 #include "messages.h"
+#include "printable_text.h"
 
 namespace imginfo {
 
@@ -62,7 +63,7 @@ std::string magicCharacters(const std::vector<unsigned char>& bytes) {
 }
 
 std::string listImage(const std::string& name, const ImageHead& head,
-                      const std::vector<std::string>* entryNotes) {
+                      const std::vector<std::optional<EntryObject>>* objects) {
   std::string out = message::image(name);
   out += head.fileSize ? message::fileSize(*head.fileSize) : std::string(message::kFileSizeUnknown);
   out += magicLine(head);
@@ -82,9 +83,13 @@ std::string listImage(const std::string& name, const ImageHead& head,
   const std::vector<MappingEntry> entries = readEntries(head);
   for (std::size_t at = 0; at < entries.size(); ++at) {
     const MappingEntry& entry = entries[at];
-    const bool noted = entryNotes != nullptr && at < entryNotes->size();
-    out += message::entry(entry.slot, entry.value, kSectionNames[entry.section],
-                          noted ? (*entryNotes)[at] : std::string_view());
+    const EntryObject* object =
+        objects != nullptr && at < objects->size() && (*objects)[at] ? &*(*objects)[at] : nullptr;
+    out += message::entry(
+        entry.slot, entry.value, kSectionNames[entry.section],
+        object != nullptr
+            ? message::entryObject(printableText(object->parameterName), object->dataType)
+            : std::string());
   }
 
   // Where the counts are missing, so is the fill: the file ends before the entry table.

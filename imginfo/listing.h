@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "dictionary_match.h"
 #include "image_head.h"
 
 namespace imginfo {
@@ -12,9 +13,10 @@ namespace imginfo {
 // holds only in part shows the bytes there are; one beyond its end shows as missing. The name is
 // printable already.
 // Of a file that is no packed image (holdsMagic), only the header fields' raw bytes are listed.
-// entryNotes, when given, holds what each entry's line gains, in the order of readEntries.
+// objects, when given, holds each entry's object from the device description, in the order of
+// readEntries: its line gains the object's name and type.
 std::string listImage(const std::string& name, const ImageHead& head,
-                      const std::vector<std::string>* entryNotes = nullptr);
+                      const std::vector<std::optional<EntryObject>>* objects = nullptr);
 
 // Bytes as " 4B 52 50 58": each with a blank before it, two upper-case hexadecimal digits.
 std::string hexBytes(const std::vector<unsigned char>& bytes);

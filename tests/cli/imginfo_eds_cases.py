@@ -90,6 +90,17 @@ def with_objects(data):
     return lines
 
 
+def json_with_objects(data, problems):
+    """The JSON listing, each entry with its object's name and type, null where the description
+    does not have the object."""
+    value = document(data, problems)
+    for entry, raw in zip(value["entries"], entry_values(data)):
+        found = known(raw)
+        entry["parameterName"] = found[0].decode() if found else None
+        entry["dataType"] = found[1].decode() if found else None
+    return json_output(value)
+
+
 FITTING = image([0x60410010, 0x606C0020], [0x60400010, 0x60600008], [0x24000120])
 FITTING_LIST = b"in;$60410010;$606C0020;out;$60400010;$60600008;inout;$24000120;"
 MISFITS = image([0x60400020, 0x20000010, 0x24000510], [0x60410010, 0x10080020], [0x60410010])
@@ -130,7 +141,7 @@ CASES = [
          run("imginfo", "--eds", "d.eds", "img.usr",
              stdout=report(with_objects(MISFITS), MISFIT_PROBLEMS), code=1),
          run("imginfo", "--format", "json", "--eds", "d.eds", "img.usr",
-             stdout=json_output(document(MISFITS, MISFIT_PROBLEMS)), code=1),
+             stdout=json_with_objects(MISFITS, MISFIT_PROBLEMS), code=1),
          given={"img.usr": MISFITS, "d.eds": EDS}),
     case("the image's own problems come first",
          run("imginfo", "--eds", "d.eds", "img.usr",
