@@ -26,6 +26,10 @@ void printFailure(const char* message, const NativePath& name) {
 
 void printUsage() { print(kUsage); }
 
+void printHelp() { print(std::string(kUsage) + kHelp); }
+
+void printVersion() { print(kVersion); }
+
 int examineImage(const NativePath& imageFile, const NativePath* mappingFile) {
   ImageHead head;
   switch (readImageHead(imageFile, &head)) {

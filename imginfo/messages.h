@@ -9,6 +9,22 @@ inline constexpr const char* kUsage =
     "imginfo: lists and checks a packed image\n"
     "usage: imginfo image-filename [mapping-filename]\n";
 
+// --help: the usage text, then this.
+inline constexpr const char* kHelp =
+    "\n"
+    "Lists every header field with its raw bytes and what they mean, every entry,\n"
+    "the fill and the program binary, one line each; then one \"problem:\" line\n"
+    "per problem and \"problems: N\". With mapping-filename, also compares the\n"
+    "entries with that mapping list.\n"
+    "\n"
+    "  --help      print this help and end\n"
+    "  --version   print the version and end\n"
+    "\n"
+    "Exit codes: 0 no problem; 1 problems, files that cannot be opened or read,\n"
+    "usage errors.\n"
+    "An image named like an option is given as ./--help.\n";
+inline constexpr const char* kVersion = "imginfo 0.97\n";
+
 inline constexpr const char* kOpenFailed = "failed to open file ";
 inline constexpr const char* kReadFailed = "failed to read file ";
 

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <vector>
+
+#include "native_file.h"
+
+using host::NativePath;
+
+enum class HelpRequest { none, help, version };
+
+// "--help" or "--version" as the only argument. Anywhere else they are names, so an image
+// called so is still listed, as "./--help" or next to a mapping list.
+HelpRequest helpRequest(const std::vector<NativePath>& arguments);
