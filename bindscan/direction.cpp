@@ -19,6 +19,8 @@ std::size_t directionSlot(Direction direction) {
   return static_cast<std::size_t>(direction) - 1;
 }
 
-const DirectionTraits& traitsOf(Direction direction) { return kDirections[directionSlot(direction)]; }
+const DirectionTraits& traitsOf(Direction direction) {
+  return kDirections[directionSlot(direction)];
+}
 
 }  // namespace bindscan

@@ -37,12 +37,12 @@ bool sourceIsNoOutput(const std::string& sourceFile, const std::string& sourceDi
 }
 
 void printLineFaults(const LineFaults& faults, const std::string& sourceFile) {
-  if (faults.readFailed) printLine(message::readFailed(sourceFile));
+  if (faults.readFailed) host::printLine(message::readFailed(sourceFile));
   for (const StatementFault& fault : faults.statementFaults) {
-    printLine(message::statementFault(fault, faults.line, faults.lineNumber));
+    host::printLine(message::statementFault(fault, faults.line, faults.lineNumber));
   }
   if (faults.pastLimit != Direction::undefined) {
-    printLine(message::limitExceeded(faults.pastLimit, faults.countPastLimit));
+    host::printLine(message::limitExceeded(faults.pastLimit, faults.countPastLimit));
   }
 }
 
@@ -50,17 +50,16 @@ void printLineFaults(const LineFaults& faults, const std::string& sourceFile) {
 // copy could not be written.
 bool scanSource(std::ifstream& source, const std::string& sourceFile, std::ofstream& buildCopy,
                 const std::string& buildCopyPath, Accumulators& accumulators) {
-  bool failed = scanLines(source, buildCopy, accumulators, [&](const LineFaults& faults) {
-    printLineFaults(faults, sourceFile);
-  });
+  bool failed = scanLines(source, buildCopy, accumulators,
+                          [&](const LineFaults& faults) { printLineFaults(faults, sourceFile); });
   source.close();
   buildCopy.flush();
   buildCopy.close();
   if (buildCopy.fail()) {
-    printLine(message::buildCopyWriteFailed(buildCopyPath));
+    host::printLine(message::buildCopyWriteFailed(buildCopyPath));
     failed = true;
   }
-  if (failed) printLine(message::kAbort);
+  if (failed) host::printLine(message::kAbort);
   return !failed;
 }
 
@@ -68,24 +67,24 @@ bool scanSource(std::ifstream& source, const std::string& sourceFile, std::ofstr
 
 int runGenerator(const std::string& environmentDirectory, const std::string& sourceFile,
                  const std::string& sourceDirectory) {
-  print(message::kBanner);
+  host::print(message::kBanner);
 
   std::ifstream source(sourceFile);
   if (!source.is_open()) {
-    printLine(message::sourceOpenFailed(sourceFile));
+    host::printLine(message::sourceOpenFailed(sourceFile));
     return 1;
   }
 
   std::string err;
   if (!sourceIsNoOutput(sourceFile, sourceDirectory, &err)) {
-    printLine(err);
+    host::printLine(err);
     return 1;
   }
 
   const std::string buildCopyPath = host::pathInDirectory(sourceDirectory, "build.cpp");
   std::ofstream buildCopy(buildCopyPath, std::ios::out | std::ios::trunc);
   if (!buildCopy.is_open()) {
-    printLine(message::buildCopyOpenFailed(buildCopyPath));
+    host::printLine(message::buildCopyOpenFailed(buildCopyPath));
     return 1;
   }
 
@@ -93,11 +92,11 @@ int runGenerator(const std::string& environmentDirectory, const std::string& sou
   if (!scanSource(source, sourceFile, buildCopy, buildCopyPath, accumulators)) return 1;
   if (!writeDeclarationFiles(environmentDirectory, sourceDirectory, accumulators, &err) ||
       !writeMappingList(sourceDirectory, accumulators, &err)) {
-    printLine(err);
+    host::printLine(err);
     return 1;
   }
 
-  printLine(message::kSuccess);
+  host::printLine(message::kSuccess);
   return 0;
 }
 

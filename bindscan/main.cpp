@@ -10,8 +10,8 @@ int main(int argc, char* argv[]) {
     case 3:
       return bindscan::runGenerator(argv[1], argv[2], argv[3]);
     default:
-      bindscan::print(bindscan::message::kBanner);
-      bindscan::print(bindscan::message::kUsage);
+      host::print(bindscan::message::kBanner);
+      host::print(bindscan::message::kUsage);
       return 1;
   }
 }

@@ -51,13 +51,13 @@ std::string undefinedType(std::string_view typeWord, std::int64_t lineNumber) {
 }
 
 std::string undefinedDirection(std::string_view directionWord, std::int64_t lineNumber) {
-  return join({"Error: undefined direction ", directionWord, " in line ",
-               std::to_string(lineNumber), "."});
+  return join(
+      {"Error: undefined direction ", directionWord, " in line ", std::to_string(lineNumber), "."});
 }
 
 std::string indexNotFourDigits(std::string_view index, std::int64_t lineNumber) {
-  return join({"Error: index ", index, " in line ", std::to_string(lineNumber),
-               " is not 4 digits long."});
+  return join(
+      {"Error: index ", index, " in line ", std::to_string(lineNumber), " is not 4 digits long."});
 }
 
 std::string subindexOutOfRange(std::string_view subindexText, std::int64_t lineNumber) {
@@ -69,20 +69,23 @@ std::string limitExceeded(Direction direction, std::int64_t count) {
   const std::string current = std::to_string(count);
   switch (direction) {
     case Direction::input:
-      return join({"Error: maximum number of input-parameters exceeded (maximum is 16). "
-                   "Current count: ",
-                   current, ";\n"});
+      return join(
+          {"Error: maximum number of input-parameters exceeded (maximum is 16). "
+           "Current count: ",
+           current, ";\n"});
     case Direction::output:
-      return join({"Error: maximum number of output-parameters exceeded (maximum is 16).. "
-                   "Current count: ",
-                   current, ";\n"});
+      return join(
+          {"Error: maximum number of output-parameters exceeded (maximum is 16).. "
+           "Current count: ",
+           current, ";\n"});
     case Direction::inOut:
     case Direction::undefined:
       break;
   }
-  return join({"Error: maximum number of inoutput-parameters exceeded (maximum is 16). "
-               "Current count: ",
-               current, ";\n"});
+  return join(
+      {"Error: maximum number of inoutput-parameters exceeded (maximum is 16). "
+       "Current count: ",
+       current, ";\n"});
 }
 
 std::string statementFault(const StatementFault& fault, std::string_view originalLine,

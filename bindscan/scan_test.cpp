@@ -28,7 +28,8 @@ Scanned scan(const std::string& source) {
           result.messages.push_back(message::statementFault(fault, faults.line, faults.lineNumber));
         }
         if (faults.pastLimit != Direction::undefined) {
-          result.messages.push_back(message::limitExceeded(faults.pastLimit, faults.countPastLimit));
+          result.messages.push_back(
+              message::limitExceeded(faults.pastLimit, faults.countPastLimit));
         }
       });
   result.buildCopy = buildCopy.str();
@@ -52,7 +53,8 @@ TEST(ScanLines, FaultyStatementsStillReachTheBuildCopyAndTheirDirection) {
                             "Error: subindex 300 in line 1 is not between 0 and 254.",
                             "Error: undefined direction sideways in line 2.",
                         }));
-  EXPECT_EQ(s.buildCopy, "//map X speed as output 0x604:300\n//map U16 speed as sideways 0x6040:0\n");
+  EXPECT_EQ(s.buildCopy,
+            "//map X speed as output 0x604:300\n//map U16 speed as sideways 0x6040:0\n");
   EXPECT_EQ(s.accumulators[0].count + s.accumulators[1].count + s.accumulators[2].count, 1);
   EXPECT_EQ(s.accumulators[1].count, 1);
 }

@@ -57,7 +57,7 @@ struct ParsedStatement {
   // The line matched the full pattern: it goes to the build copy behind "//", whatever faults
   // it has, and its direction, when defined, counts it.
   bool isStatement = false;
-  MapStatement statement;               // its parts when isStatement; always its line number
+  MapStatement statement;              // its parts when isStatement; always its line number
   std::vector<StatementFault> faults;  // in the order they are reported
 };
 

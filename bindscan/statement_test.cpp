@@ -69,8 +69,7 @@ TEST(ParseMapStatement, EveryFaultOfAStatementInReportOrder) {
   EXPECT_TRUE(parsed.isStatement);
   EXPECT_EQ(kindsOf(parsed),
             (std::vector<FaultKind>{FaultKind::undefinedType, FaultKind::undefinedDirection,
-                                    FaultKind::indexNotFourDigits,
-                                    FaultKind::subindexOutOfRange}));
+                                    FaultKind::indexNotFourDigits, FaultKind::subindexOutOfRange}));
   std::vector<std::string> texts;
   for (const StatementFault& fault : parsed.faults) texts.push_back(textAt(line, fault.span));
   EXPECT_EQ(texts, (std::vector<std::string>{"X", "sideways", "604", "300"}));

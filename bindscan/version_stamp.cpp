@@ -3,17 +3,14 @@
 #include <fstream>
 
 #include "console.h"
+#include "image_layout.h"
 #include "messages.h"
 
 namespace bindscan {
 
-namespace {
-constexpr std::streamoff kVersionOffset = 5;
-}
-
 int stampVersion(const std::string& usrFile, const std::string& versionArgument) {
   if (versionArgument.size() != 1) {
-    printLine(message::kVersionLength);
+    host::printLine(message::kVersionLength);
     return 1;
   }
   const char digit = versionArgument[0];
@@ -22,18 +19,18 @@ int stampVersion(const std::string& usrFile, const std::string& versionArgument)
   // In and out without trunc: the file must exist and keeps its content.
   std::fstream usr(usrFile, std::ios::in | std::ios::out | std::ios::binary);
   if (!usr.is_open()) {
-    printLine(message::kUsrOpenFailed);
+    host::printLine(message::kUsrOpenFailed);
     return 1;
   }
-  usr.seekp(kVersionOffset);
+  usr.seekp(static_cast<std::streamoff>(image_format::kVmmVersionOffset));
   usr.put(value);
   usr.flush();
   usr.close();
   if (usr.fail()) {
-    printLine(message::kUsrWriteFailed);
+    host::printLine(message::kUsrWriteFailed);
     return 1;
   }
-  printLine(message::kVersionSet);
+  host::printLine(message::kVersionSet);
   return 0;
 }
 

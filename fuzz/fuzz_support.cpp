@@ -43,13 +43,17 @@ void silenceStandardOutput() {
   ::close(devNull);
 }
 
-std::string makeScratchDirectory(const std::string& name) {
+Scratch::Scratch(const std::string& name, const std::vector<std::string>& directories,
+                 const std::vector<std::pair<std::string, std::string>>& files) {
   const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + name + "-XXXXXX";
-  require(::mkdtemp(pattern.data()) != nullptr, "the scratch directory can be created");
+  root_ = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + name + "-XXXXXX";
+  require(::mkdtemp(root_.data()) != nullptr, "the scratch directory can be created");
   if (scratchDirectories().empty()) std::atexit(removeScratchDirectories);
-  scratchDirectories().push_back(pattern);
-  return pattern;
+  scratchDirectories().push_back(root_);
+  for (const std::string& directory : directories) {
+    require(::mkdir(path(directory).c_str(), 0755) == 0, "a scratch directory can be made");
+  }
+  for (const auto& [file, content] : files) writeWholeFile(path(file), content);
 }
 
 std::string readWholeFile(const std::string& path) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // What the fuzz targets share: a quiet standard output, a private scratch directory, and checks
@@ -10,8 +11,20 @@
 // terminal and the logs. Sends standard output to /dev/null for the rest of the process.
 void silenceStandardOutput();
 
-// A fresh directory of this process's own under the temporary directory; removed at exit.
-std::string makeScratchDirectory(const std::string& name);
+// A directory of this process's own under the temporary directory, made with the given
+// subdirectories and files (name, content) when a target starts, and removed at exit.
+class Scratch {
+ public:
+  Scratch(const std::string& name, const std::vector<std::string>& directories,
+          const std::vector<std::pair<std::string, std::string>>& files);
+
+  const std::string& root() const { return root_; }
+  // The path of a name in the directory.
+  std::string path(const std::string& name) const { return root_ + "/" + name; }
+
+ private:
+  std::string root_;
+};
 
 std::string readWholeFile(const std::string& path);
 void writeWholeFile(const std::string& path, const std::string& content);

@@ -1,8 +1,6 @@
 // A whole generator run on one source, in a scratch directory of its own. Checks that the run
 // ends with 0 or 1, writes nothing but its four files, leaves its inputs as they were, and that a
 // clean run's build copy and mapping list have the shape the compiler and imgpack expect.
-#include <sys/stat.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,32 +11,18 @@
 
 namespace {
 
-const std::string kHeaderSkeleton = "// Mapped variables\n/*CONTENT*/\n// End of mapped variables\n";
+const std::string kHeaderSkeleton =
+    "// Mapped variables\n/*CONTENT*/\n// End of mapped variables\n";
 const std::string kSourceSkeleton = "// Placement of the mapped variables\n/*CONTENT*/";
 const std::vector<std::string> kGeneratedFiles = {"build.cpp", "mapping.cpp", "mapping.h",
                                                   "mapping.txt"};
 
-struct Scratch {
-  std::string root;
-  std::string environment;
-  std::string source;
-  std::string output;
-};
-
+// env/ with the skeletons, the source beside it, and out/ for the generated files.
 const Scratch& scratch() {
-  static const Scratch directories = [] {
-    Scratch made;
-    made.root = makeScratchDirectory("generator-fuzz");
-    made.environment = made.root + "/env";
-    made.source = made.root + "/prog.cpp";
-    made.output = made.root + "/out";
-    require(::mkdir(made.environment.c_str(), 0755) == 0 && ::mkdir(made.output.c_str(), 0755) == 0,
-            "the scratch directories can be made");
-    writeWholeFile(made.environment + "/mapping.h.skel", kHeaderSkeleton);
-    writeWholeFile(made.environment + "/mapping.cpp.skel", kSourceSkeleton);
-    return made;
-  }();
-  return directories;
+  static const Scratch directory(
+      "generator-fuzz", {"env", "out"},
+      {{"env/mapping.h.skel", kHeaderSkeleton}, {"env/mapping.cpp.skel", kSourceSkeleton}});
+  return directory;
 }
 
 bool isHexDigit(char c) {
@@ -81,26 +65,27 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const Scratch& s = scratch();
   const std::string source(reinterpret_cast<const char*>(data), size);
-  for (const std::string& name : kGeneratedFiles) removeFile(s.output + "/" + name);
-  writeWholeFile(s.source, source);
+  const std::string output = s.path("out");
+  for (const std::string& name : kGeneratedFiles) removeFile(output + "/" + name);
+  writeWholeFile(s.path("prog.cpp"), source);
 
-  const int code = bindscan::runGenerator(s.environment, s.source, s.output);
+  const int code = bindscan::runGenerator(s.path("env"), s.path("prog.cpp"), output);
 
   require(code == 0 || code == 1, "the exit code is 0 or 1");
-  require(readWholeFile(s.source) == source, "the source is left as it was");
-  require(readWholeFile(s.environment + "/mapping.h.skel") == kHeaderSkeleton &&
-              readWholeFile(s.environment + "/mapping.cpp.skel") == kSourceSkeleton,
+  require(readWholeFile(s.path("prog.cpp")) == source, "the source is left as it was");
+  require(readWholeFile(s.path("env/mapping.h.skel")) == kHeaderSkeleton &&
+              readWholeFile(s.path("env/mapping.cpp.skel")) == kSourceSkeleton,
           "the skeletons are left as they were");
-  require(directoryEntries(s.root) == std::vector<std::string>{"env", "out", "prog.cpp"},
+  require(directoryEntries(s.root()) == std::vector<std::string>{"env", "out", "prog.cpp"},
           "nothing is written beside the source directory");
-  const std::vector<std::string> written = directoryEntries(s.output);
+  const std::vector<std::string> written = directoryEntries(output);
   if (code == 0) {
     require(written == kGeneratedFiles, "a clean run writes all four files");
     // Every source line reaches the build copy, ended by a newline, and the last read is the
     // extra empty line after the source's last newline.
-    require(newlines(readWholeFile(s.output + "/build.cpp")) == newlines(source) + 1,
+    require(newlines(readWholeFile(output + "/build.cpp")) == newlines(source) + 1,
             "a clean run's build copy has one line per source line");
-    require(isMappingList(readWholeFile(s.output + "/mapping.txt")),
+    require(isMappingList(readWholeFile(output + "/mapping.txt")),
             "a clean run's mapping list follows the grammar");
   } else {
     require(written.empty() || written == std::vector<std::string>{"build.cpp"},

@@ -9,26 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "fuzz_support.h"
 #include "examination.h"
+#include "fuzz_support.h"
 
 namespace {
 
-struct Scratch {
-  std::string root;
-  std::string image;
-  std::string mapping;
-};
-
 const Scratch& scratch() {
-  static const Scratch files = [] {
-    Scratch made;
-    made.root = makeScratchDirectory("imginfo-fuzz");
-    made.image = made.root + "/prog.usr";
-    made.mapping = made.root + "/mapping.txt";
-    return made;
-  }();
-  return files;
+  static const Scratch directory("imginfo-fuzz", {}, {});
+  return directory;
 }
 
 }  // namespace
@@ -44,15 +32,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzedDataProvider provider(data, size);
   const std::string mapping = provider.ConsumeRandomLengthString();
   const std::string image = provider.ConsumeRemainingBytesAsString();
-  writeWholeFile(s.image, image);
-  writeWholeFile(s.mapping, mapping);
+  const std::string imagePath = s.path("prog.usr");
+  const std::string mappingPath = s.path("mapping.txt");
+  writeWholeFile(imagePath, image);
+  writeWholeFile(mappingPath, mapping);
 
-  for (const std::string* mappingFile : {static_cast<const std::string*>(nullptr), &s.mapping}) {
-    const int code = examineImage(s.image, mappingFile);
+  for (const std::string* mappingFile : {static_cast<const std::string*>(nullptr), &mappingPath}) {
+    const int code = imginfo::examineImage(imagePath, mappingFile);
     require(code == 0 || code == 1, "the exit code is 0 or 1");
-    require(readWholeFile(s.image) == image && readWholeFile(s.mapping) == mapping,
+    require(readWholeFile(imagePath) == image && readWholeFile(mappingPath) == mapping,
             "the image and the mapping list are left as they were");
-    require(directoryEntries(s.root) == std::vector<std::string>{"mapping.txt", "prog.usr"},
+    require(directoryEntries(s.root()) == std::vector<std::string>{"mapping.txt", "prog.usr"},
             "nothing is created");
   }
   return 0;

@@ -14,40 +14,29 @@
 #include "mapping_list_reader.h"
 #include "mapping_match.h"
 #include "packer.h"
+#include "word_codec.h"
 
 namespace {
 
 constexpr std::size_t kHeaderSize = 512;
 
-struct Scratch {
-  std::string root;
-  std::string binary;
-  std::string mapping;
-  std::string image;
-  std::string binaryContent;
-};
+// Two full chunks and a short one, with every byte value.
+const std::string& binaryContent() {
+  static const std::string content = [] {
+    std::string bytes;
+    for (std::size_t i = 0; i < 1100; ++i) bytes += static_cast<char>(i * 7 % 256);
+    return bytes;
+  }();
+  return content;
+}
 
 const Scratch& scratch() {
-  static const Scratch files = [] {
-    Scratch made;
-    made.root = makeScratchDirectory("imgpack-fuzz");
-    made.binary = made.root + "/prog.bin";
-    made.mapping = made.root + "/mapping.txt";
-    made.image = made.root + "/prog.usr";
-    // Two full chunks and a short one, with every byte value.
-    for (std::size_t i = 0; i < 1100; ++i) made.binaryContent += static_cast<char>(i * 7 % 256);
-    writeWholeFile(made.binary, made.binaryContent);
-    return made;
-  }();
-  return files;
+  static const Scratch directory("imgpack-fuzz", {}, {{"prog.bin", binaryContent()}});
+  return directory;
 }
 
 std::uint32_t wordAt(const std::string& image, std::size_t offset) {
-  std::uint32_t value = 0;
-  for (std::size_t i = 0; i < 4; ++i) {
-    value |= static_cast<std::uint32_t>(static_cast<unsigned char>(image[offset + i])) << (8 * i);
-  }
-  return value;
+  return image_format::loadWord(reinterpret_cast<const unsigned char*>(image.data()) + offset);
 }
 
 void checkImage(const std::string& image, const std::string& text, const std::string& binary) {
@@ -57,10 +46,11 @@ void checkImage(const std::string& image, const std::string& text, const std::st
   require(image.compare(kHeaderSize, std::string::npos, binary) == 0,
           "the binary follows the header unchanged");
 
-  SectionLists lists;
+  image_format::SectionLists lists;
   std::string badToken;
-  const std::string_view read(text.data(), std::min(text.size(), kMappingTextSize));
-  require(readMappingList(read, &lists, &badToken), "a complete run had a readable list");
+  const std::string_view read(text.data(), std::min(text.size(), image_format::kMappingTextSize));
+  require(image_format::readMappingList(read, &lists, &badToken),
+          "a complete run had a readable list");
   std::size_t slot = 0;
   for (std::size_t section = 0; section < lists.size(); ++section) {
     require(wordAt(image, 12 + 4 * section) == lists[section].size(), "the counts are the lists'");
@@ -86,26 +76,30 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const Scratch& s = scratch();
   const std::string text(reinterpret_cast<const char*>(data), size);
-  removeFile(s.image);
-  writeWholeFile(s.mapping, text);
+  const std::string binaryPath = s.path("prog.bin");
+  const std::string mappingPath = s.path("mapping.txt");
+  const std::string imagePath = s.path("prog.usr");
+  removeFile(imagePath);
+  writeWholeFile(mappingPath, text);
 
-  const int code = packImage(s.binary, s.mapping, s.image);
+  const int code = imgpack::packImage(binaryPath, mappingPath, imagePath);
 
   require(code == 0 || code == 1, "the exit code is 0 or 1");
-  require(readWholeFile(s.mapping) == text, "the mapping list is left as it was");
-  require(readWholeFile(s.binary) == s.binaryContent, "the binary is left as it was");
-  require(directoryEntries(s.root) ==
-              std::vector<std::string>{"mapping.txt", "prog.bin", "prog.usr"},
-          "nothing but the image is created");
-  const std::string image = readWholeFile(s.image);
+  require(readWholeFile(mappingPath) == text, "the mapping list is left as it was");
+  require(readWholeFile(binaryPath) == binaryContent(), "the binary is left as it was");
+  require(
+      directoryEntries(s.root()) == std::vector<std::string>{"mapping.txt", "prog.bin", "prog.usr"},
+      "nothing but the image is created");
+  const std::string image = readWholeFile(imagePath);
   if (code == 0) {
-    checkImage(image, text, s.binaryContent);
-    ImageHead head;
+    checkImage(image, text, binaryContent());
+    imginfo::ImageHead head;
     std::string readBack;
-    require(readImageHead(s.image, &head) == ImageRead::ok &&
-                readMappingFile(s.mapping, &readBack) == MappingRead::ok,
+    require(imginfo::readImageHead(imagePath, &head) == host::IoResult::ok &&
+                image_format::readMappingFile(mappingPath, &readBack) == host::IoResult::ok,
             "imginfo reads the image and its list");
-    require(compareWithMapping(head, readBack).empty(), "imginfo finds the image true to its list");
+    require(imginfo::compareWithMapping(head, readBack).empty(),
+            "imginfo finds the image true to its list");
   } else {
     require(image.empty(), "a failed run leaves the image empty");
   }

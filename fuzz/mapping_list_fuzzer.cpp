@@ -10,6 +10,8 @@
 #include "fuzz_support.h"
 #include "mapping_list_reader.h"
 
+using image_format::SectionLists;
+
 namespace {
 
 bool isSpace(char c) {
@@ -78,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   SectionLists lists;
   std::string badToken;
-  const bool read = readMappingList(text, &lists, &badToken);
+  const bool read = image_format::readMappingList(text, &lists, &badToken);
 
   const Reference expected = referenceRead(text);
   require(read == expected.read, "the verdict agrees with the reference");

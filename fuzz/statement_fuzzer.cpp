@@ -24,12 +24,14 @@ using namespace bindscan;
 namespace {
 
 // Beyond these the backtracking engine takes milliseconds or more a line, its work growing steeply
-// with the white space that its four open groups can split at, and the target slows down thirtyfold.
+// with the white space that its four open groups can split at, and the target slows down
+// thirtyfold.
 constexpr std::size_t kReferenceMaxLength = 512;
 constexpr std::ptrdiff_t kReferenceMaxWhiteSpace = 24;
 
 constexpr const char* kReferencePattern =
-    "^[[:s:]]*(Map|map)[[:s:]]+(.*)[[:s:]]+(.*)[[:s:]]+(As|as)[[:s:]]+(.*)[[:s:]]+0x([0-9a-fA-F]*):("
+    "^[[:s:]]*(Map|map)[[:s:]]+(.*)[[:s:]]+(.*)[[:s:]]+(As|as)[[:s:]]+(.*)[[:s:]]+0x([0-9a-fA-F]*):"
+    "("
     "[0-9]*)$";
 
 bool isHexDigit(char c) {
@@ -145,8 +147,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t slot = 0; slot < accumulators.size(); ++slot) {
     require(full[slot].statements.size() == static_cast<std::size_t>(kLimitPerDirection),
             "a statement past the limit is not kept");
-    require(accumulators[slot].statements.size() == static_cast<std::size_t>(accumulators[slot].count),
-            "a statement within the limit is kept");
+    require(
+        accumulators[slot].statements.size() == static_cast<std::size_t>(accumulators[slot].count),
+        "a statement within the limit is kept");
   }
   return 0;
 }

@@ -16,8 +16,8 @@ FileIdentity identityOf(HANDLE handle) {
   if (GetFileInformationByHandle(handle, &info)) {
     identity.exists = true;
     identity.device = info.dwVolumeSerialNumber;
-    identity.file = (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) |
-                    info.nFileIndexLow;
+    identity.file =
+        (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
   }
   CloseHandle(handle);
   return identity;
@@ -30,15 +30,13 @@ constexpr DWORD kFlags = FILE_FLAG_BACKUP_SEMANTICS;
 }  // namespace
 
 FileIdentity fileIdentityOf(const std::string& path) {
-  return identityOf(
-      CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING, kFlags,
-                  nullptr));
+  return identityOf(CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                                OPEN_EXISTING, kFlags, nullptr));
 }
 
 FileIdentity fileIdentityOf(const std::wstring& path) {
-  return identityOf(
-      CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING, kFlags,
-                  nullptr));
+  return identityOf(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                                OPEN_EXISTING, kFlags, nullptr));
 }
 
 }  // namespace host

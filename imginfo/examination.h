@@ -2,7 +2,7 @@
 
 #include "native_file.h"
 
-using host::NativePath;
+namespace imginfo {
 
 // Prints the usage text, for a command line without one or two names.
 void printUsage();
@@ -14,4 +14,6 @@ void printVersion();
 // One whole imginfo run: lists the image, checks it and, given a mapping list, compares the two.
 // Prints every problem it finds; returns the exit code, 0 when there was none and 1 otherwise,
 // also when a file cannot be opened or read.
-int examineImage(const NativePath& imageFile, const NativePath* mappingFile);
+int examineImage(const host::NativePath& imageFile, const host::NativePath* mappingFile);
+
+}  // namespace imginfo

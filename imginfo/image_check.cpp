@@ -2,22 +2,30 @@
 
 #include <algorithm>
 
-#include "image_header.h"
+#include "image_layout.h"
 #include "messages.h"
+
+namespace imginfo {
 
 namespace {
 
-using namespace info_msg;
+using namespace image_format;
 
-// Reports the region's non-zero bytes as one problem: their number and where the first is.
-void checkZero(const ImageHead& head, std::size_t offset, std::size_t length, const char* what,
-               std::vector<std::string>* problems) {
+// The region's non-zero bytes: none, or their number and where the first is.
+struct NonZero {
+  std::size_t count = 0;
+  std::size_t firstOffset = 0;
+};
+
+NonZero nonZeroBytes(const ImageHead& head, std::size_t offset, std::size_t length) {
   const std::vector<unsigned char> bytes = bytesAt(head, offset, length);
   const auto first = std::find_if(bytes.begin(), bytes.end(), [](unsigned char b) { return b; });
-  if (first == bytes.end()) return;
-  const auto count = std::count_if(first, bytes.end(), [](unsigned char b) { return b != 0; });
-  problems->push_back(what + std::to_string(count) + kOf + std::to_string(length) + kFirstAtOffset +
-                      std::to_string(offset + static_cast<std::size_t>(first - bytes.begin())));
+  NonZero found;
+  if (first == bytes.end()) return found;
+  found.count = static_cast<std::size_t>(
+      std::count_if(first, bytes.end(), [](unsigned char b) { return b != 0; }));
+  found.firstOffset = offset + static_cast<std::size_t>(first - bytes.begin());
+  return found;
 }
 
 bool isWidth(unsigned width) { return width == 8 || width == 16 || width == 32 || width == 64; }
@@ -26,40 +34,43 @@ bool isWidth(unsigned width) { return width == 8 || width == 16 || width == 32 |
 
 std::vector<std::string> checkImage(const ImageHead& head) {
   std::vector<std::string> problems;
-  if (head.fileSize < kImageHeaderSize) {
-    problems.push_back(kShortBefore + std::to_string(head.fileSize) + kShortAfter);
-  }
+  if (head.fileSize < kImageHeaderSize) problems.push_back(message::shortFile(head.fileSize));
 
   const std::vector<unsigned char> magic = bytesAt(head, kMagicOffset, sizeof kMagic);
-  if (!std::equal(magic.begin(), magic.end(), kMagic)) problems.push_back(kWrongMagic);
+  if (!std::equal(magic.begin(), magic.end(), kMagic)) {
+    problems.push_back(std::string(message::kWrongMagic));
+  }
 
   const std::optional<std::uint32_t> headerSize = wordAt(head, kHeaderSizeOffset);
   if (headerSize && *headerSize != kImageHeaderSize) {
-    problems.push_back(kHeaderSizeBefore + std::to_string(*headerSize) + kHeaderSizeAfter);
+    problems.push_back(message::wrongHeaderSize(*headerSize));
   }
 
   const std::optional<std::uint64_t> sum = countSum(head);
-  if (sum && *sum > kMaxMappingEntries) {
-    problems.push_back(kTooManyBefore + std::to_string(*sum) + kTooManyAfter);
-  }
+  if (sum && *sum > kMaxMappingEntries) problems.push_back(message::tooManyCounts(*sum));
 
-  checkZero(head, kReservedOffset, kReservedSize, kNonZeroReserved, &problems);
+  const NonZero reserved = nonZeroBytes(head, kReservedOffset, kReservedSize);
+  if (reserved.count > 0) {
+    problems.push_back(
+        message::nonZeroReserved(reserved.count, kReservedSize, reserved.firstOffset));
+  }
 
   for (const MappingEntry& entry : readEntries(head)) {
     const unsigned width = entryWidth(entry.value);
-    if (!isWidth(width)) {
-      problems.push_back(kEntry + std::to_string(entry.slot) + kHasWidth + std::to_string(width) +
-                         kWidthAfter);
-    }
-    if (entrySubindex(entry.value) == 255) {
-      problems.push_back(kEntry + std::to_string(entry.slot) + kHasSubindex255);
-    }
+    if (!isWidth(width)) problems.push_back(message::wrongWidth(entry.slot, width));
+    if (entrySubindex(entry.value) == 255) problems.push_back(message::subindex255(entry.slot));
   }
 
   // Without counts there is no telling where the fill begins; a file that short has none anyway.
   if (sum) {
     const std::size_t fill = kEntryTableOffset + kWordSize * usedSlots(head);
-    checkZero(head, fill, kImageHeaderSize - fill, kNonZeroFill, &problems);
+    const NonZero fillBytes = nonZeroBytes(head, fill, kImageHeaderSize - fill);
+    if (fillBytes.count > 0) {
+      problems.push_back(
+          message::nonZeroFill(fillBytes.count, kImageHeaderSize - fill, fillBytes.firstOffset));
+    }
   }
   return problems;
 }
+
+}  // namespace imginfo

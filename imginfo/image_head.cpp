@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "image_header.h"
+#include "image_layout.h"
+#include "word_codec.h"
 
-ImageRead readImageHead(const NativePath& path, ImageHead* head) {
+namespace imginfo {
+
+using namespace image_format;
+
+host::IoResult readImageHead(const host::NativePath& path, ImageHead* head) {
   const host::File opened = host::openFile(path, host::FileMode::readBinary);
   std::FILE* file = opened.get();
-  if (file == nullptr) return ImageRead::openFailed;
+  if (file == nullptr) return host::IoResult::openFailed;
 
   head->bytes.assign(kImageHeaderSize, 0);
   const std::size_t got = std::fread(head->bytes.data(), 1, head->bytes.size(), file);
@@ -21,9 +26,9 @@ ImageRead readImageHead(const NativePath& path, ImageHead* head) {
     while ((more = std::fread(chunk, 1, sizeof chunk, file)) > 0) size += more;
   }
   const bool failed = std::ferror(file) != 0;
-  if (failed) return ImageRead::readFailed;
+  if (failed) return host::IoResult::readFailed;
   head->fileSize = size;
-  return ImageRead::ok;
+  return host::IoResult::ok;
 }
 
 std::vector<unsigned char> bytesAt(const ImageHead& head, std::size_t offset, std::size_t length) {
@@ -36,9 +41,7 @@ std::vector<unsigned char> bytesAt(const ImageHead& head, std::size_t offset, st
 std::optional<std::uint32_t> wordAt(const ImageHead& head, std::size_t offset) {
   const std::vector<unsigned char> bytes = bytesAt(head, offset, kWordSize);
   if (bytes.size() < kWordSize) return std::nullopt;
-  std::uint32_t value = 0;
-  for (std::size_t byte = kWordSize; byte-- > 0;) value = (value << 8) | bytes[byte];
-  return value;
+  return loadWord(bytes.data());
 }
 
 std::optional<std::uint64_t> countSum(const ImageHead& head) {
@@ -74,3 +77,5 @@ std::vector<MappingEntry> readEntries(const ImageHead& head) {
   }
   return entries;
 }
+
+}  // namespace imginfo

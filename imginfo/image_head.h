@@ -3,12 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <vector>
 
+#include "io_result.h"
 #include "native_file.h"
 
-using host::NativePath;
+namespace imginfo {
 
 // What imginfo knows of an image: its header bytes and its size. The file may be short or corrupt,
 // so nothing here trusts a number read from it to index anything.
@@ -17,10 +17,8 @@ struct ImageHead {
   std::uint64_t fileSize = 0;
 };
 
-enum class ImageRead { ok, openFailed, readFailed };
-
 // Reads the header bytes and counts the rest of the file without holding it.
-ImageRead readImageHead(const NativePath& path, ImageHead* head);
+host::IoResult readImageHead(const host::NativePath& path, ImageHead* head);
 
 // The bytes of [offset, offset + length) that the file holds: fewer, or none, at its end.
 std::vector<unsigned char> bytesAt(const ImageHead& head, std::size_t offset, std::size_t length);
@@ -41,9 +39,7 @@ struct MappingEntry {
   std::uint32_t value = 0;
 };
 
-inline unsigned entryIndex(std::uint32_t value) { return value >> 16; }
-inline unsigned entrySubindex(std::uint32_t value) { return (value >> 8) & 0xFFu; }
-inline unsigned entryWidth(std::uint32_t value) { return value & 0xFFu; }
-
 // The entries that the counts claim and the file holds in full, in slot order.
 std::vector<MappingEntry> readEntries(const ImageHead& head);
+
+}  // namespace imginfo

@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "image_header.h"
+#include "image_layout.h"
 
+namespace imginfo {
 namespace {
+
+using namespace image_format;
 
 void putWord(std::vector<unsigned char>* bytes, std::size_t offset, std::uint32_t value) {
   for (std::size_t byte = 0; byte < 4; ++byte) {
@@ -90,12 +93,6 @@ TEST(HeaderFields, WordsAreLittleEndianAndNeverReadPastTheFile) {
   EXPECT_TRUE(bytesAt(head, 5, 1).empty());
 }
 
-TEST(MappingEntryFields, DecodeIndexSubindexAndWidth) {
-  EXPECT_EQ(entryIndex(0xA001FE40), 0xA001u);
-  EXPECT_EQ(entrySubindex(0xA001FE40), 0xFEu);
-  EXPECT_EQ(entryWidth(0xA001FE40), 64u);
-}
-
 class ImageFile : public testing::Test {
  protected:
   // A file per test: ctest runs the tests of this fixture side by side, and one's TearDown would
@@ -103,7 +100,7 @@ class ImageFile : public testing::Test {
   std::string path = testing::TempDir() + "image_head_test_" +
                      testing::UnitTest::GetInstance()->current_test_info()->name() + ".usr";
   // The temporary path is plain ASCII, so it widens byte for byte where names are wide.
-  NativePath native() const { return NativePath(path.begin(), path.end()); }
+  host::NativePath native() const { return host::NativePath(path.begin(), path.end()); }
 
   void write(std::size_t size) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -118,7 +115,7 @@ TEST_F(ImageFile, HoldsTheHeaderAndCountsTheRest) {
   for (const std::size_t size : {0u, 100u, 511u, 512u, 513u, 512u + 3 * 4096u + 7u}) {
     write(size);
     ImageHead head;
-    ASSERT_EQ(readImageHead(native(), &head), ImageRead::ok);
+    ASSERT_EQ(readImageHead(native(), &head), host::IoResult::ok);
     EXPECT_EQ(head.fileSize, size);
     EXPECT_EQ(head.bytes.size(), std::min<std::size_t>(size, kImageHeaderSize));
     if (size > 300) {
@@ -129,7 +126,8 @@ TEST_F(ImageFile, HoldsTheHeaderAndCountsTheRest) {
 
 TEST_F(ImageFile, MissingFileFailsToOpen) {
   ImageHead head;
-  EXPECT_EQ(readImageHead(native() + NativePath(3, 'x'), &head), ImageRead::openFailed);
+  EXPECT_EQ(readImageHead(native() + host::NativePath(3, 'x'), &head), host::IoResult::openFailed);
 }
 
 }  // namespace
+}  // namespace imginfo

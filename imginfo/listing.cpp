@@ -1,13 +1,16 @@
 #include "listing.h"
 
 #include <cstdio>
+#include <string_view>
 
-#include "image_header.h"
+#include "image_layout.h"
 #include "messages.h"
+
+namespace imginfo {
 
 namespace {
 
-using namespace info_msg;
+using namespace image_format;
 
 std::string hexBytes(const std::vector<unsigned char>& bytes) {
   std::string text;
@@ -19,89 +22,70 @@ std::string hexBytes(const std::vector<unsigned char>& bytes) {
   return text;
 }
 
-// The raw bytes of a field and, when all are there, decoded; the caller appends the meaning.
-// Returns whether the field is complete.
-bool fieldLine(const ImageHead& head, const char* name, std::size_t offset, std::size_t length,
-               std::string* out) {
-  const std::vector<unsigned char> bytes = bytesAt(head, offset, length);
-  *out += name;
-  if (bytes.empty()) {
-    *out += kMissing;
-  } else {
-    *out += hexBytes(bytes);
-    if (bytes.size() < length) *out += kCutShort;
-  }
-  return bytes.size() == length;
-}
-
-void wordField(const ImageHead& head, const char* name, std::size_t offset, std::string* out) {
-  if (fieldLine(head, name, offset, kWordSize, out))
-    *out += kDecodedAs + std::to_string(*wordAt(head, offset));
-  *out += '\n';
-}
-
 // The magic as characters; bytes that are no printable character, and quotes, show as ".".
-std::string magicText(const std::vector<unsigned char>& bytes) {
-  std::string text = " \"";
+std::string magicCharacters(const std::vector<unsigned char>& bytes) {
+  std::string text;
   for (const unsigned char byte : bytes) {
     text +=
         byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\' ? static_cast<char>(byte) : '.';
   }
-  return text + "\"";
+  return text;
+}
+
+// A field's line: the raw bytes there are and, when all are there, the meaning meaningOf gives
+// for them.
+template <typename Meaning>
+std::string fieldLine(const ImageHead& head, std::string_view name, std::size_t offset,
+                      std::size_t length, Meaning meaningOf) {
+  const std::vector<unsigned char> bytes = bytesAt(head, offset, length);
+  if (bytes.empty()) return message::field(name, message::kMissing, "");
+  if (bytes.size() < length) return message::field(name, hexBytes(bytes), message::kCutShort);
+  return message::field(name, hexBytes(bytes), meaningOf(bytes));
+}
+
+std::string wordLine(const ImageHead& head, std::string_view name, std::size_t offset) {
+  return fieldLine(head, name, offset, kWordSize, [&](const std::vector<unsigned char>&) {
+    return message::wordMeaning(*wordAt(head, offset));
+  });
 }
 
 }  // namespace
 
-std::string hexWord(std::uint32_t value) {
-  char digits[9];
-  std::snprintf(digits, sizeof digits, "%08X", static_cast<unsigned>(value));
-  return digits;
-}
-
 std::string listImage(const std::string& name, const ImageHead& head) {
-  std::string out = kImage + name + '\n';
-  out += kFileSize + std::to_string(head.fileSize) + kBytes + '\n';
-
-  if (fieldLine(head, kMagicField, kMagicOffset, sizeof kMagic, &out)) {
-    out += magicText(bytesAt(head, kMagicOffset, sizeof kMagic));
-  }
-  out += '\n';
-
-  if (fieldLine(head, kVersionWordField, kVersionOffset, kWordSize, &out)) {
-    out += kDecodedAs + std::to_string(*wordAt(head, kVersionOffset)) + kVmmVersion +
-           std::to_string(head.bytes[kVmmVersionOffset]);
-  }
-  out += '\n';
-
-  wordField(head, kHeaderSizeField, kHeaderSizeOffset, &out);
+  std::string out = message::image(name);
+  out += message::fileSize(head.fileSize);
+  out += fieldLine(head, message::kMagicField, kMagicOffset, sizeof kMagic,
+                   [](const std::vector<unsigned char>& bytes) {
+                     return message::magicMeaning(magicCharacters(bytes));
+                   });
+  out += fieldLine(head, message::kVersionWordField, kVersionWordOffset, kWordSize,
+                   [&](const std::vector<unsigned char>&) {
+                     return message::versionMeaning(*wordAt(head, kVersionWordOffset),
+                                                    head.bytes[kVmmVersionOffset]);
+                   });
+  out += wordLine(head, message::kHeaderSizeField, kHeaderSizeOffset);
   for (std::size_t section = 0; section < kSectionCount; ++section) {
-    wordField(head, kCountFields[section], kCountsOffset + kWordSize * section, &out);
+    out += wordLine(head, message::kCountFields[section], kCountsOffset + kWordSize * section);
   }
-  fieldLine(head, kReservedField, kReservedOffset, kReservedSize, &out);
-  out += '\n';
+  out += fieldLine(head, message::kReservedField, kReservedOffset, kReservedSize,
+                   [](const std::vector<unsigned char>&) { return std::string(); });
 
   for (const MappingEntry& entry : readEntries(head)) {
-    out += kEntry + std::to_string(entry.slot) + ": " + hexWord(entry.value) + ' ' +
-           kSectionNames[entry.section] + kIndex;
-    char index[5];
-    std::snprintf(index, sizeof index, "%04X", entryIndex(entry.value));
-    out += index;
-    out += kSubindex + std::to_string(entrySubindex(entry.value)) + kWidth +
-           std::to_string(entryWidth(entry.value)) + '\n';
+    out += message::entry(entry.slot, entry.value, kSectionNames[entry.section]);
   }
 
   // Where the counts are missing, so is the fill: the file ends before the entry table.
   if (countSum(head)) {
     const std::size_t fill = kEntryTableOffset + kWordSize * usedSlots(head);
-    out += kFill + std::to_string(bytesAt(head, fill, kImageHeaderSize - fill).size()) +
-           kFromOffset + std::to_string(fill) + '\n';
+    out += message::fill(bytesAt(head, fill, kImageHeaderSize - fill).size(), fill);
   }
 
   if (head.fileSize >= kImageHeaderSize) {
-    out += kProgramBinary + std::to_string(head.fileSize - kImageHeaderSize) + kBytes + '\n';
+    out += message::programBinary(head.fileSize - kImageHeaderSize);
   } else {
-    out += kNoProgramBinary;
-    out += '\n';
+    out += message::kNoProgramBinary;
   }
   return out;
 }
+
+}  // namespace imginfo

@@ -2,6 +2,7 @@
 
 #include "examination.h"
 #include "help_request.h"
+#include "native_file.h"
 
 // The only place that sees the command line; on Windows the names arrive as wide strings and
 // are passed on unchanged, as imgpack does.
@@ -10,20 +11,20 @@ int wmain(int argc, wchar_t* argv[]) {
 #else
 int main(int argc, char* argv[]) {
 #endif
-  const std::vector<NativePath> names(argv + 1, argv + argc);
-  switch (helpRequest(names)) {
-    case HelpRequest::help:
-      printHelp();
+  const std::vector<host::NativePath> names(argv + 1, argv + argc);
+  switch (imginfo::helpRequest(names)) {
+    case imginfo::HelpRequest::help:
+      imginfo::printHelp();
       return 0;
-    case HelpRequest::version:
-      printVersion();
+    case imginfo::HelpRequest::version:
+      imginfo::printVersion();
       return 0;
-    case HelpRequest::none:
+    case imginfo::HelpRequest::none:
       break;
   }
   if (names.empty() || names.size() > 2) {
-    printUsage();
+    imginfo::printUsage();
     return 1;
   }
-  return examineImage(names[0], names.size() == 2 ? &names[1] : nullptr);
+  return imginfo::examineImage(names[0], names.size() == 2 ? &names[1] : nullptr);
 }

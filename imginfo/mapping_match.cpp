@@ -1,26 +1,15 @@
 #include "mapping_match.h"
 
 #include <cstdio>
-#include <memory>
 
 #include "image_header.h"
-#include "listing.h"
+#include "image_layout.h"
 #include "mapping_list_reader.h"
 #include "messages.h"
 
-namespace {
+namespace imginfo {
 
-using namespace info_msg;
-
-
-}  // namespace
-
-MappingRead readMappingFile(const NativePath& path, std::string* text) {
-  const host::File file = host::openFile(path, host::FileMode::readText);
-  if (!file) return MappingRead::openFailed;
-  // Read as imgpack reads it, so that a longer list is cut where imgpack cuts it.
-  return readMappingText(file.get(), text) ? MappingRead::ok : MappingRead::readFailed;
-}
+using namespace image_format;
 
 std::string printableText(std::string_view text) {
   std::string out;
@@ -38,17 +27,16 @@ std::string printableText(std::string_view text) {
 }
 
 std::vector<std::string> compareWithMapping(const ImageHead& head, std::string_view text) {
-  if (text.empty()) return {kMappingEmpty};
+  if (text.empty()) return {std::string(message::kMappingEmpty)};
   SectionLists lists;
   std::string badToken;
   if (!readMappingList(text, &lists, &badToken)) {
-    return {kMappingParseError + printableText(badToken)};
+    return {message::mappingParseError(printableText(badToken))};
   }
   if (mappingEntryCount(lists) > kMaxMappingEntries) {
-    return {kMappingTooManyBefore + std::to_string(mappingEntryCount(lists)) +
-            kMappingTooManyAfter};
+    return {message::mappingTooMany(mappingEntryCount(lists))};
   }
-  if (!countSum(head)) return {kNoCountsToCompare};
+  if (!countSum(head)) return {std::string(message::kNoCountsToCompare)};
 
   const std::vector<MappingEntry> entries = readEntries(head);
   std::vector<std::string> problems;
@@ -60,8 +48,7 @@ std::vector<std::string> compareWithMapping(const ImageHead& head, std::string_v
       if (entry.section != section) continue;
       if (position == list.size()) break;
       if (entry.value != list[position]) {
-        problems.push_back(kEntry + std::to_string(entry.slot) + kIs + hexWord(entry.value) +
-                           kInTheImage + hexWord(list[position]) + kInTheMappingList);
+        problems.push_back(message::entryDiffers(entry.slot, entry.value, list[position]));
         differs = true;
         break;
       }
@@ -69,9 +56,10 @@ std::vector<std::string> compareWithMapping(const ImageHead& head, std::string_v
     }
     const std::uint32_t count = *wordAt(head, kCountsOffset + kWordSize * section);
     if (!differs && count != list.size()) {
-      problems.push_back(kSectionNames[section] + (kCount + std::to_string(count)) + kInTheImage +
-                         std::to_string(list.size()) + kInTheMappingList);
+      problems.push_back(message::countDiffers(kSectionNames[section], count, list.size()));
     }
   }
   return problems;
 }
+
+}  // namespace imginfo

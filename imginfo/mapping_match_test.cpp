@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "image_header.h"
+#include "image_layout.h"
 
+namespace imginfo {
 namespace {
+
+using namespace image_format;
 
 // A whole header holding the entries of the three sections, one after the other.
 ImageHead headOf(const std::vector<std::vector<std::uint32_t>>& sections) {
@@ -63,3 +66,4 @@ TEST(PrintableText, EscapesControlCharactersOnly) {
 }
 
 }  // namespace
+}  // namespace imginfo

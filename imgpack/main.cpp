@@ -8,8 +8,8 @@ int wmain(int argc, wchar_t* argv[]) {
 int main(int argc, char* argv[]) {
 #endif
   if (argc != 4) {
-    printUsage();
+    imgpack::printUsage();
     return 1;
   }
-  return packImage(argv[1], argv[2], argv[3]);
+  return imgpack::packImage(argv[1], argv[2], argv[3]);
 }

@@ -1,30 +1,32 @@
 #pragma once
 
-// Every text imgpack prints, in one place so that they can be checked against each other. Each
-// begins with a line break instead of ending with one; only kDone ends with one as well. Texts
-// that take a value are split around it.
-namespace pack_msg {
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
 
-inline constexpr const char* kBanner = "\nVelmar Korvex Lite bin file packer 1.0";
-inline constexpr const char* kUsage =
+// Every text imgpack prints. Each begins with a line break instead of ending with one; only kDone
+// ends with one as well. The texts are kept byte for byte: users' scripts and build logs match
+// them.
+namespace imgpack::message {
+
+inline constexpr std::string_view kBanner = "\nVelmar Korvex Lite bin file packer 1.0";
+inline constexpr std::string_view kUsage =
     "\nusage: imgpack bin-filename mapping-filename output-filename";
 
-inline constexpr const char* kOpenFailed = "\nfailed to open file ";
-inline constexpr const char* kCreateFailed = "\nfailed to create file ";
-inline constexpr const char* kOutputIsInputBefore = "\noutput file ";
-inline constexpr const char* kOutputIsInputAfter = " is also an input";
-inline constexpr const char* kReadFailed = "\nfailed to read file ";
-inline constexpr const char* kWriteFailed = "\nfailed to write file ";
+std::string openFailed(std::string_view name);
+std::string createFailed(std::string_view name);
+std::string outputIsInput(std::string_view name);
+std::string readFailed(std::string_view name);
+std::string writeFailed(std::string_view name);
 
-inline constexpr const char* kEmptyMapping = "\nempty mapping file";
-inline constexpr const char* kParseError = "\nparse error at: ";
-inline constexpr const char* kTooManyBefore = "\ntoo many mapping entries: ";
-inline constexpr const char* kTooManyMiddle = " (maximum is ";
-inline constexpr const char* kTooManyAfter = ")";
+inline constexpr std::string_view kEmptyMapping = "\nempty mapping file";
+std::string parseError(std::string_view token);
+std::string tooManyEntries(std::size_t count, std::size_t maximum);
 
-// "\nprocessing <count> <display name>: ", then "%08X " per value.
-inline constexpr const char* kProcessing = "\nprocessing ";
-inline constexpr const char* kSectionNames[] = {"Inputs", "Outputs", "In-/Outputs"};
-inline constexpr const char* kDone = "\ndone\n";
+// A section's line: "\nprocessing N NAME: ", then "VALUE " per value, eight upper-case hex digits.
+std::string processing(std::size_t count, std::string_view sectionName);
+std::string value(std::uint32_t value);
+inline constexpr std::string_view kDone = "\ndone\n";
 
-}  // namespace pack_msg
+}  // namespace imgpack::message

@@ -1,37 +1,31 @@
 #include "packer.h"
 
 #include <cstdio>
-#include <memory>
 #include <string>
 
+#include "console.h"
 #include "file_identity.h"
-#include "native_file.h"
 #include "image_header.h"
+#include "io_result.h"
 #include "mapping_list_reader.h"
 #include "messages.h"
+
+namespace imgpack {
 
 namespace {
 
 using host::File;
 using host::FileMode;
-using host::openFile;
+using host::IoResult;
+using host::NativePath;
 using host::printableName;
-
-void print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
-
-void printWithName(const char* before, const NativePath& name, const char* after = "") {
-  print(before + printableName(name) + after);
-}
+using image_format::ImageHeader;
+using image_format::SectionLists;
 
 void printSections(const SectionLists& lists) {
   for (std::size_t section = 0; section < lists.size(); ++section) {
-    print(pack_msg::kProcessing + std::to_string(lists[section].size()) + " " +
-          pack_msg::kSectionNames[section] + ": ");
-    for (const std::uint32_t value : lists[section]) {
-      char text[16];
-      std::snprintf(text, sizeof text, "%08X ", static_cast<unsigned>(value));
-      print(text);
-    }
+    host::print(message::processing(lists[section].size(), image_format::kSectionNames[section]));
+    for (const std::uint32_t value : lists[section]) host::print(message::value(value));
   }
 }
 
@@ -39,10 +33,9 @@ void printSections(const SectionLists& lists) {
 // of system calls per 4 KiB, several times the time of the copy itself. The block is static so
 // that the copy needs no allocation that could fail; memory stays the same however long the
 // binary is.
-enum class CopyResult { copied, readFailed, writeFailed };
-CopyResult writeImage(const ImageHeader& header, std::FILE* bin, std::FILE* image) {
+IoResult writeImage(const ImageHeader& header, std::FILE* bin, std::FILE* image) {
   if (std::fwrite(header.data(), 1, header.size(), image) != header.size()) {
-    return CopyResult::writeFailed;
+    return IoResult::writeFailed;
   }
   static unsigned char block[std::size_t{1} << 20];
   std::size_t got = 0;
@@ -50,15 +43,18 @@ CopyResult writeImage(const ImageHeader& header, std::FILE* bin, std::FILE* imag
   // because a pipe had less at hand.
   do {
     got = std::fread(block, 1, sizeof block, bin);
-    if (std::fwrite(block, 1, got, image) != got) return CopyResult::writeFailed;
+    if (std::fwrite(block, 1, got, image) != got) return IoResult::writeFailed;
   } while (got == sizeof block);
   // A read error ends the copy like the end of the file; an image cut short is no success.
-  return std::ferror(bin) ? CopyResult::readFailed : CopyResult::copied;
+  return std::ferror(bin) ? IoResult::readFailed : IoResult::ok;
 }
 
 }  // namespace
 
-void printUsage() { print(std::string(pack_msg::kBanner) + pack_msg::kUsage); }
+void printUsage() {
+  host::print(message::kBanner);
+  host::print(message::kUsage);
+}
 
 int packImage(const NativePath& binFile, const NativePath& mappingFile,
               const NativePath& outputFile) {
@@ -66,60 +62,61 @@ int packImage(const NativePath& binFile, const NativePath& mappingFile,
   const host::FileIdentity output = host::fileIdentityOf(outputFile);
   if (host::isSameFile(output, host::fileIdentityOf(binFile)) ||
       host::isSameFile(output, host::fileIdentityOf(mappingFile))) {
-    printWithName(pack_msg::kOutputIsInputBefore, outputFile, pack_msg::kOutputIsInputAfter);
+    host::print(message::outputIsInput(printableName(outputFile)));
     return 1;
   }
 
   // All three are opened before any is checked, so the image exists, empty, after any failure.
-  File bin = openFile(binFile, FileMode::readBinary);
-  File mapping = openFile(mappingFile, FileMode::readText);
-  File image = openFile(outputFile, FileMode::createReadWriteBinary);
+  File bin = host::openFile(binFile, FileMode::readBinary);
+  File mapping = host::openFile(mappingFile, FileMode::readText);
+  File image = host::openFile(outputFile, FileMode::createReadWriteBinary);
   if (!bin) {
-    printWithName(pack_msg::kOpenFailed, binFile);
+    host::print(message::openFailed(printableName(binFile)));
     return 1;
   }
   if (!mapping) {
-    printWithName(pack_msg::kOpenFailed, mappingFile);
+    host::print(message::openFailed(printableName(mappingFile)));
     return 1;
   }
   if (!image) {
-    printWithName(pack_msg::kCreateFailed, outputFile);
+    host::print(message::createFailed(printableName(outputFile)));
     return 1;
   }
 
   std::string text;
-  if (!readMappingText(mapping.get(), &text)) {
-    printWithName(pack_msg::kReadFailed, mappingFile);
+  if (!image_format::readMappingText(mapping.get(), &text)) {
+    host::print(message::readFailed(printableName(mappingFile)));
     return 1;
   }
   if (text.empty()) {
-    print(pack_msg::kEmptyMapping);
+    host::print(message::kEmptyMapping);
     return 1;
   }
 
   SectionLists lists;
   std::string badToken;
-  if (!readMappingList(text, &lists, &badToken)) {
-    print(pack_msg::kParseError + badToken);
+  if (!image_format::readMappingList(text, &lists, &badToken)) {
+    host::print(message::parseError(badToken));
     return 1;
   }
 
   ImageHeader header;
-  if (!fillImageHeader(lists, &header)) {
-    print(pack_msg::kTooManyBefore + std::to_string(mappingEntryCount(lists)) + pack_msg::kTooManyMiddle +
-          std::to_string(kMaxMappingEntries) + pack_msg::kTooManyAfter);
+  if (!image_format::fillImageHeader(lists, &header)) {
+    host::print(message::tooManyEntries(image_format::mappingEntryCount(lists),
+                                        image_format::kMaxMappingEntries));
     return 1;
   }
   printSections(lists);
 
   switch (writeImage(header, bin.get(), image.get())) {
-    case CopyResult::copied:
+    case IoResult::ok:
       break;
-    case CopyResult::readFailed:
-      printWithName(pack_msg::kReadFailed, binFile);
+    case IoResult::openFailed:
+    case IoResult::readFailed:
+      host::print(message::readFailed(printableName(binFile)));
       return 1;
-    case CopyResult::writeFailed:
-      printWithName(pack_msg::kWriteFailed, outputFile);
+    case IoResult::writeFailed:
+      host::print(message::writeFailed(printableName(outputFile)));
       return 1;
   }
 
@@ -127,9 +124,11 @@ int packImage(const NativePath& binFile, const NativePath& mappingFile,
   mapping.reset();
   // Most of the image may still sit in the stream's buffer: only the close tells whether it landed.
   if (std::fclose(image.release()) != 0) {
-    printWithName(pack_msg::kWriteFailed, outputFile);
+    host::print(message::writeFailed(printableName(outputFile)));
     return 1;
   }
-  print(pack_msg::kDone);
+  host::print(message::kDone);
   return 0;
 }
+
+}  // namespace imgpack

@@ -2,7 +2,7 @@
 
 #include "native_file.h"
 
-using host::NativePath;
+namespace imgpack {
 
 // Prints the banner and the usage line, for a command line without exactly three names.
 void printUsage();
@@ -10,4 +10,7 @@ void printUsage();
 // One whole packer run: reads the mapping list, writes the image header built from it to the
 // packed image and appends the program binary. Prints its progress and any failure; returns the
 // exit code, 0 after a complete run and 1 on any failure.
-int packImage(const NativePath& binFile, const NativePath& mappingFile, const NativePath& outputFile);
+int packImage(const host::NativePath& binFile, const host::NativePath& mappingFile,
+              const host::NativePath& outputFile);
+
+}  // namespace imgpack

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "text_escape.h"
 
@@ -10,6 +11,11 @@ namespace mapcheck {
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+// Every text went through escapeInvalidUtf8; replacing is only the last line of defence.
+std::string dumped(const Json& element) {
+  return element.dump(2, ' ', false, Json::error_handler_t::replace);
+}
 
 const char* severityWord(Severity severity) {
   switch (severity) {
@@ -93,33 +99,30 @@ std::string formatText(const Diagnostic& diagnostic, OutputFormat format) {
   return out;
 }
 
-std::string formatJson(const Diagnostics& diagnostics,
-                       const std::vector<StatementRecord>& statements) {
-  Json document;
-  Json list = Json::array();
-  std::size_t errors = 0;
-  std::size_t warnings = 0;
-  for (const Diagnostic& diagnostic : diagnostics) {
-    if (diagnostic.severity == Severity::error) ++errors;
-    if (diagnostic.severity == Severity::warning) ++warnings;
-    Json entry;
-    putLocation(entry, diagnostic.location);
-    entry["severity"] = severityWord(diagnostic.severity);
-    entry["code"] = diagnostic.code;
-    entry["message"] = text(diagnostic.message);
-    Json notes = Json::array();
-    for (const Note& note : diagnostic.notes) {
-      Json noteJson;
-      putLocation(noteJson, note.location);
-      noteJson["message"] = text(note.message);
-      notes.push_back(noteJson);
-    }
-    entry["notes"] = notes;
-    list.push_back(entry);
-  }
-  document["diagnostics"] = list;
+JsonDocument::JsonDocument(std::ostream& out) : out_(out) { out_ << "{\n  \"diagnostics\": ["; }
 
-  Json records = Json::array();
+void JsonDocument::addDiagnostic(const Diagnostic& diagnostic) {
+  if (diagnostic.severity == Severity::error) ++errors_;
+  if (diagnostic.severity == Severity::warning) ++warnings_;
+  Json entry;
+  putLocation(entry, diagnostic.location);
+  entry["severity"] = severityWord(diagnostic.severity);
+  entry["code"] = diagnostic.code;
+  entry["message"] = text(diagnostic.message);
+  Json notes = Json::array();
+  for (const Note& note : diagnostic.notes) {
+    Json noteJson;
+    putLocation(noteJson, note.location);
+    noteJson["message"] = text(note.message);
+    notes.push_back(noteJson);
+  }
+  entry["notes"] = notes;
+  writeElement(dumped(entry), diagnostics_++ == 0);
+}
+
+void JsonDocument::finish(const std::vector<StatementRecord>& statements) {
+  out_ << (diagnostics_ > 0 ? "\n  ]" : "]") << ",\n  \"statements\": [";
+  bool first = true;
   for (const StatementRecord& statement : statements) {
     Json entry;
     putLocation(entry, statement.location);
@@ -130,13 +133,30 @@ std::string formatJson(const Diagnostics& diagnostics,
     entry["subindex"] = statement.subindex;
     entry["width"] = statement.widthBits > 0 ? Json(statement.widthBits) : Json(nullptr);
     entry["object"] = statement.object ? objectJson(*statement.object) : Json(nullptr);
-    records.push_back(entry);
+    writeElement(dumped(entry), first);
+    first = false;
   }
-  document["statements"] = records;
-  document["errors"] = errors;
-  document["warnings"] = warnings;
-  // Every text went through escapeInvalidUtf8; replacing is only the last line of defence.
-  return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+  out_ << (statements.empty() ? "]" : "\n  ]") << ",\n  \"errors\": " << errors_
+       << ",\n  \"warnings\": " << warnings_ << "\n}\n";
+}
+
+// One element of a top-level array, laid out as the whole document's dump with an indent of 2
+// would lay it out.
+void JsonDocument::writeElement(const std::string& element, bool first) {
+  out_ << (first ? "\n    " : ",\n    ");
+  for (const char c : element) {
+    out_ << c;
+    if (c == '\n') out_ << "    ";
+  }
+}
+
+std::string formatJson(const Diagnostics& diagnostics,
+                       const std::vector<StatementRecord>& statements) {
+  std::ostringstream out;
+  JsonDocument document(out);
+  for (const Diagnostic& diagnostic : diagnostics) document.addDiagnostic(diagnostic);
+  document.finish(statements);
+  return out.str();
 }
 
 }  // namespace mapcheck

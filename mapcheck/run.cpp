@@ -20,29 +20,29 @@ constexpr std::uint64_t kMaxEdsSize = 64ull * 1024 * 1024;
 
 class Printer {
  public:
-  Printer(const Options& options, std::ostream& out) : options_(options), out_(out) {}
+  Printer(const Options& options, std::ostream& out) : options_(options), out_(out) {
+    if (options_.format == OutputFormat::json) json_.emplace(out_);
+  }
 
-  // Prints what has been found so far, except in JSON, which is one document at the end.
+  // Prints what has been found so far and lets it go, so that memory does not grow with the
+  // findings.
   void flush() {
     for (const Diagnostic& diagnostic : diagnostics_) {
       if (diagnostic.severity == Severity::error) ++errors_;
       if (diagnostic.severity == Severity::warning) ++warnings_;
-    }
-    if (options_.format == OutputFormat::json) {
-      all_.insert(all_.end(), std::make_move_iterator(diagnostics_.begin()),
-                  std::make_move_iterator(diagnostics_.end()));
-    } else {
-      for (const Diagnostic& diagnostic : diagnostics_) {
+      if (json_) {
+        json_->addDiagnostic(diagnostic);
+      } else {
         out_ << formatText(diagnostic, options_.format);
       }
-      out_.flush();
     }
     diagnostics_.clear();
   }
 
   void finish() {
     flush();
-    if (options_.format == OutputFormat::json) out_ << formatJson(all_, records_) << std::flush;
+    if (json_) json_->finish(records_);
+    out_.flush();
   }
 
   void fileProblem(const std::string& file, ReadOutcome outcome) {
@@ -72,7 +72,7 @@ class Printer {
   const Options& options_;
   std::ostream& out_;
   Diagnostics diagnostics_;
-  Diagnostics all_;
+  std::optional<JsonDocument> json_;
   std::vector<StatementRecord> records_;
   std::size_t errors_ = 0;
   std::size_t warnings_ = 0;
@@ -100,7 +100,8 @@ int check(const Options& options, std::ostream& out) {
     const ReadOutcome opened = openTextFile(source, &in);
     if (opened != ReadOutcome::read) {
       printer.fileProblem(source, opened);
-    } else if (!checkSource(in, source, reference, printer.diagnostics(), printer.records())) {
+    } else if (!checkSource(in, source, reference, printer.diagnostics(), printer.records(),
+                            [&printer] { printer.flush(); })) {
       printer.fileProblem(source, ReadOutcome::cannotRead);
     }
     printer.flush();

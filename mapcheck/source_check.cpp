@@ -242,7 +242,8 @@ std::optional<ResolvedObject> SourceChecker::checkMapping(const bindscan::MapSta
 }
 
 bool checkSource(std::istream& in, const std::string& file, const DictionaryRef& dictionary,
-                 Diagnostics* diagnostics, std::vector<StatementRecord>* records) {
+                 Diagnostics* diagnostics, std::vector<StatementRecord>* records,
+                 const std::function<void()>& drain) {
   SourceChecker checker(file, dictionary);
   bindscan::LineReader reader(in);
   std::string_view line;
@@ -254,6 +255,7 @@ bool checkSource(std::istream& in, const std::string& file, const DictionaryRef&
     ++lineNumber;
     if (reader.hadReadError()) return false;
     checker.checkLine(line, lineNumber, diagnostics, records);
+    if (drain && !diagnostics->empty()) drain();
   }
   return !reader.hadReadError();
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <optional>
 #include <string>
@@ -54,8 +55,10 @@ class SourceChecker {
 };
 
 // Reads the source line by line, as bindscan numbers them, and checks every line. False when a
-// read failed; what was read up to there is checked.
+// read failed; what was read up to there is checked. drain, when given, is called after each line
+// that added diagnostics, so that they can be printed and dropped as the lines go by.
 bool checkSource(std::istream& in, const std::string& file, const DictionaryRef& dictionary,
-                 Diagnostics* diagnostics, std::vector<StatementRecord>* records);
+                 Diagnostics* diagnostics, std::vector<StatementRecord>* records,
+                 const std::function<void()>& drain = {});
 
 }  // namespace mapcheck

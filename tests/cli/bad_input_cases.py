@@ -10,7 +10,7 @@ import random
 
 from cli_runner import ANY, Dir, Link, ReadOnly, Text, Unreadable, case, run
 from fixtures import (ABORT, BANNER, CPP_SKEL, EMPTY_CPP, EMPTY_H, EMPTY_LIST, H_SKEL, SKELETONS,
-                      SUCCESS, generated)
+                      SUCCESS, generate, generated)
 from packed_image import console, image
 
 MIB = 1024 * 1024
@@ -31,15 +31,6 @@ def garbage(seed, size, avoid, fill):
         if byte in avoid:
             data[at] = fill
     return bytes(data)
-
-
-def generate(name, source, stdout, code=1, after=None, given=None, requires=()):
-    """One generator run on prog.cpp with the standard skeletons, into the current directory."""
-    files = dict(SKELETONS)
-    files["prog.cpp"] = source
-    files.update(given or {})
-    return case(name, run("bindscan", "env", "prog.cpp", ".", stdout=stdout, code=code),
-                given=files, after=after, requires=requires)
 
 
 def header_with(members, closing=b"}) in_type;\nextern in_type In;\n\n"):

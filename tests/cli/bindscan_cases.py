@@ -2,32 +2,13 @@
 
 from cli_runner import ANY, Dir, Link, Text, case, run
 from fixtures import (ABORT, BANNER, CPP_SKEL, EMPTY_CPP, EMPTY_H, EMPTY_LIST, H_SKEL, SKELETONS,
-                      SUCCESS, generated, statements)
+                      SUCCESS, faulty, generate, generated, statements)
 
 USAGE = (BANNER + b"- Creates mapping files from definitions in a c++ sourcefile.\n"
          b"- Sets the version of the VMM in a .usr file.\n"
          b"\nUsage:\n"
          b"\tbindscan <pathToKorvexLite> <pathToSourcefile> <pathToSourcefileDirectory>\n"
          b"\tbindscan <pathToUsrfile> <versionDigit>\n")
-
-
-def generate(source, stdout, code=1, after=None, given=None, requires=()):
-    """One generator run on prog.cpp with the standard skeletons, into the current directory."""
-    files = dict(SKELETONS)
-    files["prog.cpp"] = source
-    files.update(given or {})
-    return case(None, run("bindscan", "env", "prog.cpp", ".", stdout=stdout, code=code),
-                given=files, after=after, requires=requires)
-
-
-def named(name, c):
-    c.name = name
-    return c
-
-
-def faulty(name, source, messages, build):
-    """A run that aborts after the scan: the messages, the build copy, no generated file."""
-    return named(name, generate(source, BANNER + messages + ABORT, after={"build.cpp": Text(build)}))
 
 
 CASES = []
@@ -63,11 +44,11 @@ WORKED_H = Text(b"// Mapped variables\n"
 WORKED_CPP = Text(b"// Placement of the mapped variables\n"
                   b"in_type __attribute__((section(\".inputs\"))) In;\n"
                   b"out_type __attribute__((section(\".outputs\"))) Out;\n\n")
-CASES.append(named("worked example: three statements, two directions", generate(
+CASES.append(generate("worked example: three statements, two directions",
     WORKED_SOURCE, SUCCESS, 0,
-    generated(WORKED_BUILD, WORKED_H, WORKED_CPP, b"in;$60400010;$607A0020;out;$24000108;inout;"))))
+    generated(WORKED_BUILD, WORKED_H, WORKED_CPP, b"in;$60400010;$607A0020;out;$24000108;inout;")))
 
-CASES.append(named("worked example with an in-/output statement", generate(
+CASES.append(generate("worked example with an in-/output statement",
     b"map U16 speed as input 0x6040:00\nmap S32 position as input 0x607A:0\n"
     b"map U08 mode as output 0x2400:1\nmap U32 counter as inout 0x2400:2",
     SUCCESS, 0, generated(
@@ -80,9 +61,9 @@ CASES.append(named("worked example with an in-/output statement", generate(
              b"in_type __attribute__((section(\".inputs\"))) In;\n"
              b"out_type __attribute__((section(\".outputs\"))) Out;\n"
              b"inOut_type __attribute__((section(\".inoutputs\"))) InOut;\n"),
-        b"in;$60400010;$607A0020;out;$24000108;inout;$24000220;"))))
+        b"in;$60400010;$607A0020;out;$24000108;inout;$24000220;")))
 
-CASES.append(named("mapping list: four statements, interleaved directions", generate(
+CASES.append(generate("mapping list: four statements, interleaved directions",
     b"map U16 speed as input 0x6040:00\nmap S32 position as Output 0x607A:0\n"
     b"map U08 flags as inout 0x2400:10\nmap U64 counter as Input 0x2401:254",
     SUCCESS, 0, {"mapping.txt": b"in;$60400010;$2401fe40;out;$607A0020;inout;$24000a08;",
@@ -102,7 +83,7 @@ CASES.append(named("mapping list: four statements, interleaved directions", gene
                                      b"in_type __attribute__((section(\".inputs\"))) In;\n"
                                      b"out_type __attribute__((section(\".outputs\"))) Out;\n"
                                      b"inOut_type __attribute__((section(\".inoutputs\"))) "
-                                     b"InOut;\n")})))
+                                     b"InOut;\n")}))
 
 # --- lines of the source and the build copy ----------------------------------------------------
 for name, source, build in [
@@ -127,7 +108,7 @@ for name, source, build in [
                  b"extern in_type In;\n\n\n// End of mapped variables\n\n")
         cpp = Text(b"// Placement of the mapped variables\n"
                    b"in_type __attribute__((section(\".inputs\"))) In;\n\n")
-    CASES.append(named(name, generate(source, SUCCESS, 0, generated(build, h, cpp, mapping))))
+    CASES.append(generate(name, source, SUCCESS, 0, generated(build, h, cpp, mapping)))
 
 # --- how the statement pattern splits a line ---------------------------------------------------
 for name, line, messages in [
@@ -166,9 +147,9 @@ for name, line, messages in [
         CASES.append(faulty(name, line, messages, b"//" + line + b"\n"))
     else:
         # The declaration files are pinned down by the worked examples; here the split matters.
-        CASES.append(named(name, generate(line, SUCCESS, 0, {
+        CASES.append(generate(name, line, SUCCESS, 0, {
             "build.cpp": Text(b"//" + line + b"\n"), "mapping.h": ANY, "mapping.cpp": ANY,
-            "mapping.txt": ANY})))
+            "mapping.txt": ANY}))
 
 for name, line in [
     ("wrong syntax: upper-case AS", b"map U16 speed AS input 0x6040:00"),
@@ -193,13 +174,13 @@ for name, line, token in [
     ("leading zeros in the subindex", b"map U16 a as input 0x6040:0000000000012", b"$60400c10"),
     ("top bit of the value", b"map U08 a as input 0xA000:1", b"$A0000108"),
 ]:
-    CASES.append(named(name, generate(line, SUCCESS, 0, {"build.cpp": Text(b"//" + line + b"\n"),
+    CASES.append(generate(name, line, SUCCESS, 0, {"build.cpp": Text(b"//" + line + b"\n"),
                "mapping.h": Text(b"// Mapped variables\ntypedef PACKED(struct{\n" +
                                  line.split()[1] + b" a;\n}) in_type;\nextern in_type In;\n\n"
                                  b"\n// End of mapped variables\n\n"),
                "mapping.cpp": Text(b"// Placement of the mapped variables\n"
                                    b"in_type __attribute__((section(\".inputs\"))) In;\n\n"),
-               "mapping.txt": b"in;" + token + b";out;inout;"})))
+               "mapping.txt": b"in;" + token + b";out;inout;"}))
 
 # --- line numbers and the per-direction limit -----------------------------------------------------
 CASES.append(faulty(
@@ -246,10 +227,10 @@ def tokens(first):
 
 FULL_LIST = b"in;" + tokens(0x2000) + b"out;" + tokens(0x3000) + b"inout;" + tokens(0x4000)
 assert len(FULL_LIST) == 493
-CASES.append(named("16 statements of each direction: a list of 493 bytes", generate(
+CASES.append(generate("16 statements of each direction: a list of 493 bytes",
     ALL48, SUCCESS, 0, {"build.cpp": Text(b"".join(b"//" + l + b"\n" for l in ALL48.splitlines())
                                           + b"\n"),
-                        "mapping.h": ANY, "mapping.cpp": ANY, "mapping.txt": FULL_LIST})))
+                        "mapping.h": ANY, "mapping.cpp": ANY, "mapping.txt": FULL_LIST}))
 
 # --- files: opening, replacing, keeping ------------------------------------------------------------
 OLD = {"mapping.h": b"old h, much longer than the new one " * 20, "mapping.cpp": b"old cpp",

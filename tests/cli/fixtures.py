@@ -1,6 +1,6 @@
 """Inputs and expected texts that several case tables share."""
 
-from cli_runner import Text
+from cli_runner import Text, case, run
 
 BANNER = b"bindscan v0.97\n"
 SUCCESS = BANNER + b"Mapping files successfully created.\n"
@@ -29,3 +29,17 @@ def statements(count, direction, first_index=0x2000, type_word="U16"):
                     % (type_word.encode(), direction.encode(), n, direction.encode(),
                        first_index + n)
                     for n in range(count))
+
+
+def generate(name, source, stdout, code=1, after=None, given=None, requires=()):
+    """One generator run on prog.cpp with the standard skeletons, into the current directory."""
+    files = dict(SKELETONS)
+    files["prog.cpp"] = source
+    files.update(given or {})
+    return case(name, run("bindscan", "env", "prog.cpp", ".", stdout=stdout, code=code),
+                given=files, after=after, requires=requires)
+
+
+def faulty(name, source, messages, build):
+    """A run that aborts after the scan: the messages, the build copy, no generated file."""
+    return generate(name, source, BANNER + messages + ABORT, after={"build.cpp": Text(build)})

@@ -264,6 +264,9 @@ CASES += [
     case("a directory as the image", run("imginfo", "dir", stdout=b"failed to read file dir\n",
                                          code=1),
          given={"dir": Dir()}, requires=("posix",)),
+    case("a directory as the mapping list: no listing",
+         run("imginfo", "img.usr", "dir", stdout=b"failed to read file dir\n", code=1),
+         given={"img.usr": GOOD, "dir": Dir()}, requires=("posix",)),
 ]
 
 # --- against a mapping list --------------------------------------------------------------------

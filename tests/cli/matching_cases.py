@@ -1,18 +1,7 @@
 """bindscan on candidate lines that are long or full of white space: every one gets its answer."""
 
-from cli_runner import Text, case, run
-from fixtures import ABORT, BANNER, SKELETONS, SUCCESS
-
-
-def generate(name, source, stdout, code, after):
-    files = dict(SKELETONS)
-    files["prog.cpp"] = source
-    return case(name, run("bindscan", "env", "prog.cpp", ".", stdout=stdout, code=code),
-                given=files, after=after)
-
-
-def faulty(name, source, messages, build):
-    return generate(name, source, BANNER + messages + ABORT, 1, {"build.cpp": Text(build)})
+from cli_runner import Text
+from fixtures import SUCCESS, faulty, generate
 
 
 GAP = b" " * 64

@@ -1,9 +1,12 @@
 #include "mapping_list_reader.h"
 
+#include "image_layout.h"
+
+namespace image_format {
+
 namespace {
 
 constexpr char kDelimiter = ';';
-constexpr std::string_view kKeywords[] = {"in", "out", "inout"};
 constexpr int kNoSection = -1;
 
 bool isSpace(char c) {
@@ -24,8 +27,8 @@ int digitValue(char c, unsigned base) {
 }
 
 int sectionOf(std::string_view token) {
-  for (int section = 0; section < 3; ++section) {
-    if (token == kKeywords[section]) return section;
+  for (std::size_t section = 0; section < kSectionCount; ++section) {
+    if (token == kSectionKeywords[section]) return static_cast<int>(section);
   }
   return kNoSection;
 }
@@ -36,6 +39,12 @@ bool readMappingText(std::FILE* file, std::string* text) {
   text->assign(kMappingTextSize, '\0');
   text->resize(std::fread(text->data(), 1, kMappingTextSize, file));
   return !std::ferror(file);
+}
+
+host::IoResult readMappingFile(const host::NativePath& path, std::string* text) {
+  const host::File file = host::openFile(path, host::FileMode::readText);
+  if (!file) return host::IoResult::openFailed;
+  return readMappingText(file.get(), text) ? host::IoResult::ok : host::IoResult::readFailed;
 }
 
 bool parseMappingNumber(std::string_view token, std::uint32_t* value) {
@@ -95,3 +104,5 @@ bool readMappingList(std::string_view text, SectionLists* lists, std::string* ba
   }
   return true;
 }
+
+}  // namespace image_format

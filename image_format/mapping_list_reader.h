@@ -7,6 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "io_result.h"
+#include "native_file.h"
+
+namespace image_format {
+
 // The values of the mapping list, sorted by section: 0 inputs, 1 outputs, 2 in-/outputs, each in
 // the order of its tokens in the text.
 using SectionLists = std::array<std::vector<std::uint32_t>, 3>;
@@ -15,8 +20,12 @@ using SectionLists = std::array<std::vector<std::uint32_t>, 3>;
 // never looked at.
 inline constexpr std::size_t kMappingTextSize = 2048;
 
-// That one read. False on a read error; the text then holds what was read.
+// That one read, of a file opened in text mode. False on a read error; the text then holds what
+// was read.
 bool readMappingText(std::FILE* file, std::string* text);
+
+// Opens the mapping list in text mode and makes that one read.
+host::IoResult readMappingFile(const host::NativePath& path, std::string* text);
 
 // Tokenises a mapping list text at ";" and appends every number to the list of the section named by
 // the most recent "in", "out" or "inout". The text ends at its first zero byte. A token that is no
@@ -27,3 +36,5 @@ bool readMappingList(std::string_view text, SectionLists* lists, std::string* ba
 // Reads one number token: "$" then base 16, otherwise base 10; leading white space, a sign and in
 // base 16 a "0x" are allowed, and the digits must end the token. A "-" gives the two's complement.
 bool parseMappingNumber(std::string_view token, std::uint32_t* value);
+
+}  // namespace image_format

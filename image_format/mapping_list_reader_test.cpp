@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+namespace image_format {
 namespace {
 
 struct NumberCase {
@@ -115,3 +116,4 @@ TEST(ReadMappingList, StopsAtTheFirstBadToken) {
 }
 
 }  // namespace
+}  // namespace image_format

@@ -1,0 +1,123 @@
+#include "messages.h"
+
+#include <cstdio>
+
+#include "image_layout.h"
+
+namespace imginfo::message {
+
+namespace {
+
+std::string number(std::uint64_t value) { return std::to_string(value); }
+
+std::string hexIndex(unsigned index) {
+  char digits[8];
+  std::snprintf(digits, sizeof digits, "%04X", index);
+  return digits;
+}
+
+}  // namespace
+
+std::string openFailed(std::string_view name) {
+  return "failed to open file " + std::string(name) + "\n";
+}
+
+std::string readFailed(std::string_view name) {
+  return "failed to read file " + std::string(name) + "\n";
+}
+
+std::string image(std::string_view name) { return "image: " + std::string(name) + "\n"; }
+
+std::string fileSize(std::uint64_t size) { return "file size: " + number(size) + " bytes\n"; }
+
+std::string field(std::string_view name, std::string_view rawBytes, std::string_view meaning) {
+  return std::string(name) + std::string(rawBytes) + std::string(meaning) + "\n";
+}
+
+std::string wordMeaning(std::uint32_t value) { return " = " + number(value); }
+
+std::string versionMeaning(std::uint32_t value, unsigned vmmVersion) {
+  return " = " + number(value) + ", VMM version " + number(vmmVersion);
+}
+
+std::string magicMeaning(std::string_view characters) {
+  return " \"" + std::string(characters) + "\"";
+}
+
+std::string entry(std::size_t slot, std::uint32_t value, std::string_view sectionName) {
+  return "entry " + number(slot) + ": " + hexWord(value) + " " + std::string(sectionName) +
+         " index 0x" + hexIndex(image_format::entryIndex(value)) + " subindex " +
+         number(image_format::entrySubindex(value)) + " width " +
+         number(image_format::entryWidth(value)) + "\n";
+}
+
+std::string fill(std::size_t length, std::size_t offset) {
+  return "fill: " + number(length) + " bytes from offset " + number(offset) + "\n";
+}
+
+std::string programBinary(std::uint64_t size) {
+  return "program binary: " + number(size) + " bytes\n";
+}
+
+std::string mappingList(std::string_view name) {
+  return "mapping list: " + std::string(name) + "\n";
+}
+
+std::string problem(std::string_view text) { return "problem: " + std::string(text) + "\n"; }
+
+std::string problems(std::size_t count) { return "problems: " + number(count) + "\n"; }
+
+std::string shortFile(std::uint64_t size) {
+  return "file is " + number(size) + " bytes long, shorter than the 512-byte header";
+}
+
+std::string wrongHeaderSize(std::uint32_t size) {
+  return "header size is " + number(size) + ", not 512";
+}
+
+std::string tooManyCounts(std::uint64_t sum) {
+  return "counts add up to " + number(sum) + ", more than the 120 entries the header holds";
+}
+
+std::string nonZeroReserved(std::size_t count, std::size_t length, std::size_t firstOffset) {
+  return "reserved bytes are not zero: " + number(count) + " of " + number(length) +
+         ", the first at offset " + number(firstOffset);
+}
+
+std::string nonZeroFill(std::size_t count, std::size_t length, std::size_t firstOffset) {
+  return "fill bytes are not zero: " + number(count) + " of " + number(length) +
+         ", the first at offset " + number(firstOffset);
+}
+
+std::string wrongWidth(std::size_t slot, unsigned width) {
+  return "entry " + number(slot) + " has width " + number(width) + ", not 8, 16, 32 or 64";
+}
+
+std::string subindex255(std::size_t slot) { return "entry " + number(slot) + " has subindex 255"; }
+
+std::string mappingParseError(std::string_view token) {
+  return "mapping list parse error at: " + std::string(token);
+}
+
+std::string mappingTooMany(std::size_t count) {
+  return "mapping list holds " + number(count) + " entries, more than the 120 the header holds";
+}
+
+std::string entryDiffers(std::size_t slot, std::uint32_t imageValue, std::uint32_t listValue) {
+  return "entry " + number(slot) + " is " + hexWord(imageValue) + " in the image, " +
+         hexWord(listValue) + " in the mapping list";
+}
+
+std::string countDiffers(std::string_view sectionName, std::uint32_t imageCount,
+                         std::size_t listCount) {
+  return std::string(sectionName) + ": count " + number(imageCount) + " in the image, " +
+         number(listCount) + " in the mapping list";
+}
+
+std::string hexWord(std::uint32_t value) {
+  char digits[9];
+  std::snprintf(digits, sizeof digits, "%08X", static_cast<unsigned>(value));
+  return digits;
+}
+
+}  // namespace imginfo::message
