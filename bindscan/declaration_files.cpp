@@ -54,6 +54,9 @@ bool generateFile(const std::string& environmentDirectory, const std::string& so
     case host::IoResult::writeFailed:
       *err = message::fileReadFailed(skeletonName);
       return false;
+    case host::IoResult::outOfMemory:
+      *err = message::kOutOfMemory;
+      return false;
   }
   if (!fillSkeleton(text, block)) {
     *err = message::noContentMarker(skeletonName);
@@ -68,6 +71,9 @@ bool generateFile(const std::string& environmentDirectory, const std::string& so
     case host::IoResult::readFailed:
     case host::IoResult::writeFailed:
       *err = message::fileWriteFailed(fileName);
+      return false;
+    case host::IoResult::outOfMemory:
+      *err = message::kOutOfMemory;
       return false;
   }
   return false;

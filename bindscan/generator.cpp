@@ -1,7 +1,8 @@
 #include "generator.h"
 
 #include <fstream>
-#include <initializer_list>
+#include <new>
+#include <vector>
 
 #include "console.h"
 #include "declaration_files.h"
@@ -16,21 +17,51 @@ namespace bindscan {
 
 namespace {
 
-// Creating the build copy empties it, and each later file replaces its namesake; when one of them
-// is the source itself, the user's program is gone. False, with the message, when one is.
-bool sourceIsNoOutput(const std::string& sourceFile, const std::string& sourceDirectory,
-                      std::string* err) {
-  const host::FileIdentity source = host::fileIdentityOf(sourceFile);
-  const std::string buildCopyPath = host::pathInDirectory(sourceDirectory, "build.cpp");
-  if (host::isSameFile(source, host::fileIdentityOf(buildCopyPath))) {
-    *err = message::sourceIsBuildCopy(sourceFile, buildCopyPath);
-    return false;
+// The files a run writes, in the order it writes them, and the skeletons it reads.
+constexpr const char* kGeneratedNames[] = {"build.cpp", "mapping.h", "mapping.cpp", "mapping.txt"};
+constexpr const char* kSkeletonNames[] = {"mapping.h.skel", "mapping.cpp.skel"};
+
+// Creating the build copy empties it, and each later file replaces its namesake. Were one of them
+// the source or a skeleton, the user's program or the environment would be gone; were two of them
+// one file, the later would replace the earlier. False, with the message, when any is; checked
+// before anything is written.
+bool outputsAreFilesOfTheirOwn(const std::string& environmentDirectory,
+                               const std::string& sourceFile, const std::string& sourceDirectory,
+                               std::string* err) {
+  std::vector<std::string> generated;
+  for (const char* name : kGeneratedNames) {
+    generated.push_back(host::pathInDirectory(sourceDirectory, name));
   }
-  for (const char* name : {"mapping.h", "mapping.cpp", "mapping.txt"}) {
-    const std::string generatedPath = host::pathInDirectory(sourceDirectory, name);
-    if (host::isSameFile(source, host::fileIdentityOf(generatedPath))) {
-      *err = message::sourceIsGeneratedFile(sourceFile, generatedPath);
+
+  const host::FileIdentity source = host::fileIdentityOf(sourceFile);
+  for (std::size_t at = 0; at < generated.size(); ++at) {
+    if (host::isSameFile(source, host::fileIdentityOf(generated[at]))) {
+      *err = at == 0 ? message::sourceIsBuildCopy(sourceFile, generated[at])
+                     : message::sourceIsGeneratedFile(sourceFile, generated[at]);
       return false;
+    }
+  }
+
+  // A missing skeleton is reported when it is read, as ever.
+  for (const std::string& path : generated) {
+    const host::FileIdentity output = host::fileIdentityOf(path);
+    for (const char* name : kSkeletonNames) {
+      const std::string skeleton = host::pathInDirectory(environmentDirectory, name);
+      if (host::isSameFile(output, host::fileIdentityOf(skeleton))) {
+        *err = message::generatedFileIsSkeleton(path, skeleton);
+        return false;
+      }
+    }
+  }
+
+  std::vector<host::WriteTarget> targets;
+  for (const std::string& path : generated) targets.push_back(host::writeTargetOf(path));
+  for (std::size_t first = 0; first < targets.size(); ++first) {
+    for (std::size_t second = first + 1; second < targets.size(); ++second) {
+      if (host::isSameTarget(targets[first], targets[second])) {
+        *err = message::generatedFilesAreOne(generated[first], generated[second]);
+        return false;
+      }
     }
   }
   return true;
@@ -47,11 +78,17 @@ void printLineFaults(const LineFaults& faults, const std::string& sourceFile) {
 }
 
 // The scan and the build copy. False, after the abort line, when a fault was found or the build
-// copy could not be written.
+// copy could not be written, and after the out-of-memory line alone when a line did not fit.
 bool scanSource(std::ifstream& source, const std::string& sourceFile, std::ofstream& buildCopy,
                 const std::string& buildCopyPath, Accumulators& accumulators) {
-  bool failed = scanLines(source, buildCopy, accumulators,
-                          [&](const LineFaults& faults) { printLineFaults(faults, sourceFile); });
+  const ScanResult result =
+      scanLines(source, buildCopy, accumulators,
+                [&](const LineFaults& faults) { printLineFaults(faults, sourceFile); });
+  if (result == ScanResult::outOfMemory) {
+    host::printLine(message::kOutOfMemory);
+    return false;
+  }
+  bool failed = result == ScanResult::faulty;
   source.close();
   buildCopy.flush();
   buildCopy.close();
@@ -63,10 +100,8 @@ bool scanSource(std::ifstream& source, const std::string& sourceFile, std::ofstr
   return !failed;
 }
 
-}  // namespace
-
-int runGenerator(const std::string& environmentDirectory, const std::string& sourceFile,
-                 const std::string& sourceDirectory) {
+int generate(const std::string& environmentDirectory, const std::string& sourceFile,
+             const std::string& sourceDirectory) {
   host::print(message::kBanner);
 
   std::ifstream source(sourceFile);
@@ -76,7 +111,7 @@ int runGenerator(const std::string& environmentDirectory, const std::string& sou
   }
 
   std::string err;
-  if (!sourceIsNoOutput(sourceFile, sourceDirectory, &err)) {
+  if (!outputsAreFilesOfTheirOwn(environmentDirectory, sourceFile, sourceDirectory, &err)) {
     host::printLine(err);
     return 1;
   }
@@ -98,6 +133,19 @@ int runGenerator(const std::string& environmentDirectory, const std::string& sou
 
   host::printLine(message::kSuccess);
   return 0;
+}
+
+}  // namespace
+
+int runGenerator(const std::string& environmentDirectory, const std::string& sourceFile,
+                 const std::string& sourceDirectory) {
+  // A source line or a skeleton larger than memory: what was printed and written stays.
+  try {
+    return generate(environmentDirectory, sourceFile, sourceDirectory);
+  } catch (const std::bad_alloc&) {
+    host::printLine(message::kOutOfMemory);
+    return 1;
+  }
 }
 
 }  // namespace bindscan

@@ -45,6 +45,9 @@ bool writeMappingList(const std::string& sourceDirectory, const Accumulators& ac
     case host::IoResult::writeFailed:
       *err = message::fileWriteFailed(kFileName);
       return false;
+    case host::IoResult::outOfMemory:
+      *err = message::kOutOfMemory;
+      return false;
   }
   return false;
 }

@@ -30,6 +30,16 @@ std::string sourceIsGeneratedFile(std::string_view source, std::string_view gene
                " itself; it would be overwritten."});
 }
 
+std::string generatedFileIsSkeleton(std::string_view generatedPath, std::string_view skeletonPath) {
+  return join({"Error: the generated file ", generatedPath, " is the skeleton ", skeletonPath,
+               " itself; it would be overwritten."});
+}
+
+std::string generatedFilesAreOne(std::string_view generatedPath, std::string_view otherPath) {
+  return join({"Error: the generated files ", generatedPath, " and ", otherPath,
+               " are one file; one would overwrite the other."});
+}
+
 std::string buildCopyOpenFailed(std::string_view buildCopyPath) {
   return join({"Error: temporary file ", buildCopyPath, " could not be opened."});
 }

@@ -28,6 +28,8 @@ inline constexpr std::string_view kAbort = "Error(s) occured. Aborting.";
 std::string sourceOpenFailed(std::string_view source);
 std::string sourceIsBuildCopy(std::string_view source, std::string_view buildCopyPath);
 std::string sourceIsGeneratedFile(std::string_view source, std::string_view generatedPath);
+std::string generatedFileIsSkeleton(std::string_view generatedPath, std::string_view skeletonPath);
+std::string generatedFilesAreOne(std::string_view generatedPath, std::string_view otherPath);
 std::string buildCopyOpenFailed(std::string_view buildCopyPath);
 std::string buildCopyWriteFailed(std::string_view buildCopyPath);
 std::string readFailed(std::string_view source);
@@ -49,6 +51,9 @@ std::string fileOpenFailed(std::string_view fileName);
 std::string fileReadFailed(std::string_view fileName);
 std::string fileWriteFailed(std::string_view fileName);
 std::string noContentMarker(std::string_view skeletonName);
+
+// An allocation failed: the run ends at once.
+inline constexpr std::string_view kOutOfMemory = "Error: out of memory.";
 
 // The version mode.
 inline constexpr std::string_view kVersionLength = "Error: version must be only 1 digit.";

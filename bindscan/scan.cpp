@@ -9,8 +9,8 @@
 
 namespace bindscan {
 
-bool scanLines(std::istream& source, std::ostream& buildCopy, Accumulators& accumulators,
-               const LineFaultHandler& report) {
+ScanResult scanLines(std::istream& source, std::ostream& buildCopy, Accumulators& accumulators,
+                     const LineFaultHandler& report) {
   bool anyFault = false;
   LineReader reader(source);
   std::string_view line;
@@ -51,18 +51,8 @@ bool scanLines(std::istream& source, std::ostream& buildCopy, Accumulators& accu
       buildCopy << trimmed << '\n' << std::flush;
     }
   }
-  if (read == LineRead::outOfMemory) {
-    // A line too long for memory is reported as a read that failed on it: the source could not
-    // be read to its end.
-    ++faults.lineNumber;
-    faults.line = {};
-    faults.readFailed = true;
-    faults.statementFaults.clear();
-    faults.pastLimit = Direction::undefined;
-    anyFault = true;
-    report(faults);
-  }
-  return anyFault;
+  if (read == LineRead::outOfMemory) return ScanResult::outOfMemory;
+  return anyFault ? ScanResult::faulty : ScanResult::clean;
 }
 
 }  // namespace bindscan

@@ -26,10 +26,17 @@ struct LineFaults {
 
 using LineFaultHandler = std::function<void(const LineFaults&)>;
 
+// How a scan ended.
+enum class ScanResult {
+  clean,        // every line read, no fault
+  faulty,       // every line read, at least one fault reported
+  outOfMemory,  // a line did not fit into memory: the scan stopped there
+};
+
 // Reads every line of the source, trims it, parses candidate lines, accumulates their statements
 // and writes the build copy, flushed line by line. Hands each line's faults to report as soon as
-// the line is parsed, before it goes to the build copy. Returns whether any fault was found.
-bool scanLines(std::istream& source, std::ostream& buildCopy, Accumulators& accumulators,
-               const LineFaultHandler& report);
+// the line is parsed, before it goes to the build copy.
+ScanResult scanLines(std::istream& source, std::ostream& buildCopy, Accumulators& accumulators,
+                     const LineFaultHandler& report);
 
 }  // namespace bindscan

@@ -12,33 +12,34 @@ namespace bindscan {
 namespace {
 
 struct Scanned {
-  bool anyFault = false;
+  ScanResult result = ScanResult::clean;
   std::string buildCopy;
   std::vector<std::string> messages;  // the statement faults and limit faults, as printed
   Accumulators accumulators;
 };
 
 Scanned scan(const std::string& source) {
-  Scanned result;
+  Scanned scanned;
   std::istringstream in(source);
   std::ostringstream buildCopy;
-  result.anyFault =
-      scanLines(in, buildCopy, result.accumulators, [&result](const LineFaults& faults) {
+  scanned.result =
+      scanLines(in, buildCopy, scanned.accumulators, [&scanned](const LineFaults& faults) {
         for (const StatementFault& fault : faults.statementFaults) {
-          result.messages.push_back(message::statementFault(fault, faults.line, faults.lineNumber));
+          scanned.messages.push_back(
+              message::statementFault(fault, faults.line, faults.lineNumber));
         }
         if (faults.pastLimit != Direction::undefined) {
-          result.messages.push_back(
+          scanned.messages.push_back(
               message::limitExceeded(faults.pastLimit, faults.countPastLimit));
         }
       });
-  result.buildCopy = buildCopy.str();
-  return result;
+  scanned.buildCopy = buildCopy.str();
+  return scanned;
 }
 
 TEST(ScanLines, NumbersEveryLineAndKeepsRejectedLinesOut) {
   const Scanned s = scan("  int a;\n\n\tmap U16 x as input 0x6040:0 \nmapping = 1;\n");
-  EXPECT_TRUE(s.anyFault);
+  EXPECT_EQ(s.result, ScanResult::faulty);
   EXPECT_EQ(s.messages, std::vector<std::string>{"Error: wrong syntax in line 4."});
   EXPECT_EQ(s.buildCopy, "int a;\n\n//map U16 x as input 0x6040:0\n\n");
   EXPECT_EQ(s.accumulators[0].count, 1);
@@ -73,7 +74,7 @@ TEST(ScanLines, LimitFaultFromTheSeventeenthStatementOn) {
 
 TEST(ScanLines, CleanSourceHasNoFault) {
   const Scanned s = scan("map U16 speed as input 0x6040:00\n");
-  EXPECT_FALSE(s.anyFault);
+  EXPECT_EQ(s.result, ScanResult::clean);
   EXPECT_TRUE(s.messages.empty());
 }
 

@@ -16,9 +16,8 @@ host::IoResult readTextLines(const std::string& path, std::string* text) {
     *text += line;
     *text += '\n';
   }
-  // A line too long for memory is a skeleton that cannot be read.
-  const bool failed = reader.hadReadError() || read == LineRead::outOfMemory;
-  return failed ? host::IoResult::readFailed : host::IoResult::ok;
+  if (read == LineRead::outOfMemory) return host::IoResult::outOfMemory;
+  return reader.hadReadError() ? host::IoResult::readFailed : host::IoResult::ok;
 }
 
 host::IoResult writeTextFile(const std::string& path, const std::string& text) {

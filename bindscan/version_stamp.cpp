@@ -1,6 +1,7 @@
 #include "version_stamp.h"
 
 #include <fstream>
+#include <new>
 
 #include "console.h"
 #include "image_layout.h"
@@ -8,7 +9,9 @@
 
 namespace bindscan {
 
-int stampVersion(const std::string& usrFile, const std::string& versionArgument) {
+namespace {
+
+int stamp(const std::string& usrFile, const std::string& versionArgument) {
   if (versionArgument.size() != 1) {
     host::printLine(message::kVersionLength);
     return 1;
@@ -32,6 +35,17 @@ int stampVersion(const std::string& usrFile, const std::string& versionArgument)
   }
   host::printLine(message::kVersionSet);
   return 0;
+}
+
+}  // namespace
+
+int stampVersion(const std::string& usrFile, const std::string& versionArgument) {
+  try {
+    return stamp(usrFile, versionArgument);
+  } catch (const std::bad_alloc&) {
+    host::printLine(message::kOutOfMemory);
+    return 1;
+  }
 }
 
 }  // namespace bindscan

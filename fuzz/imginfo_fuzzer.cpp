@@ -1,5 +1,6 @@
-// A whole imginfo run on one image, with and without a mapping list, in a scratch directory of its
-// own. The input is the mapping list's text, then a backslash and another byte, then the image.
+// A whole imginfo run on one image, with and without a mapping list, as text and as JSON (which
+// must not fail on any byte), in a scratch directory of its own. The input is the mapping list's
+// text, then a backslash and another byte, then the image.
 // Checks that the run ends with 0 or 1 and only reads: both files stay as they were, and nothing
 // is created.
 #include <fuzzer/FuzzedDataProvider.h>
@@ -37,13 +38,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   writeWholeFile(imagePath, image);
   writeWholeFile(mappingPath, mapping);
 
-  for (const std::string* mappingFile : {static_cast<const std::string*>(nullptr), &mappingPath}) {
-    const int code = imginfo::examineImage(imagePath, mappingFile);
-    require(code == 0 || code == 1, "the exit code is 0 or 1");
-    require(readWholeFile(imagePath) == image && readWholeFile(mappingPath) == mapping,
-            "the image and the mapping list are left as they were");
-    require(directoryEntries(s.root()) == std::vector<std::string>{"mapping.txt", "prog.usr"},
-            "nothing is created");
+  for (const auto format : {imginfo::ListingFormat::text, imginfo::ListingFormat::json}) {
+    for (const std::string* mappingFile :
+         {static_cast<const std::string*>(nullptr), &mappingPath}) {
+      imginfo::CommandLine commandLine;
+      commandLine.format = format;
+      commandLine.image = imagePath;
+      if (mappingFile != nullptr) commandLine.mapping = *mappingFile;
+      const int code = imginfo::examineImage(commandLine);
+      require(code == 0 || code == 1, "the exit code is 0 or 1");
+      require(readWholeFile(imagePath) == image && readWholeFile(mappingPath) == mapping,
+              "the image and the mapping list are left as they were");
+      require(directoryEntries(s.root()) == std::vector<std::string>{"mapping.txt", "prog.usr"},
+              "nothing is created");
+    }
   }
   return 0;
 }

@@ -68,8 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string source = hasEds ? input.substr(separator + 4) : input;
 
   mapcheck::Diagnostics diagnostics;
-  const mapcheck::ObjectDictionary dictionary =
-      mapcheck::readObjectDictionary(eds, "d.eds", &diagnostics);
+  const od::ObjectDictionary dictionary = od::readObjectDictionary(eds, "d.eds", &diagnostics);
   std::istringstream in(source);
   const mapcheck::DictionaryRef reference{hasEds ? &dictionary : nullptr, "d.eds"};
   require(mapcheck::checkSource(in, "p.cpp", reference, &diagnostics, nullptr),

@@ -20,4 +20,18 @@ FileIdentity fileIdentityOf(const std::wstring& path);
 // True when both name one existing file: the same file number on the same device.
 bool isSameFile(const FileIdentity& a, const FileIdentity& b);
 
+// Where writing to a path would land: the existing file, or, for one that does not exist yet,
+// the file that creating it would make, found by following the symbolic links of its last
+// component (a dangling link creates its target) and naming the result by the canonical path of
+// its directory. Where links are not followed (Windows), only existing files are told apart.
+struct WriteTarget {
+  FileIdentity identity;
+  std::string createdPath;  // empty when the file exists or cannot be created
+};
+
+WriteTarget writeTargetOf(const std::string& path);
+
+// True when writing to both would write one file.
+bool isSameTarget(const WriteTarget& a, const WriteTarget& b);
+
 }  // namespace host

@@ -39,4 +39,10 @@ FileIdentity fileIdentityOf(const std::wstring& path) {
                                 OPEN_EXISTING, kFlags, nullptr));
 }
 
+WriteTarget writeTargetOf(const std::string& path) {
+  WriteTarget target;
+  target.identity = fileIdentityOf(path);
+  return target;
+}
+
 }  // namespace host

@@ -3,6 +3,6 @@
 namespace host {
 
 // How reading or writing a whole file ended.
-enum class IoResult { ok, openFailed, readFailed, writeFailed };
+enum class IoResult { ok, openFailed, readFailed, writeFailed, outOfMemory };
 
 }  // namespace host

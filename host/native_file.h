@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace host {
@@ -29,6 +31,10 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 
 // Opens the file; empty when it cannot be opened.
 File openFile(const NativePath& path, FileMode mode);
+
+// The size of an open regular file, from the file system; nothing for any other kind of file (a
+// device, a FIFO), whose size is unknown until it has been read to its end, if it has one.
+std::optional<std::uint64_t> regularFileSize(std::FILE* file);
 
 // The name as it is printed in a message.
 std::string printableName(const NativePath& path);

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include "native_file.h"
 
 namespace host {
@@ -12,6 +14,12 @@ File openFile(const NativePath& path, FileMode mode) {
       return File(std::fopen(path.c_str(), "w+b"));
   }
   return File();
+}
+
+std::optional<std::uint64_t> regularFileSize(std::FILE* file) {
+  struct stat info {};
+  if (::fstat(::fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return static_cast<std::uint64_t>(info.st_size);
 }
 
 std::string printableName(const NativePath& path) { return path; }

@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <windows.h>
 
 #include "native_file.h"
@@ -14,6 +15,14 @@ File openFile(const NativePath& path, FileMode mode) {
       return File(_wfopen(path.c_str(), L"w+b"));
   }
   return File();
+}
+
+std::optional<std::uint64_t> regularFileSize(std::FILE* file) {
+  struct _stat64 info {};
+  if (_fstat64(_fileno(file), &info) != 0 || (info.st_mode & _S_IFMT) != _S_IFREG) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint64_t>(info.st_size);
 }
 
 namespace {

@@ -1,15 +1,19 @@
 #include "examination.h"
 
+#include <new>
 #include <string>
 #include <vector>
 
 #include "console.h"
 #include "image_check.h"
 #include "image_head.h"
+#include "json_listing.h"
 #include "listing.h"
 #include "mapping_list_reader.h"
 #include "mapping_match.h"
 #include "messages.h"
+#include "printable_text.h"
+#include "utf8_name.h"
 
 namespace imginfo {
 
@@ -17,7 +21,10 @@ namespace {
 
 using host::IoResult;
 using host::NativePath;
-using host::printableName;
+
+// A name as the listing shows it: in the console's characters, control characters escaped, so
+// that a name cannot pass for a line of the listing.
+std::string displayName(const NativePath& name) { return printableText(host::printableName(name)); }
 
 // The message for a file that could not be opened or read; nothing when it could.
 bool printReadFailure(IoResult result, const NativePath& name) {
@@ -25,14 +32,52 @@ bool printReadFailure(IoResult result, const NativePath& name) {
     case IoResult::ok:
       return false;
     case IoResult::openFailed:
-      host::print(message::openFailed(printableName(name)));
+      host::print(message::openFailed(displayName(name)));
       return true;
     case IoResult::readFailed:
     case IoResult::writeFailed:
-      host::print(message::readFailed(printableName(name)));
+      host::print(message::readFailed(displayName(name)));
+      return true;
+    case IoResult::outOfMemory:
+      host::print(message::kOutOfMemory);
       return true;
   }
   return true;
+}
+
+int examine(const CommandLine& commandLine) {
+  const NativePath& imageFile = commandLine.image;
+  const NativePath* mappingFile = commandLine.mapping ? &*commandLine.mapping : nullptr;
+  ImageHead head;
+  if (printReadFailure(readImageHead(imageFile, &head), imageFile)) return 1;
+
+  // Read before anything is listed, so that a missing list ends the run with its one message.
+  std::string mappingText;
+  if (mappingFile != nullptr &&
+      printReadFailure(image_format::readMappingFile(*mappingFile, &mappingText), *mappingFile)) {
+    return 1;
+  }
+
+  std::vector<std::string> problems = checkImage(head);
+  if (mappingFile != nullptr && holdsMagic(head)) {
+    for (std::string& problem : compareWithMapping(head, mappingText)) {
+      problems.push_back(std::move(problem));
+    }
+  }
+
+  if (commandLine.format == ListingFormat::json) {
+    const std::string mappingName = mappingFile != nullptr ? utf8Name(*mappingFile) : "";
+    host::print(jsonListing(utf8Name(imageFile), head,
+                            mappingFile != nullptr ? &mappingName : nullptr, problems));
+  } else {
+    host::print(listImage(displayName(imageFile), head));
+    if (mappingFile != nullptr) host::print(message::mappingList(displayName(*mappingFile)));
+    for (const std::string& problem : problems) host::print(message::problem(problem));
+    host::print(message::problems(problems.size()));
+  }
+  // The listing is the product: one that did not arrive is no success.
+  if (!host::flushOutput()) return 1;
+  return problems.empty() ? 0 : 1;
 }
 
 }  // namespace
@@ -46,28 +91,13 @@ void printHelp() {
 
 void printVersion() { host::print(message::kVersion); }
 
-int examineImage(const NativePath& imageFile, const NativePath* mappingFile) {
-  ImageHead head;
-  if (printReadFailure(readImageHead(imageFile, &head), imageFile)) return 1;
-
-  // Read before anything is listed, so that a missing list ends the run with its one message.
-  std::string mappingText;
-  if (mappingFile != nullptr &&
-      printReadFailure(image_format::readMappingFile(*mappingFile, &mappingText), *mappingFile)) {
+int examineImage(const CommandLine& commandLine) {
+  try {
+    return examine(commandLine);
+  } catch (const std::bad_alloc&) {
+    host::print(message::kOutOfMemory);
     return 1;
   }
-
-  host::print(listImage(printableName(imageFile), head));
-  std::vector<std::string> problems = checkImage(head);
-  if (mappingFile != nullptr) {
-    host::print(message::mappingList(printableName(*mappingFile)));
-    for (std::string& problem : compareWithMapping(head, mappingText)) {
-      problems.push_back(std::move(problem));
-    }
-  }
-  for (const std::string& problem : problems) host::print(message::problem(problem));
-  host::print(message::problems(problems.size()));
-  return problems.empty() ? 0 : 1;
 }
 
 }  // namespace imginfo

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "image_layout.h"
+#include "listing.h"
 #include "messages.h"
 
 namespace imginfo {
@@ -34,11 +35,16 @@ bool isWidth(unsigned width) { return width == 8 || width == 16 || width == 32 |
 
 std::vector<std::string> checkImage(const ImageHead& head) {
   std::vector<std::string> problems;
-  if (head.fileSize < kImageHeaderSize) problems.push_back(message::shortFile(head.fileSize));
-
-  const std::vector<unsigned char> magic = bytesAt(head, kMagicOffset, sizeof kMagic);
-  if (!std::equal(magic.begin(), magic.end(), kMagic)) {
-    problems.push_back(std::string(message::kWrongMagic));
+  // A device or a FIFO may never end: only its first 512 bytes were read.
+  if (!head.fileSize) problems.push_back(std::string(message::kNotRegularFile));
+  // Whatever follows a wrong magic is no header: one problem says so, and no field is judged.
+  if (!holdsMagic(head)) {
+    const std::vector<unsigned char> magic = bytesAt(head, kMagicOffset, sizeof kMagic);
+    problems.push_back(message::notAnImage(hexBytes(magic), magicCharacters(magic)));
+    return problems;
+  }
+  if (head.fileSize && *head.fileSize < kImageHeaderSize) {
+    problems.push_back(message::shortFile(*head.fileSize));
   }
 
   const std::optional<std::uint32_t> headerSize = wordAt(head, kHeaderSizeOffset);

@@ -16,18 +16,9 @@ host::IoResult readImageHead(const host::NativePath& path, ImageHead* head) {
   if (file == nullptr) return host::IoResult::openFailed;
 
   head->bytes.assign(kImageHeaderSize, 0);
-  const std::size_t got = std::fread(head->bytes.data(), 1, head->bytes.size(), file);
-  head->bytes.resize(got);
-  std::uint64_t size = got;
-  // The program binary is only counted, a chunk at a time, whatever its size.
-  unsigned char chunk[4096];
-  if (got == kImageHeaderSize) {
-    std::size_t more = 0;
-    while ((more = std::fread(chunk, 1, sizeof chunk, file)) > 0) size += more;
-  }
-  const bool failed = std::ferror(file) != 0;
-  if (failed) return host::IoResult::readFailed;
-  head->fileSize = size;
+  head->bytes.resize(std::fread(head->bytes.data(), 1, head->bytes.size(), file));
+  if (std::ferror(file) != 0) return host::IoResult::readFailed;
+  head->fileSize = host::regularFileSize(file);
   return host::IoResult::ok;
 }
 
@@ -42,6 +33,11 @@ std::optional<std::uint32_t> wordAt(const ImageHead& head, std::size_t offset) {
   const std::vector<unsigned char> bytes = bytesAt(head, offset, kWordSize);
   if (bytes.size() < kWordSize) return std::nullopt;
   return loadWord(bytes.data());
+}
+
+bool holdsMagic(const ImageHead& head) {
+  const std::vector<unsigned char> magic = bytesAt(head, kMagicOffset, sizeof kMagic);
+  return std::equal(magic.begin(), magic.end(), kMagic);
 }
 
 std::optional<std::uint64_t> countSum(const ImageHead& head) {

@@ -14,10 +14,12 @@ namespace imginfo {
 // so nothing here trusts a number read from it to index anything.
 struct ImageHead {
   std::vector<unsigned char> bytes;  // the first bytes of the file, at most the header's 512
-  std::uint64_t fileSize = 0;
+  // From the file system; unknown for a file that is not a regular file (a device, a FIFO), which
+  // may never end.
+  std::optional<std::uint64_t> fileSize;
 };
 
-// Reads the header bytes and counts the rest of the file without holding it.
+// Reads the header bytes, and nothing beyond them.
 host::IoResult readImageHead(const host::NativePath& path, ImageHead* head);
 
 // The bytes of [offset, offset + length) that the file holds: fewer, or none, at its end.
@@ -25,6 +27,10 @@ std::vector<unsigned char> bytesAt(const ImageHead& head, std::size_t offset, st
 
 // The 32-bit little-endian number at offset, when the file holds all four of its bytes.
 std::optional<std::uint32_t> wordAt(const ImageHead& head, std::size_t offset);
+
+// Whether the bytes the file holds of the magic are the magic's: a file cut short within it still
+// counts as a packed image. Nothing else of a file without it is read as a header.
+bool holdsMagic(const ImageHead& head);
 
 // The three counts, when the file holds them.
 std::optional<std::uint64_t> countSum(const ImageHead& head);

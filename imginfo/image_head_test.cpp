@@ -111,7 +111,7 @@ class ImageFile : public testing::Test {
   void TearDown() override { std::remove(path.c_str()); }
 };
 
-TEST_F(ImageFile, HoldsTheHeaderAndCountsTheRest) {
+TEST_F(ImageFile, HoldsTheHeaderAndTheSizeTheFileSystemGives) {
   for (const std::size_t size : {0u, 100u, 511u, 512u, 513u, 512u + 3 * 4096u + 7u}) {
     write(size);
     ImageHead head;
@@ -122,6 +122,13 @@ TEST_F(ImageFile, HoldsTheHeaderAndCountsTheRest) {
       EXPECT_EQ(head.bytes[300], 300 % 251);
     }
   }
+}
+
+TEST(ImageHeadOfADevice, OnlyTheHeaderIsReadAndTheSizeIsUnknown) {
+  ImageHead head;
+  ASSERT_EQ(readImageHead("/dev/zero", &head), host::IoResult::ok);
+  EXPECT_EQ(head.bytes, std::vector<unsigned char>(kImageHeaderSize, 0));
+  EXPECT_FALSE(head.fileSize);
 }
 
 TEST_F(ImageFile, MissingFileFailsToOpen) {

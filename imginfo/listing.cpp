@@ -12,6 +12,36 @@ namespace {
 
 using namespace image_format;
 
+// A field's line: the raw bytes there are and, when all are there, the meaning meaningOf gives
+// for them. The bytes of a file that is no packed image mean nothing: they stand alone.
+template <typename Meaning>
+std::string fieldLine(const ImageHead& head, std::string_view name, std::size_t offset,
+                      std::size_t length, Meaning meaningOf) {
+  const std::vector<unsigned char> bytes = bytesAt(head, offset, length);
+  if (bytes.empty()) return message::field(name, message::kMissing, "");
+  if (bytes.size() < length) return message::field(name, hexBytes(bytes), message::kCutShort);
+  return message::field(name, hexBytes(bytes), holdsMagic(head) ? meaningOf(bytes) : "");
+}
+
+std::string wordLine(const ImageHead& head, std::string_view name, std::size_t offset) {
+  return fieldLine(head, name, offset, kWordSize, [&](const std::vector<unsigned char>&) {
+    return message::wordMeaning(*wordAt(head, offset));
+  });
+}
+
+// The magic shows as characters even in a file that is no image: they may tell what it is.
+std::string magicLine(const ImageHead& head) {
+  const std::vector<unsigned char> bytes = bytesAt(head, kMagicOffset, sizeof kMagic);
+  if (bytes.empty()) return message::field(message::kMagicField, message::kMissing, "");
+  if (bytes.size() < sizeof kMagic) {
+    return message::field(message::kMagicField, hexBytes(bytes), message::kCutShort);
+  }
+  return message::field(message::kMagicField, hexBytes(bytes),
+                        message::magicMeaning(magicCharacters(bytes)));
+}
+
+}  // namespace
+
 std::string hexBytes(const std::vector<unsigned char>& bytes) {
   std::string text;
   for (const unsigned char byte : bytes) {
@@ -22,7 +52,6 @@ std::string hexBytes(const std::vector<unsigned char>& bytes) {
   return text;
 }
 
-// The magic as characters; bytes that are no printable character, and quotes, show as ".".
 std::string magicCharacters(const std::vector<unsigned char>& bytes) {
   std::string text;
   for (const unsigned char byte : bytes) {
@@ -32,32 +61,10 @@ std::string magicCharacters(const std::vector<unsigned char>& bytes) {
   return text;
 }
 
-// A field's line: the raw bytes there are and, when all are there, the meaning meaningOf gives
-// for them.
-template <typename Meaning>
-std::string fieldLine(const ImageHead& head, std::string_view name, std::size_t offset,
-                      std::size_t length, Meaning meaningOf) {
-  const std::vector<unsigned char> bytes = bytesAt(head, offset, length);
-  if (bytes.empty()) return message::field(name, message::kMissing, "");
-  if (bytes.size() < length) return message::field(name, hexBytes(bytes), message::kCutShort);
-  return message::field(name, hexBytes(bytes), meaningOf(bytes));
-}
-
-std::string wordLine(const ImageHead& head, std::string_view name, std::size_t offset) {
-  return fieldLine(head, name, offset, kWordSize, [&](const std::vector<unsigned char>&) {
-    return message::wordMeaning(*wordAt(head, offset));
-  });
-}
-
-}  // namespace
-
 std::string listImage(const std::string& name, const ImageHead& head) {
   std::string out = message::image(name);
-  out += message::fileSize(head.fileSize);
-  out += fieldLine(head, message::kMagicField, kMagicOffset, sizeof kMagic,
-                   [](const std::vector<unsigned char>& bytes) {
-                     return message::magicMeaning(magicCharacters(bytes));
-                   });
+  out += head.fileSize ? message::fileSize(*head.fileSize) : std::string(message::kFileSizeUnknown);
+  out += magicLine(head);
   out += fieldLine(head, message::kVersionWordField, kVersionWordOffset, kWordSize,
                    [&](const std::vector<unsigned char>&) {
                      return message::versionMeaning(*wordAt(head, kVersionWordOffset),
@@ -69,6 +76,7 @@ std::string listImage(const std::string& name, const ImageHead& head) {
   }
   out += fieldLine(head, message::kReservedField, kReservedOffset, kReservedSize,
                    [](const std::vector<unsigned char>&) { return std::string(); });
+  if (!holdsMagic(head)) return out;
 
   for (const MappingEntry& entry : readEntries(head)) {
     out += message::entry(entry.slot, entry.value, kSectionNames[entry.section]);
@@ -80,10 +88,14 @@ std::string listImage(const std::string& name, const ImageHead& head) {
     out += message::fill(bytesAt(head, fill, kImageHeaderSize - fill).size(), fill);
   }
 
-  if (head.fileSize >= kImageHeaderSize) {
-    out += message::programBinary(head.fileSize - kImageHeaderSize);
+  if (head.fileSize) {
+    out += *head.fileSize >= kImageHeaderSize
+               ? message::programBinary(*head.fileSize - kImageHeaderSize)
+               : std::string(message::kNoProgramBinary);
   } else {
-    out += message::kNoProgramBinary;
+    // Of a file of unknown size only the header was read: the binary begins where it ends.
+    out += head.bytes.size() < kImageHeaderSize ? message::kNoProgramBinary
+                                                : message::kProgramBinaryUnknown;
   }
   return out;
 }

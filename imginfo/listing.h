@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "image_head.h"
 
@@ -10,6 +11,14 @@ namespace imginfo {
 // what they mean; then one line per entry, the fill and the program binary. A field the file
 // holds only in part shows the bytes there are; one beyond its end shows as missing. The name is
 // printable already.
+// Of a file that is no packed image (holdsMagic), only the header fields' raw bytes are listed.
 std::string listImage(const std::string& name, const ImageHead& head);
+
+// Bytes as " 4B 52 50 58": each with a blank before it, two upper-case hexadecimal digits.
+std::string hexBytes(const std::vector<unsigned char>& bytes);
+
+// The magic as characters; bytes that are no printable character, quotes and backslashes show
+// as ".".
+std::string magicCharacters(const std::vector<unsigned char>& bytes);
 
 }  // namespace imginfo

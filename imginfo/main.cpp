@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "command_line.h"
 #include "examination.h"
 #include "help_request.h"
 #include "native_file.h"
@@ -11,8 +12,7 @@ int wmain(int argc, wchar_t* argv[]) {
 #else
 int main(int argc, char* argv[]) {
 #endif
-  const std::vector<host::NativePath> names(argv + 1, argv + argc);
-  switch (imginfo::helpRequest(names)) {
+  switch (imginfo::helpRequest(std::vector<host::NativePath>(argv + 1, argv + argc))) {
     case imginfo::HelpRequest::help:
       imginfo::printHelp();
       return 0;
@@ -22,9 +22,11 @@ int main(int argc, char* argv[]) {
     case imginfo::HelpRequest::none:
       break;
   }
-  if (names.empty() || names.size() > 2) {
+  imginfo::CommandLine commandLine;
+  if (!imginfo::parseCommandLine(std::vector<host::NativePath>(argv + 1, argv + argc),
+                                 &commandLine)) {
     imginfo::printUsage();
     return 1;
   }
-  return imginfo::examineImage(names[0], names.size() == 2 ? &names[1] : nullptr);
+  return imginfo::examineImage(commandLine);
 }

@@ -1,30 +1,14 @@
 #include "mapping_match.h"
 
-#include <cstdio>
-
 #include "image_header.h"
 #include "image_layout.h"
 #include "mapping_list_reader.h"
 #include "messages.h"
+#include "printable_text.h"
 
 namespace imginfo {
 
 using namespace image_format;
-
-std::string printableText(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
 
 std::vector<std::string> compareWithMapping(const ImageHead& head, std::string_view text) {
   if (text.empty()) return {std::string(message::kMappingEmpty)};

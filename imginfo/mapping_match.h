@@ -13,7 +13,4 @@ namespace imginfo {
 // imgpack could not read is one problem, and nothing is compared.
 std::vector<std::string> compareWithMapping(const ImageHead& head, std::string_view text);
 
-// The text with each control character written as \xNN, so that it stays on one line.
-std::string printableText(std::string_view text);
-
 }  // namespace imginfo

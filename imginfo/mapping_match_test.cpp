@@ -61,9 +61,5 @@ TEST(CompareWithMapping, AListImgpackWouldRefuseIsNotCompared) {
             std::vector<std::string>{"Inputs: count 1 in the image, 120 in the mapping list"});
 }
 
-TEST(PrintableText, EscapesControlCharactersOnly) {
-  EXPECT_EQ(printableText("a\nb\r\t\x7F$ \xC3\xA4"), "a\\x0Ab\\x0D\\x09\\x7F$ \xC3\xA4");
-}
-
 }  // namespace
 }  // namespace imginfo

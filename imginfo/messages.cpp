@@ -71,6 +71,11 @@ std::string shortFile(std::uint64_t size) {
   return "file is " + number(size) + " bytes long, shorter than the 512-byte header";
 }
 
+std::string notAnImage(std::string_view rawBytes, std::string_view characters) {
+  return "file is not a packed image: it begins with" + std::string(rawBytes) +
+         magicMeaning(characters) + ", not 4B 52 50 58 \"KRPX\"";
+}
+
 std::string wrongHeaderSize(std::uint32_t size) {
   return "header size is " + number(size) + ", not 512";
 }

@@ -11,7 +11,7 @@ namespace imginfo::message {
 
 inline constexpr std::string_view kUsage =
     "imginfo: lists and checks a packed image\n"
-    "usage: imginfo image-filename [mapping-filename]\n";
+    "usage: imginfo [--format text|json] image-filename [mapping-filename]\n";
 
 // --help: the usage text, then this.
 inline constexpr std::string_view kHelp =
@@ -36,6 +36,7 @@ std::string readFailed(std::string_view name);
 // they mean (" = 512"), or " (cut short)" or " missing" where the file ends.
 std::string image(std::string_view name);
 std::string fileSize(std::uint64_t size);
+inline constexpr std::string_view kFileSizeUnknown = "file size: unknown\n";
 std::string field(std::string_view name, std::string_view rawBytes, std::string_view meaning);
 std::string wordMeaning(std::uint32_t value);
 std::string versionMeaning(std::uint32_t value, unsigned vmmVersion);
@@ -46,6 +47,7 @@ std::string entry(std::size_t slot, std::uint32_t value, std::string_view sectio
 std::string fill(std::size_t length, std::size_t offset);
 std::string programBinary(std::uint64_t size);
 inline constexpr std::string_view kNoProgramBinary = "program binary: missing\n";
+inline constexpr std::string_view kProgramBinaryUnknown = "program binary: unknown\n";
 std::string mappingList(std::string_view name);
 
 // The field names.
@@ -61,8 +63,10 @@ std::string problem(std::string_view text);
 std::string problems(std::size_t count);
 
 // Problems of the image, without their "problem: " in front.
+inline constexpr std::string_view kNotRegularFile = "not a regular file: its size is unknown";
 std::string shortFile(std::uint64_t size);
-inline constexpr std::string_view kWrongMagic = "magic is not 4B 52 50 58 \"KRPX\"";
+// A file whose magic is wrong: its first bytes, raw and as characters.
+std::string notAnImage(std::string_view rawBytes, std::string_view characters);
 std::string wrongHeaderSize(std::uint32_t size);
 std::string tooManyCounts(std::uint64_t sum);
 std::string nonZeroReserved(std::size_t count, std::size_t length, std::size_t firstOffset);
@@ -79,6 +83,9 @@ inline constexpr std::string_view kNoCountsToCompare =
 std::string entryDiffers(std::size_t slot, std::uint32_t imageValue, std::uint32_t listValue);
 std::string countDiffers(std::string_view sectionName, std::uint32_t imageCount,
                          std::size_t listCount);
+
+// An allocation failed: the run ends at once, without a verdict.
+inline constexpr std::string_view kOutOfMemory = "out of memory\n";
 
 // Eight hexadecimal digits, upper case, as imgpack prints a value.
 std::string hexWord(std::uint32_t value);

@@ -29,4 +29,7 @@ std::string processing(std::size_t count, std::string_view sectionName);
 std::string value(std::uint32_t value);
 inline constexpr std::string_view kDone = "\ndone\n";
 
+// An allocation failed: the run ends at once.
+inline constexpr std::string_view kOutOfMemory = "\nout of memory";
+
 }  // namespace imgpack::message

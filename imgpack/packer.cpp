@@ -1,6 +1,7 @@
 #include "packer.h"
 
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "console.h"
@@ -49,15 +50,7 @@ IoResult writeImage(const ImageHeader& header, std::FILE* bin, std::FILE* image)
   return std::ferror(bin) ? IoResult::readFailed : IoResult::ok;
 }
 
-}  // namespace
-
-void printUsage() {
-  host::print(message::kBanner);
-  host::print(message::kUsage);
-}
-
-int packImage(const NativePath& binFile, const NativePath& mappingFile,
-              const NativePath& outputFile) {
+int pack(const NativePath& binFile, const NativePath& mappingFile, const NativePath& outputFile) {
   // Creating the image empties it; were it an input, that input would be gone before it is read.
   const host::FileIdentity output = host::fileIdentityOf(outputFile);
   if (host::isSameFile(output, host::fileIdentityOf(binFile)) ||
@@ -118,6 +111,9 @@ int packImage(const NativePath& binFile, const NativePath& mappingFile,
     case IoResult::writeFailed:
       host::print(message::writeFailed(printableName(outputFile)));
       return 1;
+    case IoResult::outOfMemory:
+      host::print(message::kOutOfMemory);
+      return 1;
   }
 
   bin.reset();
@@ -129,6 +125,23 @@ int packImage(const NativePath& binFile, const NativePath& mappingFile,
   }
   host::print(message::kDone);
   return 0;
+}
+
+}  // namespace
+
+void printUsage() {
+  host::print(message::kBanner);
+  host::print(message::kUsage);
+}
+
+int packImage(const NativePath& binFile, const NativePath& mappingFile,
+              const NativePath& outputFile) {
+  try {
+    return pack(binFile, mappingFile, outputFile);
+  } catch (const std::bad_alloc&) {
+    host::print(message::kOutOfMemory);
+    return 1;
+  }
 }
 
 }  // namespace imgpack

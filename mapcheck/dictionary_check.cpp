@@ -27,7 +27,7 @@ const char* objectKind(std::uint32_t objectType) {
 }
 
 // "subindex 0 only", "subindexes 0 to 4, 6", "no subindexes".
-std::string subindexList(const DictionaryObject& object) {
+std::string subindexList(const od::DictionaryObject& object) {
   if (!object.hasSubsections()) return "subindex 0 only";
   std::set<unsigned> present;
   for (const auto& sub : object.subs) present.insert(sub.first);
@@ -78,14 +78,14 @@ const char* kindWord(int width, bool isSigned) {
 
 }  // namespace
 
-void checkAgainstDictionary(const MappedObject& mapped, const ObjectDictionary& dictionary,
+void checkAgainstDictionary(const MappedObject& mapped, const od::ObjectDictionary& dictionary,
                             const std::string& edsFile, Diagnostics* diagnostics,
                             std::optional<ResolvedObject>* resolved) {
-  const LookupResult found = dictionary.lookup(mapped.index, mapped.subindex);
+  const od::LookupResult found = dictionary.lookup(mapped.index, mapped.subindex);
   const std::string object = msg::object(mapped.index, mapped.subindex);
   auto at = [&](std::int64_t column) { return Location{mapped.file, mapped.line, column}; };
 
-  if (found.outcome == LookupOutcome::noObject) {
+  if (found.outcome == od::LookupOutcome::noObject) {
     diagnostics->push_back({at(mapped.indexColumn),
                             Severity::error,
                             code::kOdUnknownObject,
@@ -93,8 +93,8 @@ void checkAgainstDictionary(const MappedObject& mapped, const ObjectDictionary& 
                             {}});
     return;
   }
-  if (found.outcome == LookupOutcome::noSubindex) {
-    const DictionaryObject& owner = *found.object;
+  if (found.outcome == od::LookupOutcome::noSubindex) {
+    const od::DictionaryObject& owner = *found.object;
     Diagnostic missing{at(mapped.subindexColumn),
                        Severity::error,
                        code::kOdUnknownSubindex,
@@ -105,15 +105,15 @@ void checkAgainstDictionary(const MappedObject& mapped, const ObjectDictionary& 
                                            subindexList(owner))});
     const long hex = hexReading(mapped.subindexText);
     if (hex >= 0 && dictionary.lookup(mapped.index, static_cast<std::uint8_t>(hex)).outcome ==
-                        LookupOutcome::found) {
+                        od::LookupOutcome::found) {
       missing.notes.push_back({at(mapped.subindexColumn), msg::odDecimalSubindex(hex)});
     }
     diagnostics->push_back(std::move(missing));
     return;
   }
 
-  const DictionaryEntry& entry = found.entry;
-  const std::string dataType = entry.dataType ? dataTypeText(*entry.dataType) : "missing";
+  const od::DictionaryEntry& entry = found.entry;
+  const std::string dataType = entry.dataType ? od::dataTypeText(*entry.dataType) : "missing";
   const std::string access = entry.accessText.empty() ? "missing" : entry.accessText;
   const Note entryNote{{edsFile, entry.sectionLine, 1},
                        msg::odEntry(entry.parameterName, dataType, access)};
@@ -135,7 +135,7 @@ void checkAgainstDictionary(const MappedObject& mapped, const ObjectDictionary& 
   result.section = {edsFile, entry.sectionLine, 1};
 
   if (entry.dataType) {
-    const DataTypeInfo info = dataTypeInfo(*entry.dataType);
+    const od::DataTypeInfo info = od::dataTypeInfo(*entry.dataType);
     result.widthBits = info.widthBits;
     if (mapped.widthBits > 0) {
       const bool isSigned = mapped.typeWord[0] == 'S' || mapped.typeWord == "INT";
@@ -146,25 +146,25 @@ void checkAgainstDictionary(const MappedObject& mapped, const ObjectDictionary& 
         report(mapped.typeColumn, Severity::error, code::kOdWidthMismatch,
                msg::odWidth(mapped.typeWord, mapped.widthBits, object, dataType, info.widthBits),
                msg::hintWidth(info.widthBits));
-      } else if (info.kind == DataKind::unsignedInteger && isSigned) {
+      } else if (info.kind == od::DataKind::unsignedInteger && isSigned) {
         report(mapped.typeColumn, Severity::warning, code::kOdKindMismatch,
                msg::odSigned(mapped.typeWord, object, dataType),
                msg::hintKind(kindWord(info.widthBits, false)));
-      } else if (info.kind == DataKind::signedInteger && !isSigned) {
+      } else if (info.kind == od::DataKind::signedInteger && !isSigned) {
         report(mapped.typeColumn, Severity::warning, code::kOdKindMismatch,
                msg::odUnsigned(mapped.typeWord, object, dataType),
                msg::hintKind(kindWord(info.widthBits, true)));
-      } else if (info.kind == DataKind::real || info.kind == DataKind::boolean) {
+      } else if (info.kind == od::DataKind::real || info.kind == od::DataKind::boolean) {
         report(mapped.typeColumn, Severity::warning, code::kOdKindMismatch,
                msg::odNotInteger(mapped.typeWord, object, dataType),
-               info.kind == DataKind::real ? msg::kHintReal : msg::kHintBoolean);
+               info.kind == od::DataKind::real ? msg::kHintReal : msg::kHintBoolean);
       }
     }
   }
 
   if (entry.access && (mapped.reads || mapped.writes)) {
-    const bool readMissing = mapped.reads && !canRead(*entry.access);
-    const bool writeMissing = mapped.writes && !canWrite(*entry.access);
+    const bool readMissing = mapped.reads && !od::canRead(*entry.access);
+    const bool writeMissing = mapped.writes && !od::canWrite(*entry.access);
     if (readMissing || writeMissing) {
       const char* direction = mapped.reads ? (mapped.writes ? "inout" : "input") : "output";
       const char* needs = mapped.reads ? (mapped.writes ? "read and write" : "read") : "write";

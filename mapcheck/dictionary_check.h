@@ -31,7 +31,7 @@ struct MappedObject {
 // Resolves the statement in the dictionary and reports what does not fit: a missing object or
 // subindex, the width, the kind, the access and the PDO mapping. Each finding about an entry
 // carries a note at its section in the description.
-void checkAgainstDictionary(const MappedObject& mapped, const ObjectDictionary& dictionary,
+void checkAgainstDictionary(const MappedObject& mapped, const od::ObjectDictionary& dictionary,
                             const std::string& edsFile, Diagnostics* diagnostics,
                             std::optional<ResolvedObject>* resolved);
 

@@ -23,7 +23,8 @@ struct Checked {
 Checked check(std::string_view type, int width, bool reads, bool writes, std::uint16_t index,
               std::uint8_t subindex, std::string_view subindexText = "0") {
   static Diagnostics edsFindings;
-  static const ObjectDictionary dictionary = readObjectDictionary(kEds, "d.eds", &edsFindings);
+  static const od::ObjectDictionary dictionary =
+      od::readObjectDictionary(kEds, "d.eds", &edsFindings);
   EXPECT_TRUE(edsFindings.empty());
   MappedObject mapped;
   mapped.file = "p.cpp";

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "eds_messages.h"
 #include "text_escape.h"
 
 namespace mapcheck {
@@ -33,11 +34,11 @@ inline constexpr const char* kOdUnmappableType = "od-unmappable-type";
 inline constexpr const char* kOdKindMismatch = "od-kind-mismatch";
 inline constexpr const char* kOdAccessMismatch = "od-access-mismatch";
 inline constexpr const char* kOdNotPdoMappable = "od-not-pdo-mappable";
-// The device description itself.
-inline constexpr const char* kEdsSyntax = "eds-syntax";
-inline constexpr const char* kEdsMissingKey = "eds-missing-key";
-inline constexpr const char* kEdsBadValue = "eds-bad-value";
-inline constexpr const char* kEdsDuplicateSection = "eds-duplicate-section";
+// The device description itself: those the reader reports, and the size limit.
+using od::code::kEdsBadValue;
+using od::code::kEdsDuplicateSection;
+using od::code::kEdsMissingKey;
+using od::code::kEdsSyntax;
 inline constexpr const char* kEdsTooLarge = "eds-too-large";
 // Files that cannot be opened or read.
 inline constexpr const char* kFileUnreadable = "file-unreadable";
@@ -47,7 +48,8 @@ inline constexpr const char* kFileUnreadable = "file-unreadable";
 // Every text mapcheck prints, each a whole sentence or a small function that builds one.
 namespace msg {
 
-inline std::string section(const std::string& name) { return "[" + escapeBytes(name) + "]"; }
+using od::escapeBytes;
+using od::quoteWord;
 
 // Map statements. A hint says how to mend what the message names.
 inline constexpr const char* kHintShape =
@@ -294,39 +296,6 @@ inline std::string odObject(const std::string& name, const char* kind,
 }
 
 // The device description.
-inline std::string edsControlByte(const std::string& escaped) {
-  return "the control byte " + escaped + " has no place in a device description";
-}
-inline constexpr const char* kEdsBadSectionHeader =
-    "a section header reads [NAME] and nothing follows it but a ; comment";
-inline constexpr const char* kEdsNotAKeyLine =
-    "the line is neither a [section] header, a KEY=VALUE line nor a ; comment";
-inline constexpr const char* kEdsKeyOutsideSection = "a KEY=VALUE line stands before any [section]";
-inline std::string edsBadNumber(const std::string& sectionName, const char* key,
-                                const std::string& value, unsigned limit) {
-  return section(sectionName) + ": " + key + " " + quoteWord(value) +
-         " is not a number from 0 to " + std::to_string(limit);
-}
-inline std::string edsUnknownObjectType(const std::string& sectionName, const std::string& value) {
-  return section(sectionName) + ": ObjectType " + quoteWord(value) +
-         " is unknown; the known ones are 0x2, 0x5, 0x6, 0x7, 0x8 and 0x9";
-}
-inline std::string edsUnknownAccessType(const std::string& sectionName, const std::string& value) {
-  return section(sectionName) + ": AccessType " + quoteWord(value) +
-         " is unknown; the known ones are ro, wo, rw, rwr, rww and const";
-}
-inline std::string edsMissingKey(const std::string& sectionName, const char* key) {
-  return section(sectionName) + " has no " + key;
-}
-inline std::string edsSectionOutOfRange(const std::string& sectionName) {
-  return section(sectionName) + ": the index is past 0xFFFF or the subindex past 0xFF";
-}
-inline std::string edsDuplicateSection(const std::string& sectionName) {
-  return section(sectionName) + " appears a second time; this later one counts";
-}
-inline std::string edsEarlierSection(const std::string& sectionName) {
-  return "the earlier " + section(sectionName) + " is here";
-}
 inline constexpr const char* kEdsTooLarge =
     "the file is larger than 64 MiB and is not read; a device description is far smaller";
 

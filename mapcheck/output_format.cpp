@@ -47,7 +47,7 @@ std::string msvcPlace(const Location& location) {
   return text + ": ";
 }
 
-Json text(const std::string& value) { return Json(escapeInvalidUtf8(value)); }
+Json text(const std::string& value) { return Json(od::escapeInvalidUtf8(value)); }
 
 Json number(std::int64_t value) { return value > 0 ? Json(value) : Json(nullptr); }
 

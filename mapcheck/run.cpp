@@ -82,12 +82,12 @@ class Printer {
 int check(const Options& options, std::ostream& out) {
   Printer printer(options, out);
 
-  std::optional<ObjectDictionary> dictionary;
+  std::optional<od::ObjectDictionary> dictionary;
   if (!options.edsFile.empty()) {
     std::string content;
     const ReadOutcome outcome = readWholeFile(options.edsFile, kMaxEdsSize, &content);
     if (outcome == ReadOutcome::read) {
-      dictionary = readObjectDictionary(content, options.edsFile, printer.diagnostics());
+      dictionary = od::readObjectDictionary(content, options.edsFile, printer.diagnostics());
     } else {
       printer.fileProblem(options.edsFile, outcome);
     }

@@ -20,7 +20,8 @@ namespace mapcheck {
 
 // The dictionary a run checks against, with the name its notes point into.
 struct DictionaryRef {
-  const ObjectDictionary* dictionary = nullptr;  // none without --eds, or when it was unreadable
+  const od::ObjectDictionary* dictionary =
+      nullptr;  // none without --eds, or when it was unreadable
   std::string file;
 };
 

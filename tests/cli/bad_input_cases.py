@@ -8,7 +8,7 @@ root; where possible the same path is also reached by a fixture that fails for r
 
 import random
 
-from cli_runner import ANY, Dir, Link, ReadOnly, Text, Unreadable, case, run
+from cli_runner import ANY, Dir, HardLink, Link, ReadOnly, Text, Unreadable, case, run
 from fixtures import (ABORT, BANNER, CPP_SKEL, EMPTY_CPP, EMPTY_H, EMPTY_LIST, H_SKEL, SKELETONS,
                       SUCCESS, generate, generated)
 from packed_image import console, image
@@ -128,6 +128,84 @@ CASES.append(case(
                         b"out{/}mapping.h itself; it would be overwritten.\n", code=1),
     given=dict(SKELETONS, **{"out/mapping.h": b"int a;\n", "prog.cpp": Link("out/mapping.h")}),
     requires=("posix",)))
+
+# --- generated files that are a skeleton or one another --------------------------------------------
+# Writing would replace a skeleton, or one generated file would overwrite another: refused before
+# anything is written, whatever kind of link makes them one file. The reproduction: env/ with the
+# skeletons, prog.cpp with a statement, out/ for the generated files.
+STATEMENT = b"map U16 speed as input 0x6040:00\n"
+
+
+def linked_outputs(name, links, message, requires=()):
+    """A run into out/ whose given links (path -> Link or HardLink) make files one: refused with
+    the message, every file as it was."""
+    given = dict(SKELETONS, **{"prog.cpp": STATEMENT, "out": Dir()})
+    given.update(links)
+    return case(name, run("bindscan", "env", "prog.cpp", "out", stdout=BANNER + message, code=1),
+                given=given, requires=requires)
+
+
+def is_skeleton(generated, skeleton):
+    return (b"Error: the generated file out{/}%s is the skeleton env{/}%s itself; it would be "
+            b"overwritten.\n" % (generated.encode(), skeleton.encode()))
+
+
+def are_one(first, second):
+    return (b"Error: the generated files out{/}%s and out{/}%s are one file; one would overwrite "
+            b"the other.\n" % (first.encode(), second.encode()))
+
+
+for generated, skeleton in [("build.cpp", "mapping.cpp.skel"), ("mapping.h", "mapping.h.skel"),
+                            ("mapping.cpp", "mapping.cpp.skel"), ("mapping.txt", "mapping.h.skel")]:
+    CASES += [
+        linked_outputs("%s as a symbolic link to %s is refused" % (generated, skeleton),
+                       {"out/" + generated: Link("../env/" + skeleton)},
+                       is_skeleton(generated, skeleton), requires=("posix",)),
+        linked_outputs("%s as a hard link of %s is refused" % (generated, skeleton),
+                       {"out/" + generated: HardLink("env/" + skeleton)},
+                       is_skeleton(generated, skeleton)),
+    ]
+CASES += [
+    # Only skeletons that exist are compared: a missing one is reported when it is read, as ever.
+    case("a generated file linked to a missing skeleton: the skeleton is missed as ever",
+         run("bindscan", "env", "prog.cpp", "out",
+             stdout=BANNER + b"Error: file mapping.cpp.skel could not be opened.\n", code=1),
+         given={"env/mapping.h.skel": H_SKEL, "prog.cpp": STATEMENT,
+                "out/mapping.cpp": Link("../env/mapping.cpp.skel")},
+         after={"out/build.cpp": Text(b"//" + STATEMENT + b"\n"),
+                "out/mapping.h": header_with(b"U16 speed;\n")},
+         requires=("posix",)),
+    linked_outputs("mapping.txt as a symbolic link to build.cpp is refused",
+                   {"out/build.cpp": b"older", "out/mapping.txt": Link("build.cpp")},
+                   are_one("build.cpp", "mapping.txt"), requires=("posix",)),
+    linked_outputs("build.cpp and mapping.h as hard links of one file are refused",
+                   {"out/build.cpp": b"older", "out/mapping.h": HardLink("out/build.cpp")},
+                   are_one("build.cpp", "mapping.h")),
+    # A dangling link counts by the file that writing through it would create.
+    linked_outputs("mapping.txt as a dangling link to build.cpp is refused",
+                   {"out/mapping.txt": Link("build.cpp")}, are_one("build.cpp", "mapping.txt"),
+                   requires=("posix",)),
+    linked_outputs("mapping.cpp as a dangling link to mapping.h in another way is refused",
+                   {"out/mapping.cpp": Link("../out/./mapping.h")},
+                   are_one("mapping.h", "mapping.cpp"), requires=("posix",)),
+]
+
+# --- memory exhaustion ----------------------------------------------------------------------------
+# An address-space limit below what a run needs: the message on standard output, what was written
+# before stays. The plain native build only: a sanitizer build or Wine does not start under it.
+LIMIT = 32 * MIB
+OUT_OF_MEMORY = BANNER + b"Error: out of memory.\n"
+CASES += [
+    case("a source line larger than memory: out of memory, not a read error",
+         run("bindscan", "env", "prog.cpp", ".", stdout=OUT_OF_MEMORY, code=1, memory_limit=LIMIT),
+         given=dict(SKELETONS, **{"prog.cpp": b"map " + b"x" * (48 * MIB) + b"\n"}),
+         after={"build.cpp": Text(b"")}, requires=("native",)),
+    case("an endless skeleton: out of memory after the build copy",
+         run("bindscan", "env", "prog.cpp", ".", stdout=OUT_OF_MEMORY, code=1, memory_limit=LIMIT),
+         given={"env/mapping.h.skel": Link("/dev/zero"), "env/mapping.cpp.skel": CPP_SKEL,
+                "prog.cpp": STATEMENT},
+         after={"build.cpp": Text(b"//" + STATEMENT + b"\n")}, requires=("native",)),
+]
 
 # --- the source directory -------------------------------------------------------------------------
 TEMPORARY = b"Error: temporary file out{/}build.cpp could not be opened.\n"

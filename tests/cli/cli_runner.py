@@ -19,6 +19,7 @@ A case module defines CASES, a list built with case() and run().
 import argparse
 import importlib.util
 import os
+import resource
 import shutil
 import stat
 import subprocess
@@ -51,6 +52,34 @@ class Link:
 
     def __repr__(self):
         return "Link(%r)" % self.target
+
+
+class HardLink:
+    """A second name of the given file target (a path of the case), made after it."""
+
+    def __init__(self, target):
+        self.target = target
+
+
+class Sparse:
+    """A file of size bytes: head, then zeros, made without writing them (sparse where the file
+    system allows). Read back only as far as head and its size, so that a file of gigabytes
+    costs nothing."""
+
+    def __init__(self, size, head=b""):
+        self.size = size
+        self.head = head
+
+    def __eq__(self, other):
+        return isinstance(other, Sparse) and (other.size, other.head) == (self.size, self.head)
+
+    def __repr__(self):
+        return "Sparse(%d, %r)" % (self.size, self.head[:40])
+
+
+# Files above this size are read back as Sparse(size, first bytes); only Sparse files are that big.
+SPARSE_THRESHOLD = 1 << 30
+SPARSE_HEAD = 4096
 
 
 class _Any:
@@ -90,15 +119,21 @@ class Check:
 
 
 class Run:
-    def __init__(self, args, stdout=b"", code=0):
+    def __init__(self, args, stdout, code, output_to, memory_limit, timeout):
         self.args = list(args)
         self.stdout = stdout
         self.code = code
+        self.output_to = output_to
+        self.memory_limit = memory_limit
+        self.timeout = timeout
 
 
-def run(*args, stdout=b"", code=0):
-    """One command: the program's key, then its arguments."""
-    return Run(args, stdout, code)
+def run(*args, stdout=b"", code=0, output_to=None, memory_limit=None, timeout=None):
+    """One command: the program's key, then its arguments. output_to sends its standard output to
+    that file instead (stdout is then what the program's output must be: nothing); memory_limit
+    caps its address space at that many bytes (cases that use it require "native"); timeout, in
+    seconds, replaces the runner's."""
+    return Run(args, stdout, code, output_to, memory_limit, timeout)
 
 
 class Case:
@@ -112,7 +147,7 @@ class Case:
 
 def case(name, *runs, given=None, after=None, requires=()):
     """A case: its commands in order, the files it starts with (path -> bytes, Dir(), Link(),
-    ReadOnly(), Unreadable()), and the files that differ afterwards (path -> expected content,
+    HardLink(), Sparse(), ReadOnly(), Unreadable()), and the files that differ afterwards (path -> expected content,
     None when the path must not exist)."""
     return Case(name, list(runs), dict(given or {}), dict(after or {}), tuple(requires))
 
@@ -120,8 +155,9 @@ def case(name, *runs, given=None, after=None, requires=()):
 # ---------------------------------------------------------------------------------------------
 
 class Host:
-    def __init__(self, windows):
+    def __init__(self, windows, sanitized=False):
         self.windows = windows
+        self.sanitized = sanitized
         self.separator = b"\\" if windows else b"/"
 
     def expand(self, data, text):
@@ -139,6 +175,7 @@ class Host:
 def make_given(root, given):
     read_only = []
     unreadable = []
+    hard_links = []
     for path, content in sorted(given.items()):
         full = os.path.join(root, path)
         os.makedirs(os.path.dirname(full), exist_ok=True)
@@ -152,9 +189,17 @@ def make_given(root, given):
             os.makedirs(full, exist_ok=True)
         elif isinstance(content, Link):
             os.symlink(content.target, full)
+        elif isinstance(content, HardLink):
+            hard_links.append((os.path.join(root, content.target), full))
+        elif isinstance(content, Sparse):
+            with open(full, "wb") as f:
+                f.write(content.head)
+                f.truncate(content.size)
         else:
             with open(full, "wb") as f:
                 f.write(content)
+    for target, full in hard_links:
+        os.link(target, full)
     for full in unreadable:
         os.chmod(full, os.stat(full).st_mode & ~(stat.S_IRUSR | stat.S_IRGRP | stat.S_IROTH))
     # Parents last, so that their files could still be created.
@@ -173,6 +218,9 @@ def snapshot(root):
                 tree[rel] = Link(os.readlink(full))
             elif os.path.isdir(full):
                 tree[rel] = Dir()
+            elif os.path.getsize(full) > SPARSE_THRESHOLD:
+                with open(full, "rb") as f:
+                    tree[rel] = Sparse(os.path.getsize(full), f.read(SPARSE_HEAD))
             else:
                 with open(full, "rb") as f:
                     tree[rel] = f.read()
@@ -184,6 +232,10 @@ def expected_tree(given, after, host):
     for path, content in given.items():
         if isinstance(content, (ReadOnly, Unreadable)):
             content = content.content
+        if isinstance(content, HardLink):
+            content = given[content.target]
+        if isinstance(content, Sparse):
+            content = Sparse(content.size, content.head.ljust(SPARSE_HEAD, b"\0")[:content.size])
         tree[path] = content
         parent = os.path.dirname(path)
         while parent:
@@ -223,13 +275,26 @@ def unlock(root):
                 os.chmod(full, os.stat(full).st_mode | stat.S_IRUSR)
 
 
-def run_command(command, cwd, timeout):
+def limit_memory(limit):
+    def apply():
+        resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+    return apply
+
+
+def run_command(command, cwd, timeout, output_to=None, memory_limit=None):
     """Runs until the program ends. Output goes to files, not pipes: Wine starts helper
     processes that inherit the program's handles and outlive it, and a pipe would only
     report its end once they are gone too."""
     with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
-        code = subprocess.run(command, cwd=cwd, stdin=subprocess.DEVNULL, stdout=out, stderr=err,
-                              timeout=timeout).returncode
+        target = open(output_to, "wb") if output_to else out
+        try:
+            code = subprocess.run(command, cwd=cwd, stdin=subprocess.DEVNULL, stdout=target,
+                                  stderr=err, timeout=timeout,
+                                  preexec_fn=limit_memory(memory_limit) if memory_limit else None
+                                  ).returncode
+        finally:
+            if output_to:
+                target.close()
         out.seek(0)
         err.seek(0)
         return subprocess.CompletedProcess(command, code, out.read(), err.read())
@@ -245,16 +310,17 @@ def run_case(c, programs, wrapper, host, timeout):
             command = wrapper + [programs[key]] + args
             check = r.stdout if isinstance(r.stdout, Check) else None
             stdout = b"" if check else host.expand(r.stdout, True)
+            seconds = r.timeout or timeout
             try:
-                done = run_command(command, root, timeout)
+                done = run_command(command, root, seconds, r.output_to, r.memory_limit)
                 # Under heavy load Wine now and then fails to start a program at all: no output
                 # where the program always prints something. Such a run changed nothing; retry it.
                 for _ in range(2):
                     if not (wrapper and (stdout or check) and not done.stdout):
                         break
-                    done = run_command(command, root, timeout)
+                    done = run_command(command, root, seconds, r.output_to, r.memory_limit)
             except subprocess.TimeoutExpired:
-                problems.append("run %d (%s) did not end within %d s" % (number, key, timeout))
+                problems.append("run %d (%s) did not end within %d s" % (number, key, seconds))
                 break
             where = "run %d (%s)" % (number, key)
             if check:
@@ -306,6 +372,9 @@ def usable(c, host, programs):
             return False
         if need == "nonroot" and hasattr(os, "geteuid") and os.geteuid() == 0:
             return False
+        # An address-space limit stops a sanitizer build or Wine before the program starts.
+        if need == "native" and (host.windows or host.sanitized):
+            return False
     return all(r.args[0] in programs for r in c.runs)
 
 
@@ -315,6 +384,8 @@ def main():
                         help="a program the cases name by KEY")
     parser.add_argument("--wrapper", default="", help="command that runs the programs (wine)")
     parser.add_argument("--windows", action="store_true", help="expect the Windows conventions")
+    parser.add_argument("--sanitized", action="store_true",
+                        help="the programs are a sanitizer build: skip the cases that need the plain native build")
     parser.add_argument("--timeout", type=int, default=120, help="seconds per command")
     parser.add_argument("--filter", default="", help="run only cases whose name holds this")
     parser.add_argument("tables", nargs="+")
@@ -323,7 +394,7 @@ def main():
     programs = {key: os.path.abspath(path) for key, path in
                 (p.split("=", 1) for p in options.program)}
     wrapper = options.wrapper.split() if options.wrapper else []
-    host = Host(options.windows)
+    host = Host(options.windows, options.sanitized)
 
     failed = 0
     ran = 0

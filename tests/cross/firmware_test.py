@@ -13,6 +13,7 @@ Ends with 77 (skipped) when the cross compiler (or, for deb, dpkg-deb) is not in
 
 import argparse
 import glob
+import json
 import os
 import re
 import shutil
@@ -95,6 +96,48 @@ def case_example(firmware, work):
     used = set(re.findall(r"^(?:map|Map) (\w+) ", read(source + "/motor/motor.cpp"), re.M))
     check(used == set(firmware_checks.WIDTH_BITS),
           "the example leaves out type words %s" % (set(firmware_checks.WIDTH_BITS) - used))
+    check_json_listing(firmware, work + "/motor.usr", work + "/motor_mapping/mapping.txt")
+
+
+def text_from_json(document):
+    """The text listing that the JSON listing of a whole, sound image stands for."""
+    header = document["header"]
+    lines = ["image: %s" % document["image"], "file size: %d bytes" % document["fileSize"],
+             'magic: %s "%s"' % (header["magic"]["raw"], header["magic"]["text"]),
+             "version word: %s = %d, VMM version %d" % (
+                 header["versionWord"]["raw"], header["versionWord"]["value"],
+                 header["versionWord"]["vmmVersion"])]
+    for key, name in [("headerSize", "header size"), ("inputCount", "input count"),
+                      ("outputCount", "output count"), ("inOutputCount", "in-/output count")]:
+        lines.append("%s: %s = %d" % (name, header[key]["raw"], header[key]["value"]))
+    lines.append("reserved: %s" % header["reserved"]["raw"])
+    for entry in document["entries"]:
+        lines.append("entry %d: %s %s index %s subindex %d width %d" % (
+            entry["slot"], entry["value"][2:], entry["section"], entry["index"],
+            entry["subindex"], entry["width"]))
+    lines.append("fill: %d bytes from offset %d" % (document["fill"]["size"],
+                                                    document["fill"]["offset"]))
+    lines.append("program binary: %d bytes" % document["programBinarySize"])
+    if document["mappingList"] is not None:
+        lines.append("mapping list: %s" % document["mappingList"])
+    lines += ["problem: %s" % problem for problem in document["problems"]]
+    lines.append("problems: %d" % len(document["problems"]))
+    return "".join(line + "\n" for line in lines)
+
+
+def check_json_listing(firmware, image, mapping):
+    """imginfo's JSON listing of the image parses and says what its text listing says."""
+    imginfo = firmware.args.tools_build + "/imginfo/imginfo"
+    _, text = firmware.run([imginfo, image, mapping])
+    _, listed = firmware.run([imginfo, "--format", "json", image, mapping])
+    try:
+        document = json.loads(listed)
+    except ValueError as error:
+        raise firmware_checks.CheckFailed("the JSON listing does not parse: %s\n%s"
+                                          % (error, listed))
+    check(document["schemaVersion"] == 1, "schema version %r" % document["schemaVersion"])
+    check(text_from_json(document) == text,
+          "the JSON listing disagrees with the text listing:\n%s\n%s" % (listed, text))
 
 
 def case_rebuild(firmware, work):

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace mapcheck {
+namespace od {
 namespace {
 
 TEST(TextEscape, WellFormedUtf8StaysAndEachBadByteIsEscapedAlone) {
@@ -45,4 +45,4 @@ TEST(TextEscape, JsonTextKeepsControlBytes) {
 }
 
 }  // namespace
-}  // namespace mapcheck
+}  // namespace od

@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "eds_messages.h"
 #include "eds_text.h"
-#include "messages.h"
 
-namespace mapcheck {
+namespace od {
 
 namespace {
 
@@ -311,4 +311,4 @@ ObjectDictionary readObjectDictionary(std::string_view content, const std::strin
   return dictionary;
 }
 
-}  // namespace mapcheck
+}  // namespace od

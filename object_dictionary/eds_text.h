@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "diagnostic.h"
+#include "dictionary_diagnostic.h"
 
-namespace mapcheck {
+namespace od {
 
 // The INI-like text of a device description, with the line of every section and key, so that a
 // finding can point into the file. Nothing of CANopen is known at this level.
@@ -37,4 +37,4 @@ std::vector<EdsSection> readEdsText(std::string_view content, const std::string&
 // anything else, and for values past 32 bits.
 bool parseEdsNumber(std::string_view text, std::uint32_t* value);
 
-}  // namespace mapcheck
+}  // namespace od

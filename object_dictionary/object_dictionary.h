@@ -7,9 +7,9 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "diagnostic.h"
+#include "dictionary_diagnostic.h"
 
-namespace mapcheck {
+namespace od {
 
 enum class Access { readOnly, writeOnly, readWrite, readWriteRead, readWriteWrite, constant };
 
@@ -62,4 +62,4 @@ class ObjectDictionary {
 ObjectDictionary readObjectDictionary(std::string_view content, const std::string& fileName,
                                       Diagnostics* diagnostics);
 
-}  // namespace mapcheck
+}  // namespace od

@@ -4,7 +4,7 @@
 
 #include "eds_text.h"
 
-namespace mapcheck {
+namespace od {
 namespace {
 
 struct Read {
@@ -129,4 +129,4 @@ TEST(ObjectDictionary, BrokenFilesGiveErrorsAtTheirLines) {
 }
 
 }  // namespace
-}  // namespace mapcheck
+}  // namespace od

@@ -1,6 +1,6 @@
 #include "text_escape.h"
 
-namespace mapcheck {
+namespace od {
 
 namespace {
 
@@ -91,4 +91,4 @@ std::string quoteWord(std::string_view word) {
          " bytes)";
 }
 
-}  // namespace mapcheck
+}  // namespace od

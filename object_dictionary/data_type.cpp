@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace mapcheck {
+namespace od {
 
 namespace {
 
@@ -57,4 +57,4 @@ std::string dataTypeText(std::uint16_t dataType) {
   return info.name[0] == '\0' ? std::string(number) : std::string(number) + " " + info.name;
 }
 
-}  // namespace mapcheck
+}  // namespace od

@@ -2,10 +2,10 @@
 
 #include <cctype>
 
-#include "messages.h"
+#include "eds_messages.h"
 #include "text_escape.h"
 
-namespace mapcheck {
+namespace od {
 
 namespace {
 
@@ -146,4 +146,4 @@ bool parseEdsNumber(std::string_view text, std::uint32_t* value) {
   return true;
 }
 
-}  // namespace mapcheck
+}  // namespace od

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace mapcheck {
+namespace od {
 
 // The length of the well-formed UTF-8 sequence at the position (1 to 4), or 0 when the bytes
 // there are not one: overlong forms, surrogates and code points past U+10FFFF included.
@@ -24,4 +24,4 @@ std::string escapeInvalidUtf8(std::string_view text);
 // longer than 120 bytes shows its start, "..." and its length.
 std::string quoteWord(std::string_view word);
 
-}  // namespace mapcheck
+}  // namespace od

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace mapcheck {
+namespace od {
 
 enum class DataKind { unsignedInteger, signedInteger, real, boolean, other };
 
@@ -19,4 +19,4 @@ DataTypeInfo dataTypeInfo(std::uint16_t dataType);
 // "0x0006 UNSIGNED16", or "0x0040" alone for a type the table does not know.
 std::string dataTypeText(std::uint16_t dataType);
 
-}  // namespace mapcheck
+}  // namespace od

@@ -1,0 +1,118 @@
+#include "json_listing.h"
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "image_layout.h"
+#include "listing.h"
+#include "utf8_escape.h"
+
+namespace imginfo {
+
+namespace {
+
+using namespace image_format;
+
+using Json = nlohmann::ordered_json;
+
+// The raw bytes as the text listing shows them, without the leading blank: "4B 52 50 58".
+std::string rawText(const std::vector<unsigned char>& bytes) {
+  const std::string text = hexBytes(bytes);
+  return text.empty() ? text : text.substr(1);
+}
+
+std::string hexNumber(unsigned value, int digits) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%0*X", digits, value);
+  return text;
+}
+
+// A field: its bytes, whatever the file holds of them, and its value when all are there and the
+// file is a packed image; null otherwise.
+Json wordField(const ImageHead& head, std::size_t offset, bool packed) {
+  Json field;
+  field["raw"] = rawText(bytesAt(head, offset, kWordSize));
+  const std::optional<std::uint32_t> value = wordAt(head, offset);
+  field["value"] = value && packed ? Json(*value) : Json(nullptr);
+  return field;
+}
+
+Json headerJson(const ImageHead& head, bool packed) {
+  Json header;
+  const std::vector<unsigned char> magicBytes = bytesAt(head, kMagicOffset, sizeof kMagic);
+  Json magic;
+  magic["raw"] = rawText(magicBytes);
+  if (magicBytes.size() == sizeof kMagic) {
+    magic["text"] = magicCharacters(magicBytes);
+  } else {
+    magic["text"] = nullptr;
+  }
+  header["magic"] = magic;
+
+  Json version = wordField(head, kVersionWordOffset, packed);
+  version["vmmVersion"] =
+      version["value"].is_null() ? Json(nullptr) : Json(head.bytes[kVmmVersionOffset]);
+  header["versionWord"] = version;
+  header["headerSize"] = wordField(head, kHeaderSizeOffset, packed);
+  static const char* const kCountKeys[kSectionCount] = {"inputCount", "outputCount",
+                                                        "inOutputCount"};
+  for (std::size_t section = 0; section < kSectionCount; ++section) {
+    header[kCountKeys[section]] = wordField(head, kCountsOffset + kWordSize * section, packed);
+  }
+  Json reserved;
+  reserved["raw"] = rawText(bytesAt(head, kReservedOffset, kReservedSize));
+  header["reserved"] = reserved;
+  return header;
+}
+
+}  // namespace
+
+std::string jsonListing(const std::string& imageName, const ImageHead& head,
+                        const std::string* mappingName, const std::vector<std::string>& problems) {
+  const bool packed = holdsMagic(head);
+  Json document;
+  document["schemaVersion"] = kJsonSchemaVersion;
+  document["image"] = escapeNonUtf8(imageName);
+  // Unknown (null) for a file that is not a regular file, of which only the header was read.
+  document["fileSize"] = head.fileSize ? Json(*head.fileSize) : Json(nullptr);
+  document["packedImage"] = packed;
+  document["header"] = headerJson(head, packed);
+
+  Json entries = Json::array();
+  if (packed) {
+    for (const MappingEntry& entry : readEntries(head)) {
+      Json item;
+      item["slot"] = entry.slot;
+      item["value"] = hexNumber(entry.value, 8);
+      item["section"] = kSectionNames[entry.section];
+      item["index"] = hexNumber(entryIndex(entry.value), 4);
+      item["subindex"] = entrySubindex(entry.value);
+      item["width"] = entryWidth(entry.value);
+      entries.push_back(item);
+    }
+  }
+  document["entries"] = entries;
+
+  // As in the text listing: no fill without the counts, no program binary in a short file.
+  if (packed && countSum(head)) {
+    const std::size_t offset = kEntryTableOffset + kWordSize * usedSlots(head);
+    Json fill;
+    fill["offset"] = offset;
+    fill["size"] = bytesAt(head, offset, kImageHeaderSize - offset).size();
+    document["fill"] = fill;
+  } else {
+    document["fill"] = nullptr;
+  }
+  document["programBinarySize"] = packed && head.fileSize && *head.fileSize >= kImageHeaderSize
+                                      ? Json(*head.fileSize - kImageHeaderSize)
+                                      : Json(nullptr);
+
+  document["mappingList"] =
+      mappingName != nullptr ? Json(escapeNonUtf8(*mappingName)) : Json(nullptr);
+  Json problemList = Json::array();
+  for (const std::string& problem : problems) problemList.push_back(escapeNonUtf8(problem));
+  document["problems"] = problemList;
+  return document.dump(2) + '\n';
+}
+
+}  // namespace imginfo

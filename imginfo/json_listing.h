@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "image_head.h"
+
+namespace imginfo {
+
+// The version of the document's layout, its first key. It grows when a key changes its meaning or
+// goes away; new keys may be added without it.
+inline constexpr int kJsonSchemaVersion = 1;
+
+// The listing as one JSON document (imginfo --format json): every header field raw and decoded,
+// each entry, the fill, the program binary's size, the mapping list's name and the problems, as
+// the text listing gives them. mappingName is nullptr without a mapping list. Bytes of the names
+// and problems that are not UTF-8 are written as \xNN. Ends with a line break.
+std::string jsonListing(const std::string& imageName, const ImageHead& head,
+                        const std::string* mappingName, const std::vector<std::string>& problems);
+
+}  // namespace imginfo

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <string>
+
+#include "text_escape.h"
+
+namespace od {
+
+// The stable code of each kind of fault in a device description.
+namespace code {
+
+inline constexpr const char* kEdsSyntax = "eds-syntax";
+inline constexpr const char* kEdsMissingKey = "eds-missing-key";
+inline constexpr const char* kEdsBadValue = "eds-bad-value";
+inline constexpr const char* kEdsDuplicateSection = "eds-duplicate-section";
+
+}  // namespace code
+
+// Every text the reader reports about a description.
+namespace msg {
+
+inline std::string section(const std::string& name) { return "[" + escapeBytes(name) + "]"; }
+
+inline std::string edsControlByte(const std::string& escaped) {
+  return "the control byte " + escaped + " has no place in a device description";
+}
+inline constexpr const char* kEdsBadSectionHeader =
+    "a section header reads [NAME] and nothing follows it but a ; comment";
+inline constexpr const char* kEdsNotAKeyLine =
+    "the line is neither a [section] header, a KEY=VALUE line nor a ; comment";
+inline constexpr const char* kEdsKeyOutsideSection = "a KEY=VALUE line stands before any [section]";
+inline std::string edsBadNumber(const std::string& sectionName, const char* key,
+                                const std::string& value, unsigned limit) {
+  return section(sectionName) + ": " + key + " " + quoteWord(value) +
+         " is not a number from 0 to " + std::to_string(limit);
+}
+inline std::string edsUnknownObjectType(const std::string& sectionName, const std::string& value) {
+  return section(sectionName) + ": ObjectType " + quoteWord(value) +
+         " is unknown; the known ones are 0x2, 0x5, 0x6, 0x7, 0x8 and 0x9";
+}
+inline std::string edsUnknownAccessType(const std::string& sectionName, const std::string& value) {
+  return section(sectionName) + ": AccessType " + quoteWord(value) +
+         " is unknown; the known ones are ro, wo, rw, rwr, rww and const";
+}
+inline std::string edsMissingKey(const std::string& sectionName, const char* key) {
+  return section(sectionName) + " has no " + key;
+}
+inline std::string edsSectionOutOfRange(const std::string& sectionName) {
+  return section(sectionName) + ": the index is past 0xFFFF or the subindex past 0xFF";
+}
+inline std::string edsDuplicateSection(const std::string& sectionName) {
+  return section(sectionName) + " appears a second time; this later one counts";
+}
+inline std::string edsEarlierSection(const std::string& sectionName) {
+  return "the earlier " + section(sectionName) + " is here";
+}
+
+}  // namespace msg
+
+}  // namespace od
