@@ -126,6 +126,13 @@ int examine(const CommandLine& commandLine) {
 
 void printUsage() { host::print(message::kUsage); }
 
+void printHelp() {
+  host::print(message::kUsage);
+  host::print(message::kHelp);
+}
+
+void printVersion() { host::print(message::kVersion); }
+
 int examineImage(const CommandLine& commandLine) {
   try {
     return examine(commandLine);

@@ -2,6 +2,7 @@
 
 #include "command_line.h"
 #include "examination.h"
+#include "help_request.h"
 #include "native_file.h"
 
 // The only place that sees the command line; on Windows the names arrive as wide strings and
@@ -11,6 +12,16 @@ int wmain(int argc, wchar_t* argv[]) {
 #else
 int main(int argc, char* argv[]) {
 #endif
+  switch (imginfo::helpRequest(std::vector<host::NativePath>(argv + 1, argv + argc))) {
+    case imginfo::HelpRequest::help:
+      imginfo::printHelp();
+      return 0;
+    case imginfo::HelpRequest::version:
+      imginfo::printVersion();
+      return 0;
+    case imginfo::HelpRequest::none:
+      break;
+  }
   imginfo::CommandLine commandLine;
   if (!imginfo::parseCommandLine(std::vector<host::NativePath>(argv + 1, argv + argc),
                                  &commandLine)) {

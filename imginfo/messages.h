@@ -13,6 +13,23 @@ inline constexpr std::string_view kUsage =
     "imginfo: lists and checks a packed image\n"
     "usage: imginfo [--format text|json] [--eds FILE] image-filename [mapping-filename]\n";
 
+// --help: the usage text, then this.
+inline constexpr std::string_view kHelp =
+    "\n"
+    "Lists every header field with its raw bytes and what they mean, every entry,\n"
+    "the fill and the program binary, one line each; then one \"problem:\" line\n"
+    "per problem and \"problems: N\". With mapping-filename, also compares the\n"
+    "entries with that mapping list. With --eds FILE, also checks each entry\n"
+    "against that device description (EDS or DCF).\n"
+    "\n"
+    "  --help      print this help and end\n"
+    "  --version   print the version and end\n"
+    "\n"
+    "Exit codes: 0 no problem; 1 problems, files that cannot be opened or read,\n"
+    "usage errors.\n"
+    "An image named like an option is given as ./--help.\n";
+inline constexpr std::string_view kVersion = "imginfo 0.97\n";
+
 std::string openFailed(std::string_view name);
 std::string readFailed(std::string_view name);
 

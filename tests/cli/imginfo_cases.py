@@ -244,6 +244,34 @@ CASES += [
              stdout=b"failed to open file nope.usr\n", code=1)),
 ]
 
+# --help and --version answer only as the only argument; elsewhere they are names.
+HELP = USAGE + (
+    b"\n"
+    b"Lists every header field with its raw bytes and what they mean, every entry,\n"
+    b"the fill and the program binary, one line each; then one \"problem:\" line\n"
+    b"per problem and \"problems: N\". With mapping-filename, also compares the\n"
+    b"entries with that mapping list. With --eds FILE, also checks each entry\n"
+    b"against that device description (EDS or DCF).\n"
+    b"\n"
+    b"  --help      print this help and end\n"
+    b"  --version   print the version and end\n"
+    b"\n"
+    b"Exit codes: 0 no problem; 1 problems, files that cannot be opened or read,\n"
+    b"usage errors.\n"
+    b"An image named like an option is given as ./--help.\n")
+GOOD_IMAGE = image(*WORKED)
+CASES += [
+    case("--help", run("imginfo", "--help", stdout=HELP)),
+    case("--version", run("imginfo", "--version", stdout=b"imginfo 0.97\n")),
+    case("--help beside a mapping list is an image's name",
+         run("imginfo", "--help", "m.txt", stdout=b"failed to open file --help\n", code=1),
+         given={"m.txt": WORKED_LIST}),
+    case("an image called --help, named with its directory",
+         run("imginfo", "./--help",
+             stdout=report(listing(GOOD_IMAGE, b"./--help"), [])),
+         given={"--help": GOOD_IMAGE}),
+]
+
 # --- images made by imgpack --------------------------------------------------------------------
 # The whole listing written out once, so that the format itself is pinned down.
 CASES.append(case(
