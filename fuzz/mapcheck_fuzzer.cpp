@@ -23,7 +23,10 @@
 
 namespace {
 
-std::string scratch;
+const Scratch& scratch() {
+  static const Scratch directory("mapcheck-fuzz", {}, {});
+  return directory;
+}
 
 // The lines of a description as the reader numbers them.
 std::int64_t descriptionLines(const std::string& eds) {
@@ -56,7 +59,7 @@ void requireInside(const mapcheck::Location& location, const std::vector<std::si
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   silenceStandardOutput();
-  scratch = makeScratchDirectory("mapcheck_fuzzer");
+  scratch();
   return 0;
 }
 
@@ -114,8 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The whole program on the same two files; writing and reading them back costs more than the
   // checks, so only for inputs of up to 4 KiB, which are most of what mutation makes.
   if (size > 4096) return 0;
-  const std::string edsPath = scratch + "/d.eds";
-  const std::string sourcePath = scratch + "/p.cpp";
+  const std::string edsPath = scratch().path("d.eds");
+  const std::string sourcePath = scratch().path("p.cpp");
   writeWholeFile(edsPath, eds);
   writeWholeFile(sourcePath, source);
   static const char* const kFormats[] = {"gcc", "msvc", "json"};
