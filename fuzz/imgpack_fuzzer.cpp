@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "image_head.h"
+#include "image_header_reader.h"
 #include "mapping_list_reader.h"
 #include "mapping_match.h"
 #include "packer.h"
@@ -93,9 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string image = readWholeFile(imagePath);
   if (code == 0) {
     checkImage(image, text, binaryContent());
-    imginfo::ImageHead head;
+    image_format::ImageHead head;
     std::string readBack;
-    require(imginfo::readImageHead(imagePath, &head) == host::IoResult::ok &&
+    require(image_format::readImageHead(imagePath, &head) == host::IoResult::ok &&
                 image_format::readMappingFile(mappingPath, &readBack) == host::IoResult::ok,
             "imginfo reads the image and its list");
     require(imginfo::compareWithMapping(head, readBack).empty(),

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "image_head.h"
+#include "image_header_reader.h"
 #include "object_dictionary.h"
 
 namespace imginfo {
@@ -25,6 +25,6 @@ struct DictionaryMatch {
   std::vector<std::string> problems;
 };
 
-DictionaryMatch matchWithDictionary(const ImageHead& head, const od::ObjectDictionary& dictionary);
+DictionaryMatch matchWithDictionary(const image_format::ImageHead& head, const od::ObjectDictionary& dictionary);
 
 }  // namespace imginfo

@@ -8,7 +8,7 @@
 #include "description_file.h"
 #include "dictionary_match.h"
 #include "image_check.h"
-#include "image_head.h"
+#include "image_header_reader.h"
 #include "json_listing.h"
 #include "listing.h"
 #include "mapping_list_reader.h"
@@ -24,6 +24,9 @@ namespace {
 
 using host::IoResult;
 using host::NativePath;
+using image_format::ImageHead;
+using image_format::holdsMagic;
+using image_format::readImageHead;
 
 // A name as the listing shows it: in the console's characters, control characters escaped, so
 // that a name cannot pass for a line of the listing.

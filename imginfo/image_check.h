@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "image_head.h"
+#include "image_header_reader.h"
 
 namespace imginfo {
 
@@ -11,6 +11,6 @@ namespace imginfo {
 // the file holds even when it is short, so that one run reports everything at once. A file whose
 // magic is wrong is no packed image: that is its one problem. A file whose
 // magic is wrong is no packed image: that is its one problem.
-std::vector<std::string> checkImage(const ImageHead& head);
+std::vector<std::string> checkImage(const image_format::ImageHead& head);
 
 }  // namespace imginfo

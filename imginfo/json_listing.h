@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "dictionary_match.h"
-#include "image_head.h"
+#include "image_header_reader.h"
 
 namespace imginfo {
 
@@ -18,7 +18,7 @@ inline constexpr int kJsonSchemaVersion = 1;
 // and problems that are not UTF-8 are written as \xNN. Ends with a line break.
 // With objects (imginfo --eds), each entry also has its object's "parameterName" and "dataType",
 // both null for an entry the description does not hold.
-std::string jsonListing(const std::string& imageName, const ImageHead& head,
+std::string jsonListing(const std::string& imageName, const image_format::ImageHead& head,
                         const std::string* mappingName, const std::vector<std::string>& problems,
                         const std::vector<std::optional<EntryObject>>* objects = nullptr);
 

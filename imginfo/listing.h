@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "dictionary_match.h"
-#include "image_head.h"
+#include "image_header_reader.h"
 
 namespace imginfo {
 
@@ -15,7 +15,7 @@ namespace imginfo {
 // Of a file that is no packed image (holdsMagic), only the header fields' raw bytes are listed.
 // objects, when given, holds each entry's object from the device description, in the order of
 // readEntries: its line gains the object's name and type.
-std::string listImage(const std::string& name, const ImageHead& head,
+std::string listImage(const std::string& name, const image_format::ImageHead& head,
                       const std::vector<std::optional<EntryObject>>* objects = nullptr);
 
 // Bytes as " 4B 52 50 58": each with a blank before it, two upper-case hexadecimal digits.

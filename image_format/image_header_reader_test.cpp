@@ -1,4 +1,4 @@
-#include "image_head.h"
+#include "image_header_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,9 @@
 
 #include "image_layout.h"
 
-namespace imginfo {
+namespace image_format {
 namespace {
 
-using namespace image_format;
 
 void putWord(std::vector<unsigned char>* bytes, std::size_t offset, std::uint32_t value) {
   for (std::size_t byte = 0; byte < 4; ++byte) {
@@ -97,7 +96,7 @@ class ImageFile : public testing::Test {
  protected:
   // A file per test: ctest runs the tests of this fixture side by side, and one's TearDown would
   // remove the file another is reading.
-  std::string path = testing::TempDir() + "image_head_test_" +
+  std::string path = testing::TempDir() + "image_header_reader_test_" +
                      testing::UnitTest::GetInstance()->current_test_info()->name() + ".usr";
   // The temporary path is plain ASCII, so it widens byte for byte where names are wide.
   host::NativePath native() const { return host::NativePath(path.begin(), path.end()); }
@@ -137,4 +136,4 @@ TEST_F(ImageFile, MissingFileFailsToOpen) {
 }
 
 }  // namespace
-}  // namespace imginfo
+}  // namespace image_format

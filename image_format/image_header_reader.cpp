@@ -1,4 +1,4 @@
-#include "image_head.h"
+#include "image_header_reader.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,9 +6,8 @@
 #include "image_layout.h"
 #include "word_codec.h"
 
-namespace imginfo {
+namespace image_format {
 
-using namespace image_format;
 
 host::IoResult readImageHead(const host::NativePath& path, ImageHead* head) {
   const host::File opened = host::openFile(path, host::FileMode::readBinary);
@@ -74,4 +73,4 @@ std::vector<MappingEntry> readEntries(const ImageHead& head) {
   return entries;
 }
 
-}  // namespace imginfo
+}  // namespace image_format

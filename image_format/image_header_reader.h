@@ -8,9 +8,9 @@
 #include "io_result.h"
 #include "native_file.h"
 
-namespace imginfo {
+namespace image_format {
 
-// What imginfo knows of an image: its header bytes and its size. The file may be short or corrupt,
+// What a reader knows of an image: its header bytes and its size. The file may be short or corrupt,
 // so nothing here trusts a number read from it to index anything.
 struct ImageHead {
   std::vector<unsigned char> bytes;  // the first bytes of the file, at most the header's 512
@@ -48,4 +48,4 @@ struct MappingEntry {
 // The entries that the counts claim and the file holds in full, in slot order.
 std::vector<MappingEntry> readEntries(const ImageHead& head);
 
-}  // namespace imginfo
+}  // namespace image_format
