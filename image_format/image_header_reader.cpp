@@ -8,7 +8,6 @@
 
 namespace image_format {
 
-
 host::IoResult readImageHead(const host::NativePath& path, ImageHead* head) {
   const host::File opened = host::openFile(path, host::FileMode::readBinary);
   std::FILE* file = opened.get();

@@ -11,7 +11,6 @@
 namespace image_format {
 namespace {
 
-
 void putWord(std::vector<unsigned char>* bytes, std::size_t offset, std::uint32_t value) {
   for (std::size_t byte = 0; byte < 4; ++byte) {
     (*bytes)[offset + byte] = static_cast<unsigned char>(value >> (8 * byte));

@@ -25,6 +25,7 @@ struct DictionaryMatch {
   std::vector<std::string> problems;
 };
 
-DictionaryMatch matchWithDictionary(const image_format::ImageHead& head, const od::ObjectDictionary& dictionary);
+DictionaryMatch matchWithDictionary(const image_format::ImageHead& head,
+                                    const od::ObjectDictionary& dictionary);
 
 }  // namespace imginfo

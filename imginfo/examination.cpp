@@ -24,8 +24,8 @@ namespace {
 
 using host::IoResult;
 using host::NativePath;
-using image_format::ImageHead;
 using image_format::holdsMagic;
+using image_format::ImageHead;
 using image_format::readImageHead;
 
 // A name as the listing shows it: in the console's characters, control characters escaped, so
