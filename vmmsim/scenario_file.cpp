@@ -13,7 +13,23 @@ namespace vmmsim {
 // The messages, each the text after "FILE:LINE:COL: error: ".
 namespace {
 
-std::string quoted(const std::string& text) { return "'" + text + "'"; }
+// Text from the file in quotes, its control characters escaped so that a message stays on its
+// line (a quoted cell can hold a line break).
+std::string quoted(const std::string& text) {
+  std::string result = "'";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7f) {
+      result += c;
+    } else {
+      const char* digits = "0123456789abcdef";
+      result += "\\x";
+      result += digits[byte >> 4];
+      result += digits[byte & 15];
+    }
+  }
+  return result + "'";
+}
 
 std::string typeName(const Variable& variable) {
   return std::string(variable.isSigned ? "S" : "U") + std::to_string(variable.size * 8);
@@ -223,7 +239,7 @@ class ScenarioParser {
       const char c = data[i];
       ++column_;
       if (c == '\0') return fail(line_, column_, nulByteMessage());
-      if (c != '\n' && ++lineBytes_ > kMaxScenarioLineBytes)
+      if (c != '\n' && c != '\r' && ++lineBytes_ > kMaxScenarioLineBytes)
         return fail(line_, 1, lineTooLongMessage());
       if (++rowBytes_ > kMaxScenarioLineBytes) return fail(line_, 1, lineTooLongMessage());
       if (cellPending_ && !isBlank(c) && c != '\r' && c != '\n') {
@@ -235,11 +251,13 @@ class ScenarioParser {
         if (!failed_) fail(line_, column_, malformedQuotesMessage());
         return false;
       }
-      if (c == '\n') {
-        ++line_;
+      // A line ends at LF, CR LF or a lone CR, as libcsv ends a row.
+      if (c == '\r' || (c == '\n' && !afterCr_)) ++line_;
+      if (c == '\r' || c == '\n') {
         column_ = 0;
         lineBytes_ = 0;
       }
+      afterCr_ = c == '\r';
     }
     return !failed_;
   }
@@ -426,6 +444,7 @@ class ScenarioParser {
   std::string error_;
   bool failed_ = false;
   bool atStart_ = true;
+  bool afterCr_ = false;
   bool headerRead_ = false;
   std::uint32_t line_ = 1;
   std::uint32_t column_ = 0;  // of the byte being fed

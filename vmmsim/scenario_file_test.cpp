@@ -89,6 +89,8 @@ TEST(ScenarioFile, ErrorsNameTheFileLineAndColumn) {
        "s.csv:2:4: error: a NUL byte: this is not a CSV text file"},
       {stimulus, "cycle,mode\n" + std::string(kMaxScenarioLineBytes + 1, ' '),
        "s.csv:2:1: error: the line is longer than 65536 bytes; is this a CSV file?"},
+      {stimulus, "cycle,mode\n0,\"1\n2\"\n", "s.csv:2:3: error: '1\\x0a2' is not a number"},
+      {stimulus, "cycle,mode\r0,1\r\n2,x\n", "s.csv:3:3: error: 'x' is not a number"},
       {stimulus, "cycle,mode\n0,1\n", "ok"},
   };
   for (const Case& c : cases) EXPECT_EQ(errorOf(c.kind, c.text), c.error) << c.text.substr(0, 60);
