@@ -20,7 +20,8 @@ static uint64_t number(const char* text) { return strtoull(text, NULL, 0); }
 
 int main(int argc, char** argv) {
   if (argc != 9) {
-    fprintf(stderr, "usage: vmmsim_floor BINARY IN_ADDR IN_SIZE OUT_ADDR OUT_SIZE INOUT_ADDR END CYCLES\n");
+    fprintf(stderr,
+            "usage: vmmsim_floor BINARY IN_ADDR IN_SIZE OUT_ADDR OUT_SIZE INOUT_ADDR END CYCLES\n");
     return 2;
   }
   FILE* file = fopen(argv[1], "rb");
