@@ -58,11 +58,12 @@ int main(int argc, char** argv) {
   uint64_t checksum = 0;
   for (uint64_t cycle = 0; cycle < cycles; ++cycle) {
     /* Inputs that change: a target velocity stepping every 1000 cycles, the enable bit on,
-     * limitPercent 50. */
+     * limitPercent 50, upTime 1. */
     const int32_t target = (int32_t)((cycle / 1000) % 7) * 100;
     memcpy(in, &target, 4);
     in[10] = 0x0f; /* controlWord: enable operation */
     in[12] = 50;
+    in[13] = 1; /* upTime */
     uc_mem_write(uc, inputs, in, inputsSize);
     uint32_t sp = STACK_BASE + STACK_SIZE;
     uint32_t lr = stop | 1;

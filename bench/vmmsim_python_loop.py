@@ -32,6 +32,7 @@ def main():
     inputs = bytearray(in_size)
     inputs[10] = 0x0F  # controlWord: enable operation
     inputs[12] = 50  # limitPercent
+    inputs[13] = 1  # upTime
     checksum = 0
     for cycle in range(cycles):
         struct.pack_into("<i", inputs, 0, (cycle // 1000) % 7 * 100)

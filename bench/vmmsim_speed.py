@@ -7,11 +7,11 @@ TOOLS_BUILD holds vmmsim/vmmsim (RelWithDebInfo or Release); EXAMPLE_BUILD is th
 firmware built against it (motor.elf, motor.bin, motor.usr). Needs cc and libunicorn-dev for
 bench/vmmsim_floor.c, Debian's /usr/bin/python3 with python3-unicorn, and arm-none-eabi-readelf.
 
-All three run the same cycles with the same inputs (a stimulus that sets the enable bit, a 50 %
-limit and the limit mode at cycle 0, and steps the target velocity every 1000 cycles): the floor
-(write the inputs, start the entry function with an instruction limit, read the outputs), the
-Python loop doing the same, vmmsim without a trace and vmmsim with --trace to a file. Each round
-runs them one after the other in an order that turns from round to round; the table gives the
+All of them run the same cycles with the same inputs (a stimulus that sets the enable bit, a
+50 % limit, upTime 1 and the limit mode at cycle 0, and steps the target velocity every 1000
+cycles): the floor (write the inputs, start the entry function with an instruction limit, read
+the outputs), the Python loop doing the same, vmmsim without a trace and vmmsim with --trace to a
+file. Each round runs them one after the other in an order that turns from round to round; the table gives the
 median wall and CPU (user + system) time per command and the ratios of the CPU times, which a
 busy machine disturbs less than the wall times. Then vmmsim's peak resident memory at 10,000 and
 at the full number of cycles. A benchmark, never a test: it prints the figures next to the
@@ -42,9 +42,9 @@ def sections(elf):
 
 def stimulus(path, cycles):
     with open(path, "w") as f:
-        f.write("cycle,controlWord,limitPercent,mode,targetVelocity\n0,15,50,1,0\n")
+        f.write("cycle,controlWord,limitPercent,upTime,mode,targetVelocity\n0,15,50,1,1,0\n")
         for cycle in range(1000, cycles, 1000):
-            f.write("%d,,,,%d\n" % (cycle, (cycle // 1000) % 7 * 100))
+            f.write("%d,,,,,%d\n" % (cycle, (cycle // 1000) % 7 * 100))
 
 
 def run(command):
