@@ -11,9 +11,9 @@ All of them run the same cycles with the same inputs (a stimulus that sets the e
 50 % limit, upTime 1 and the limit mode at cycle 0, and steps the target velocity every 1000
 cycles): the floor (write the inputs, start the entry function with an instruction limit, read
 the outputs), the Python loop doing the same, vmmsim without a trace and vmmsim with --trace to a
-file. Each round runs them one after the other in an order that turns from round to round; the table gives the
-median wall and CPU (user + system) time per command and the ratios of the CPU times, which a
-busy machine disturbs less than the wall times. Then vmmsim's peak resident memory at 10,000 and
+file. Each round runs them one after the other in an order that turns from round to round; the
+table gives the median wall and CPU (user + system) time per command and the ratios of the CPU
+times, which a busy machine disturbs less than the wall times. Then vmmsim's peak resident memory at 10,000 and
 at the full number of cycles. A benchmark, never a test: it prints the figures next to the
 targets and judges nothing.
 """
