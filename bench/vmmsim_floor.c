@@ -3,9 +3,12 @@
  * fresh stack and an instruction limit, read the outputs. No counting, no checks, no trace.
  *
  *   vmmsim_floor BINARY IN_ADDRESS IN_SIZE OUT_ADDRESS OUT_SIZE INOUT_ADDRESS MEMORY_END CYCLES
+ *                [unlimited]
  *
  * BINARY is objcopy -O binary of the example's ELF; MEMORY_END the end of .bss. The inputs are
- * the example's, as bench/vmmsim_speed.py's stimulus gives them to vmmsim. Prints a checksum of the
+ * the example's, as bench/vmmsim_speed.py's stimulus gives them to vmmsim. With "unlimited" the
+ * start has no instruction limit: Unicorn implements the limit with a hook on every instruction,
+ * so this shows what the limit itself costs. Prints a checksum of the
  * outputs, so that the reads cannot be left out. */
 #include <stdint.h>
 #include <stdio.h>
@@ -19,9 +22,10 @@
 static uint64_t number(const char* text) { return strtoull(text, NULL, 0); }
 
 int main(int argc, char** argv) {
-  if (argc != 9) {
+  if (argc != 9 && !(argc == 10 && strcmp(argv[9], "unlimited") == 0)) {
     fprintf(stderr,
-            "usage: vmmsim_floor BINARY IN_ADDR IN_SIZE OUT_ADDR OUT_SIZE INOUT_ADDR END CYCLES\n");
+            "usage: vmmsim_floor BINARY IN_ADDR IN_SIZE OUT_ADDR OUT_SIZE INOUT_ADDR END CYCLES "
+            "[unlimited]\n");
     return 2;
   }
   FILE* file = fopen(argv[1], "rb");
@@ -39,6 +43,7 @@ int main(int argc, char** argv) {
   const uint32_t inOuts = (uint32_t)number(argv[6]);
   const uint64_t end = number(argv[7]);
   const uint64_t cycles = number(argv[8]);
+  const size_t limit = argc == 10 ? 0 : 1000000;
 
   /* The cycle returns to a word past the program: the emulation stops there. */
   const uint32_t stop = (uint32_t)((end + 3) & ~3ull);
@@ -69,7 +74,7 @@ int main(int argc, char** argv) {
     uint32_t lr = stop | 1;
     uc_reg_write(uc, UC_ARM_REG_SP, &sp);
     uc_reg_write(uc, UC_ARM_REG_LR, &lr);
-    if (uc_emu_start(uc, 1, stop, 0, 1000000) != UC_ERR_OK) {
+    if (uc_emu_start(uc, 1, stop, 0, limit) != UC_ERR_OK) {
       fprintf(stderr, "cycle %llu failed\n", (unsigned long long)cycle);
       return 1;
     }
