@@ -14,8 +14,8 @@ the outputs), the same without the instruction limit, the Python loop doing the 
 without a trace and vmmsim with --trace to a file. Each round runs them one after the other in an
 order that turns from round to round; the table gives the median wall and CPU (user + system)
 time per command and the ratios of the CPU times, which a busy machine disturbs less than the
-wall times. Then vmmsim's peak resident memory at 10,000 and at the full number of cycles. A benchmark, never a test: it prints the figures next to the
-targets and judges nothing.
+wall times. Then vmmsim's peak resident memory at 10,000 and at the full number of cycles. A
+benchmark, never a test: it prints the figures next to the targets and judges nothing.
 """
 
 import argparse
