@@ -18,6 +18,7 @@
 
 #define STACK_BASE 0x20000000u
 #define STACK_SIZE 8192u
+#define RETURN_PAGE 0x30000000u
 
 static uint64_t number(const char* text) { return strtoull(text, NULL, 0); }
 
@@ -45,15 +46,17 @@ int main(int argc, char** argv) {
   const uint64_t cycles = number(argv[8]);
   const size_t limit = argc == 10 ? 0 : 1000000;
 
-  /* The cycle returns to a word past the program: the emulation stops there. */
-  const uint32_t stop = (uint32_t)((end + 3) & ~3ull);
-  const uint32_t mapped = (stop + 4 + 1023) & ~1023u;
+  /* The cycle returns into a page of its own, where the emulation stops: an end address within
+   * the program's page would cost Unicorn a third more per start. */
+  const uint32_t stop = RETURN_PAGE;
+  const uint32_t mapped = (uint32_t)((end + 1023) & ~1023ull);
   uc_engine* uc;
   if (uc_open(UC_ARCH_ARM, UC_MODE_THUMB | UC_MODE_MCLASS, &uc) != UC_ERR_OK) return 1;
   uc_ctl_set_cpu_model(uc, UC_CPU_ARM_CORTEX_M4);
   uc_mem_map(uc, 0, mapped, UC_PROT_ALL);
   uc_mem_write(uc, 0, code, size);
   uc_mem_map(uc, STACK_BASE, STACK_SIZE, UC_PROT_READ | UC_PROT_WRITE);
+  uc_mem_map(uc, RETURN_PAGE, 1024, UC_PROT_EXEC);
 
   /* InOut.mode = 1 (limit) once, before the first cycle. */
   const unsigned char mode = 1;
