@@ -73,8 +73,10 @@ def main():
     image = os.path.join(args.example_build, "motor.usr")
     binary = os.path.join(args.example_build, "motor.bin")
     found = sections(elf)
-    end = max(address + size for address, size in found.values()
-              if address < 0x10000000)
+    # The end of the program's memory: its loaded sections and .bss, not the debug information.
+    end = max(address + size for name, (address, size) in found.items()
+              if name in (".text", ".rodata", ".data", ".inputs", ".outputs", ".inoutputs",
+                          ".bss"))
     layout = ["%#x" % found[".inputs"][0], str(found[".inputs"][1]),
               "%#x" % found[".outputs"][0], str(found[".outputs"][1]),
               "%#x" % found[".inoutputs"][0], "%#x" % end]
