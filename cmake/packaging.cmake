@@ -103,7 +103,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 # The dependencies come from the programs' shared libraries: the C and C++ runtimes only, since
-# Boost.Regex is linked statically (bindscan/CMakeLists.txt).
+# Boost.Regex is linked statically (statement/CMakeLists.txt).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What vmm_add_program() needs to build the example.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
