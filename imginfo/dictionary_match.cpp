@@ -38,7 +38,7 @@ void addDescriptionRemarks(const od::ObjectDictionary& dictionary, const od::Dia
                      return a->location.line < b->location.line;
                    });
   std::map<std::string, std::size_t> shown;
-  std::map<std::string, std::size_t> leftOut = dictionary.findingsLeftOut;
+  auto leftOut = dictionary.findingsLeftOut;
   for (const od::Diagnostic* finding : remaining) {
     if (shown[finding->code]++ >= od::kFindingsPerCode) {
       ++leftOut[finding->code];

@@ -6,6 +6,7 @@
 #include <map>
 #include <new>
 #include <optional>
+#include <tuple>
 #include <unordered_set>
 
 #include "command_line.h"
@@ -48,6 +49,9 @@ class Printer {
 
   void finish() {
     flush();
+    std::sort(notShown_.begin(), notShown_.end(), [](const LeftOut& a, const LeftOut& b) {
+      return std::tie(a.file, a.code) < std::tie(b.file, b.code);
+    });
     if (json_) {
       json_->finish(records_, notShown_);
     } else {
@@ -128,7 +132,7 @@ ReadOutcome outcomeOf(od::DescriptionRead read) {
 }
 
 // The description's findings that no statement's diagnostic carries, in line order: its faults
-// in objects no statement maps (warnings now), and the rest.
+// in objects no statement maps, and the rest. Each fault is a warning here.
 void printDescriptionFindings(const od::ObjectDictionary& dictionary, Diagnostics findings,
                               const std::unordered_set<std::uint32_t>& mapped, Printer* printer) {
   std::unordered_set<std::uint32_t> mappedIndexes;
@@ -139,10 +143,12 @@ void printDescriptionFindings(const od::ObjectDictionary& dictionary, Diagnostic
                             ? mapped.count((std::uint32_t{index} << 8) | *fault.subindex) > 0
                             : mappedIndexes.count(index) > 0;
       if (used) continue;
-      Diagnostic warning = fault.diagnostic;
-      warning.severity = Severity::warning;
-      findings.push_back(std::move(warning));
+      findings.push_back(fault.diagnostic);
     }
+  }
+  // A fault outside every object touches no statement either.
+  for (Diagnostic& finding : findings) {
+    if (finding.severity == Severity::error) finding.severity = Severity::warning;
   }
   std::stable_sort(findings.begin(), findings.end(), [](const Diagnostic& a, const Diagnostic& b) {
     return a.location.line < b.location.line;

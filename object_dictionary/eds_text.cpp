@@ -38,7 +38,10 @@ bool isCommentOrEmpty(std::string_view trimmed) {
 
 std::string lowerCase(std::string_view text) {
   std::string lower(text);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  // ASCII only: key and section names are ASCII, and the locale's idea of case must not count.
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
   return lower;
 }
 
@@ -51,9 +54,12 @@ void EdsTextReader::feed(std::string_view bytes) { lines_.feed(bytes); }
 
 void EdsTextReader::finish() { lines_.finish(); }
 
+// message() builds the text, only for a finding that is kept.
+template <typename Message>
 void EdsTextReader::fault(std::int64_t line, std::int64_t column, const char* code,
-                          Severity severity, std::string message) {
-  sink_->finding({{fileName_, line, column}, severity, code, std::move(message), {}});
+                          Severity severity, const Message& message) {
+  if (!sink_->keeps(code, severity)) return;
+  sink_->finding({{fileName_, line, column}, severity, code, message(), {}});
 }
 
 void EdsTextReader::line(std::string_view text, std::int64_t number) {
@@ -61,7 +67,7 @@ void EdsTextReader::line(std::string_view text, std::int64_t number) {
   afterKey_ = false;
   if (const std::size_t bad = controlByte(text); bad != std::string_view::npos) {
     fault(number, static_cast<std::int64_t>(bad) + 1, code::kEdsSyntax, Severity::error,
-          msg::edsControlByte(escapeBytes(text.substr(bad, 1))));
+          [&] { return msg::edsControlByte(escapeBytes(text.substr(bad, 1))); });
     return;
   }
   std::size_t leading = 0;
@@ -70,7 +76,7 @@ void EdsTextReader::line(std::string_view text, std::int64_t number) {
     if (!trimmed.empty() && trimmed[0] == '#' && !hashNoted_) {
       hashNoted_ = true;
       fault(number, static_cast<std::int64_t>(leading) + 1, code::kEdsHashComment, Severity::note,
-            msg::kEdsHashComment);
+            [] { return std::string(msg::kEdsHashComment); });
     }
     return;
   }
@@ -84,7 +90,7 @@ void EdsTextReader::line(std::string_view text, std::int64_t number) {
       inSection_ = true;
       sink_->section(sectionName_, number);
       fault(number, static_cast<std::int64_t>(leading) + 1, code::kEdsSyntax, Severity::error,
-            msg::kEdsBadSectionHeader);
+            [] { return std::string(msg::kEdsBadSectionHeader); });
       return;
     }
     inSection_ = true;
@@ -101,17 +107,18 @@ void EdsTextReader::line(std::string_view text, std::int64_t number) {
       if (!continued_) {
         continued_ = true;
         fault(number, static_cast<std::int64_t>(leading) + 1, code::kEdsContinuationLine,
-              Severity::warning, msg::edsContinuationLine(sectionName_, lastKey_, lastKeyLine_));
+              Severity::warning,
+              [&] { return msg::edsContinuationLine(sectionName_, lastKey_, lastKeyLine_); });
       }
       return;
     }
     fault(number, static_cast<std::int64_t>(leading) + 1, code::kEdsSyntax, Severity::error,
-          msg::kEdsNotAKeyLine);
+          [] { return std::string(msg::kEdsNotAKeyLine); });
     return;
   }
   if (!inSection_) {
     fault(number, static_cast<std::int64_t>(leading) + 1, code::kEdsSyntax, Severity::error,
-          msg::kEdsKeyOutsideSection);
+          [] { return std::string(msg::kEdsKeyOutsideSection); });
     return;
   }
   std::string_view rawValue = trimmed.substr(equals + 1);
@@ -127,7 +134,7 @@ void EdsTextReader::line(std::string_view text, std::int64_t number) {
   lastKeyLine_ = number;
   if (value.empty()) {
     fault(number, static_cast<std::int64_t>(leading) + 1, code::kEdsEmptyValue, Severity::warning,
-          msg::edsEmptyValue(sectionName_, lastKey_));
+          [&] { return msg::edsEmptyValue(sectionName_, lastKey_); });
     return;
   }
   EdsKey key;

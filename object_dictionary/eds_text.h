@@ -26,6 +26,9 @@ class EdsTextSink {
   virtual void section(std::string_view name, std::int64_t line) = 0;  // the name trimmed
   virtual void key(EdsKey key) = 0;
   virtual void finding(Diagnostic finding) = 0;
+  // Whether a finding of the code would be kept; one that would not is only counted, so that
+  // its message need not be built.
+  virtual bool keeps(const char* code, Severity severity) = 0;
 };
 
 // Splits the description into sections and keys as its bytes arrive, so that the text itself is
@@ -41,8 +44,9 @@ class EdsTextReader {
 
  private:
   void line(std::string_view text, std::int64_t number);
+  template <typename Message>
   void fault(std::int64_t line, std::int64_t column, const char* code, Severity severity,
-             std::string message);
+             const Message& message);
 
   const std::string& fileName_;
   EdsTextSink* sink_;

@@ -29,7 +29,7 @@ bool readHex(std::string_view text, std::size_t* at, std::uint32_t limit, std::u
   const std::size_t begin = *at;
   std::uint64_t result = 0;
   while (*at < text.size() && isHex(text[*at])) {
-    const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text[*at])));
+    const char c = static_cast<char>(text[*at] | 0x20);  // a hex digit in lower case
     result = result * 16 + static_cast<unsigned>(c <= '9' ? c - '0' : c - 'a' + 10);
     if (result > limit) *inRange = false;
     if (result > 0xFFFFFFFFu) result = 0xFFFFFFFFu;
@@ -66,12 +66,6 @@ SectionName classify(std::string_view name) {
   result.inRange = inRange;
   result.index = static_cast<std::uint16_t>(std::min<std::uint32_t>(index, 0xFFFF));
   return result;
-}
-
-// One number per object, subindex or name list section, for telling a repeated one.
-std::uint32_t sectionKey(const SectionName& name) {
-  return (static_cast<std::uint32_t>(name.kind) << 24) |
-         (static_cast<std::uint32_t>(name.index) << 8) | name.subindex;
 }
 
 std::optional<Access> accessOf(const std::string& text) {
@@ -190,24 +184,18 @@ class DictionaryReader::Builder : public EdsTextSink {
     open_ = true;
     if (!current_.inRange) {
       current_.kind = SectionKind::other;
-      error(line, 1, code::kEdsBadValue, msg::edsSectionOutOfRange(name_));
+      error(line, 1, code::kEdsBadValue, [&] { return msg::edsSectionOutOfRange(name_); });
       return;
     }
     if (name_.empty()) return;
-    std::int64_t* earlier = nullptr;
-    if (current_.kind == SectionKind::other) {
-      earlier = &seenOther_.emplace(lowerCase(name_), 0).first->second;
-    } else {
-      earlier = &seen_.emplace(sectionKey(current_), 0).first->second;
-    }
-    if (*earlier != 0) {
+    const std::int64_t earlier = earlierLine();
+    if (earlier != 0 && keeps(code::kEdsDuplicateSection, Severity::warning)) {
       addOther({{fileName_, line, 1},
                 Severity::warning,
                 code::kEdsDuplicateSection,
                 msg::edsDuplicateSection(name_),
-                {{{fileName_, *earlier, 1}, msg::edsEarlierSection(name_)}}});
+                {{{fileName_, earlier, 1}, msg::edsEarlierSection(name_)}}});
     }
-    *earlier = line;
   }
 
   void key(EdsKey key) override {
@@ -223,10 +211,56 @@ class DictionaryReader::Builder : public EdsTextSink {
   }
 
  private:
+  // The line of an earlier section of the current one's name, or 0; notes the current one.
+  std::int64_t earlierLine() {
+    std::int64_t* seen = nullptr;
+    switch (current_.kind) {
+      case SectionKind::object:
+        return defined_[current_.index] ? dictionary_.objects[current_.index].sectionLine : 0;
+      case SectionKind::sub: {
+        const auto object = dictionary_.objects.find(current_.index);
+        if (object == dictionary_.objects.end()) return 0;
+        const auto sub = object->second.subs.find(current_.subindex);
+        return sub == object->second.subs.end() ? 0 : sub->second.sectionLine;
+      }
+      case SectionKind::names:
+        seen = &seenNames_.emplace(current_.index, 0).first->second;
+        break;
+      default:
+        seen = &seenOther_.emplace(lowerCase(name_), 0).first->second;
+        break;
+    }
+    const std::int64_t earlier = *seen;
+    *seen = line_;
+    return earlier;
+  }
+
   // An error of the current section: kept with its object, when the section is one of an
   // object's.
-  void error(std::int64_t line, std::int64_t column, const char* code, std::string message) {
-    addFault({{fileName_, line, column}, Severity::error, code, std::move(message), {}});
+  bool keeps(const char* code, Severity severity) override {
+    if (severity == Severity::error && open_ && current_.kind != SectionKind::other) {
+      const auto faults = dictionary_.faults.find(current_.index);
+      if (faults == dictionary_.faults.end() || faults->second.size() < kFaultsPerObject) {
+        return true;
+      }
+    } else {
+      const auto kept = kept_.find(std::string_view(code));
+      if (kept == kept_.end() || kept->second < kFindingsPerCode) return true;
+    }
+    const auto leftOut = dictionary_.findingsLeftOut.find(std::string_view(code));
+    if (leftOut != dictionary_.findingsLeftOut.end()) {
+      ++leftOut->second;
+    } else {
+      dictionary_.findingsLeftOut.emplace(code, 1);
+    }
+    return false;
+  }
+
+  // message() builds the text, only for an error that is kept.
+  template <typename Message>
+  void error(std::int64_t line, std::int64_t column, const char* code, const Message& message) {
+    if (!keeps(code, Severity::error)) return;
+    addFault({{fileName_, line, column}, Severity::error, code, message(), {}});
   }
 
   void addFault(Diagnostic fault) {
@@ -261,8 +295,9 @@ class DictionaryReader::Builder : public EdsTextSink {
     return nullptr;
   }
 
-  void badValue(const EdsKey& key, std::string message) {
-    error(key.line, key.valueColumn, code::kEdsBadValue, std::move(message));
+  template <typename Message>
+  void badValue(const EdsKey& key, const Message& message) {
+    error(key.line, key.valueColumn, code::kEdsBadValue, message);
   }
 
   // A number key in [0, limit]; nothing when it is missing or bad (the latter reported).
@@ -272,7 +307,7 @@ class DictionaryReader::Builder : public EdsTextSink {
     if (!key) return std::nullopt;
     std::uint32_t value = 0;
     if (!parseEdsNumber(key->value, &value) || value > limit) {
-      badValue(*key, msg::edsBadNumber(name_, keyName, key->value, limit));
+      badValue(*key, [&] { return msg::edsBadNumber(name_, keyName, key->value, limit); });
       return std::nullopt;
     }
     return value;
@@ -282,7 +317,8 @@ class DictionaryReader::Builder : public EdsTextSink {
     const std::optional<std::uint32_t> type = number("objecttype", "ObjectType", 0xFF);
     if (!type) return 0x7;
     if (!isKnownObjectType(*type)) {
-      badValue(*find("objecttype"), msg::edsUnknownObjectType(name_, find("objecttype")->value));
+      const EdsKey& key = *find("objecttype");
+      badValue(key, [&] { return msg::edsUnknownObjectType(name_, key.value); });
       return 0x7;
     }
     return *type;
@@ -296,12 +332,15 @@ class DictionaryReader::Builder : public EdsTextSink {
     constexpr std::uint32_t kHighest = 0xFE;
     std::uint32_t value = 0;
     if (!parseEdsNumber(key->value, &value)) {
-      badValue(*key, msg::edsBadNumber(name_, "CompactSubObj", key->value, kHighest));
+      badValue(*key,
+               [&] { return msg::edsBadNumber(name_, "CompactSubObj", key->value, kHighest); });
       return 0;
     }
     if (value > kHighest) {
-      badValue(*key, msg::edsReadAs(msg::edsBadNumber(name_, "CompactSubObj", key->value, kHighest),
-                                    kHighest));
+      badValue(*key, [&] {
+        return msg::edsReadAs(msg::edsBadNumber(name_, "CompactSubObj", key->value, kHighest),
+                              kHighest);
+      });
       return kHighest;
     }
     return value;
@@ -324,14 +363,17 @@ class DictionaryReader::Builder : public EdsTextSink {
         entry.dataType = static_cast<std::uint16_t>(*type);
       }
     } else {
-      error(line_, 1, code::kEdsMissingKey, msg::edsMissingKey(name_, "DataType"));
+      error(line_, 1, code::kEdsMissingKey, [&] { return msg::edsMissingKey(name_, "DataType"); });
     }
     if (const EdsKey* access = find("accesstype")) {
       entry.accessText = access->value;
       entry.access = accessOf(access->value);
-      if (!entry.access) badValue(*access, msg::edsUnknownAccessType(name_, access->value));
+      if (!entry.access) {
+        badValue(*access, [&] { return msg::edsUnknownAccessType(name_, access->value); });
+      }
     } else {
-      error(line_, 1, code::kEdsMissingKey, msg::edsMissingKey(name_, "AccessType"));
+      error(line_, 1, code::kEdsMissingKey,
+            [&] { return msg::edsMissingKey(name_, "AccessType"); });
     }
     entry.pdoMappingGiven = find("pdomapping") != nullptr;
     if (auto mapping = number("pdomapping", "PDOMapping", 1)) {
@@ -387,8 +429,8 @@ class DictionaryReader::Builder : public EdsTextSink {
   ObjectDictionary dictionary_;
   std::vector<bool> defined_;  // per index: whether its object section was read
   Diagnostics others_;
-  std::unordered_map<std::string, std::size_t> kept_;  // per code
-  std::unordered_map<std::uint32_t, std::int64_t> seen_;
+  std::map<std::string, std::size_t, std::less<>> kept_;  // per code
+  std::unordered_map<std::uint16_t, std::int64_t> seenNames_;
   std::unordered_map<std::string, std::int64_t> seenOther_;
 
   bool open_ = false;

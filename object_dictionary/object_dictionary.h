@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -76,7 +77,7 @@ class ObjectDictionary {
   // The faults in each object's sections, the first kFaultsPerObject of each, in line order.
   std::map<std::uint16_t, std::vector<ObjectFault>> faults;
   // Per code, the findings (object faults included) that were not kept.
-  std::map<std::string, std::size_t> findingsLeftOut;
+  std::map<std::string, std::size_t, std::less<>> findingsLeftOut;
 };
 
 // Reads a device description in the EDS (or DCF) format as its bytes arrive. A fault within an

@@ -142,7 +142,8 @@ TEST(ObjectDictionary, FaultsStayWithTheObjectTheyTouch) {
             "8192:2 19:1 eds-syntax\n8192:2 17:1 eds-missing-key\n8192:2 17:1 eds-missing-key\n"
             "24640 2:1 eds-missing-key\n24641 6:12 eds-bad-value\n"
             "24641 7:10 eds-bad-value\n24641 8:12 eds-bad-value\n24641 9:12 eds-bad-value\n");
-  EXPECT_EQ(r.dictionary.findingsLeftOut, (std::map<std::string, std::size_t>{{"eds-syntax", 1}}));
+  EXPECT_EQ(r.dictionary.findingsLeftOut,
+            (std::map<std::string, std::size_t, std::less<>>{{"eds-syntax", 1}}));
   EXPECT_EQ(r.diagnostics[1].severity, Severity::warning);
   EXPECT_EQ(r.diagnostics[3].severity, Severity::warning);
   ASSERT_EQ(r.diagnostics[3].notes.size(), 1u);
@@ -170,9 +171,9 @@ TEST(ObjectDictionary, FindingsAreCappedPerCode) {
   for (int line = 0; line < 1000; ++line) text += "[x]\n\x01\n";
   const Read r = read(text);
   EXPECT_EQ(r.diagnostics.size(), 2 * kFindingsPerCode);
-  EXPECT_EQ(r.dictionary.findingsLeftOut,
-            (std::map<std::string, std::size_t>{{"eds-duplicate-section", 999 - kFindingsPerCode},
-                                                {"eds-syntax", 1000 - kFindingsPerCode}}));
+  EXPECT_EQ(r.dictionary.findingsLeftOut, (std::map<std::string, std::size_t, std::less<>>{
+                                              {"eds-duplicate-section", 999 - kFindingsPerCode},
+                                              {"eds-syntax", 1000 - kFindingsPerCode}}));
 }
 
 TEST(ObjectDictionary, AnEmptyValueCountsAsMissingWithAWarning) {
