@@ -66,7 +66,7 @@ def gcc(diags, left=()):
     for d in diags:
         out += "%s%s: %s [%s]\n" % (_gcc_place(d), d["severity"], d["message"], d["code"])
         for n in d["notes"]:
-            out += "%snote: %s\n" % (_gcc_place(n), n["message"])
+            out += "%snote: %s [%s]\n" % (_gcc_place(n), n["message"], d["code"])
     return (out + _left_out_lines(left)).encode()
 
 
@@ -75,7 +75,7 @@ def msvc(diags, left=()):
     for d in diags:
         out += "%s%s %s: %s\n" % (_msvc_place(d), d["severity"], d["code"], d["message"])
         for n in d["notes"]:
-            out += "%snote: %s\n" % (_msvc_place(n), n["message"])
+            out += "%snote %s: %s\n" % (_msvc_place(n), d["code"], n["message"])
     return (out + _left_out_lines(left)).encode()
 
 
