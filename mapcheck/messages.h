@@ -315,6 +315,7 @@ inline constexpr const char* kSourceHelp = "User program sources, each checked o
 inline constexpr const char* kHelpFooter =
     "Exit codes: 0 no errors; 1 errors, or warnings with --werror; 2 usage errors and files that "
     "cannot be opened or read.";
+inline constexpr const char* kEdsEmpty = "the file name is empty";
 inline constexpr const char* kOutOfMemory = "out of memory";
 inline std::string unknownFormat(const std::string& value) {
   return quoteWord(value) + " is none of gcc, msvc and json";

@@ -114,16 +114,20 @@ int check(const Options& options, std::ostream& out) {
 
 int runMapcheck(const std::vector<std::string>& arguments, std::ostream& out) {
   const CommandLine commandLine = parseCommandLine(arguments);
+  int exitCode = commandLine.exitCode;
   if (!commandLine.run) {
-    out << commandLine.output << std::flush;
-    return commandLine.exitCode;
+    out << commandLine.output;
+  } else {
+    try {
+      exitCode = check(commandLine.options, out);
+    } catch (const std::bad_alloc&) {
+      out << "mapcheck: " << msg::kOutOfMemory << "\n";
+      exitCode = 2;
+    }
   }
-  try {
-    return check(commandLine.options, out);
-  } catch (const std::bad_alloc&) {
-    out << "mapcheck: " << msg::kOutOfMemory << "\n" << std::flush;
-    return 2;
-  }
+  // Output that did not arrive is a run that could not be completed, whatever it found.
+  out.flush();
+  return out.fail() ? 2 : exitCode;
 }
 
 }  // namespace mapcheck
