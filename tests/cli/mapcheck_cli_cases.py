@@ -101,6 +101,18 @@ CASES = [
                        "the generated header would not compile; choose another name"))]),
              code=1),
          given={"pr\u00fcf.cpp": b"map U16 int as input 0x6040:0\n"}),
+    case("control bytes in a file name are escaped, so that no name forges a line",
+         run("mapcheck", "a\nb.cpp", stdout=gcc([
+             diag("a\\x0Ab.cpp", 1, 9, "error", "name-is-keyword",
+                  "name 'int' is a C++ keyword",
+                  note("a\\x0Ab.cpp", 1, 9,
+                       "the generated header would not compile; choose another name"))]),
+             code=1),
+         run("mapcheck", "--format", "msvc", "a\nb.cpp",
+             stdout=b"a\\x0Ab.cpp(1,9): error name-is-keyword: name 'int' is a C++ keyword\n"
+                    b"a\\x0Ab.cpp(1,9): note name-is-keyword: the generated header would not "
+                    b"compile; choose another name\n", code=1),
+         given={"a\nb.cpp": b"map U16 int as input 0x6040:0\n"}, requires=("posix",)),
     case("the example program passes clean against its drive",
          run("mapcheck", "--werror", "--eds", "drive.eds", "motor.cpp"),
          run("mapcheck", "--werror", "--format", "msvc", "--eds", "drive.eds", "motor.cpp"),
