@@ -57,6 +57,30 @@ class Printer {
     if (!tooLarge) unreadable_ = true;
   }
 
+  // A source whose reading broke off: it could not be checked to its end.
+  void sourceProblem(const std::string& file, const SourceReading& reading) {
+    switch (reading.end) {
+      case SourceEnd::complete:
+        return;
+      case SourceEnd::readError:
+        diagnostics_.push_back(
+            {{file, 0, 0}, Severity::error, code::kFileUnreadable, msg::kCannotRead, {}});
+        break;
+      case SourceEnd::outOfMemory:
+        diagnostics_.push_back({{file, 0, 0},
+                                Severity::error,
+                                code::kFileUnreadable,
+                                msg::kCannotReadOutOfMemory,
+                                {}});
+        break;
+      case SourceEnd::lineTooLong:
+        diagnostics_.push_back(
+            {{file, reading.line, 0}, Severity::error, code::kLineTooLong, msg::kLineTooLong, {}});
+        break;
+    }
+    unreadable_ = true;
+  }
+
   Diagnostics* diagnostics() { return &diagnostics_; }
   std::vector<StatementRecord>* records() {
     return options_.format == OutputFormat::json ? &records_ : nullptr;
@@ -100,9 +124,10 @@ int check(const Options& options, std::ostream& out) {
     const ReadOutcome opened = openTextFile(source, &in);
     if (opened != ReadOutcome::read) {
       printer.fileProblem(source, opened);
-    } else if (!checkSource(in, source, reference, printer.diagnostics(), printer.records(),
-                            [&printer] { printer.flush(); })) {
-      printer.fileProblem(source, ReadOutcome::cannotRead);
+    } else {
+      const SourceReading reading = checkSource(in, source, reference, printer.diagnostics(),
+                                                printer.records(), [&printer] { printer.flush(); });
+      printer.sourceProblem(source, reading);
     }
     printer.flush();
   }

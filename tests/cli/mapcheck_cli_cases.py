@@ -2,7 +2,7 @@
 sources, and its exit codes 0, 1 and 2."""
 
 from cli_runner import Dir, case, run
-from mapcheck_fixtures import DRIVE_EDS, MOTOR_CPP, diag, gcc, note
+from mapcheck_fixtures import as_programs, DRIVE_EDS, MOTOR_CPP, diag, gcc, note
 
 HELP = (b"Checks the map statements of VMM user programs, optionally against the object "
         b"dictionary of the drive, and reports every fault as FILE:LINE:COL diagnostics. Writes "
@@ -118,3 +118,6 @@ CASES = [
          run("mapcheck", "--werror", "--format", "msvc", "--eds", "drive.eds", "motor.cpp"),
          given={"drive.eds": DRIVE_EDS, "motor.cpp": MOTOR_CPP}),
 ]
+
+# Every source as a real program, with its #include of mapping.h.
+CASES = as_programs(CASES)

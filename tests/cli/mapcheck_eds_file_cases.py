@@ -2,7 +2,7 @@
 warning) at its line of the description, never a crash; the sources are checked all the same."""
 
 from cli_runner import case, run
-from mapcheck_fixtures import diag, gcc, in_three_formats, note, statements
+from mapcheck_fixtures import as_programs, diag, gcc, in_three_formats, note, statements
 
 CONTROL = b"map U16 control as input 0x6040:0\n"
 CASES = []
@@ -93,3 +93,6 @@ CASES += [
                               "description is far smaller")]), code=1),
          given={"d.eds": b";" * (LIMIT + 1), "prog.cpp": CONTROL}, requires=("posix",)),
 ]
+
+# Every source as a real program, with its #include of mapping.h.
+CASES = as_programs(CASES)
