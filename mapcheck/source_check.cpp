@@ -168,16 +168,16 @@ void SourceChecker::checkLine(std::string_view line, std::int64_t lineNumber,
     // The compiler skips a byte order mark at the start; bindscan takes it for text of the line.
     std::size_t markLeading = 0;
     const bool marked = lineNumber == 1 && line.substr(0, kByteOrderMark.size()) == kByteOrderMark;
-    const std::string_view code =
+    const std::string_view text =
         marked ? bindscan::trimLine(line.substr(kByteOrderMark.size()), &markLeading) : trimmed;
-    if (marked && bindscan::isCandidateLine(code)) {
+    if (marked && bindscan::isCandidateLine(text)) {
       diagnostics->push_back(
           errorAt({file_, 1, 1}, code::kBomHidesStatement, msg::kBomHidesStatement, msg::kHintBom));
     }
-    if (lexer_.context() == LineContext::code) noteInclude(code);
+    if (lexer_.context() == LineContext::code) noteInclude(text);
     const std::int64_t codeColumn =
         marked ? static_cast<std::int64_t>(kByteOrderMark.size() + markLeading) + 1 : firstColumn;
-    lexer_.feed(code, lineNumber, codeColumn);
+    lexer_.feed(text, lineNumber, codeColumn);
     return;
   }
 
