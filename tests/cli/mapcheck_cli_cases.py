@@ -100,7 +100,14 @@ CASES = [
                   note("pr\u00fcf.cpp", 1, 9,
                        "the generated header would not compile; choose another name"))]),
              code=1),
-         given={"pr\u00fcf.cpp": b"map U16 int as input 0x6040:0\n"}),
+         given={"pr\u00fcf.cpp": b"map U16 int as input 0x6040:0\n"}, requires=("posix",)),
+    # As imginfo prints names: in the console's code page, here 437 or 850 alike.
+    case("on Windows a file name comes out in the console's code page",
+         run("mapcheck", "pr\u00fcf.cpp",
+             stdout=b"pr\x81f.cpp:1:9: error: name 'int' is a C++ keyword [name-is-keyword]\n"
+                    b"pr\x81f.cpp:1:9: note: the generated header would not compile; choose "
+                    b"another name [name-is-keyword]\n", code=1),
+         given={"pr\u00fcf.cpp": b"map U16 int as input 0x6040:0\n"}, requires=("windows",)),
     case("control bytes in a file name are escaped, so that no name forges a line",
          run("mapcheck", "a\nb.cpp", stdout=gcc([
              diag("a\\x0Ab.cpp", 1, 9, "error", "name-is-keyword",
