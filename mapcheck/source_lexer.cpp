@@ -141,7 +141,13 @@ std::size_t SourceLexer::joinSplitSlash(std::string_view text, std::int64_t firs
 void SourceLexer::feed(std::string_view text, std::int64_t lineNumber, std::int64_t firstColumn) {
   std::size_t at = 0;
   const std::size_t size = text.size();
-  if (splitSlash_) {
+  if (splitStar_) {
+    splitStar_ = false;
+    if (firstColumn == 1 && !text.empty() && text[0] == '/') {
+      context_ = LineContext::code;
+      at = 1;
+    }
+  } else if (splitSlash_) {
     at = joinSplitSlash(text, firstColumn);
   } else if (context_ == LineContext::code && lineStarts_) {
     at = headerNameEnd(text);
@@ -153,7 +159,11 @@ void SourceLexer::feed(std::string_view text, std::int64_t lineNumber, std::int6
         break;
       case LineContext::blockComment: {
         const std::size_t end = text.find("*/", at);
-        if (end == std::string_view::npos) return;
+        if (end == std::string_view::npos) {
+          // A "*" that a backslash joins to a "/" at the start of the next line ends it there.
+          splitStar_ = size >= at + 2 && text[size - 2] == '*' && text[size - 1] == '\\';
+          return;
+        }
         context_ = LineContext::code;
         at = end + 2;
         break;

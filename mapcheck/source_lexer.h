@@ -12,7 +12,7 @@ enum class LineContext { code, blockComment, lineComment, stringLiteral, rawStri
 // A light lexer that follows, line by line, where block comments, line comments continued by a
 // backslash, string and character literals and raw string literals begin and end. It does not
 // follow the preprocessor: what an #if 0 leaves out is code to it. It does know the header name of
-// an #include, and a "/" that a backslash joins to the next line's "*" or "/".
+// an #include, and a "/" or "*" that a backslash joins to the next line's "*" or "/".
 class SourceLexer {
  public:
   // The context in which the next line starts.
@@ -41,6 +41,8 @@ class SourceLexer {
   bool splitSlash_ = false;
   std::int64_t slashLine_ = 0;
   std::int64_t slashColumn_ = 0;
+  // A "*" in a block comment right before the backslash that ends its line.
+  bool splitStar_ = false;
 };
 
 }  // namespace mapcheck
