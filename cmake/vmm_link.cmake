@@ -202,6 +202,36 @@ function(_vmm_line_text path line out)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
+# The line of the file that defines a global: the first that names it after a type, ahead of
+# ';', '=', '{', '(' or '['; else 1.
+function(_vmm_definition_line path name out)
+  set(${out} 1 PARENT_SCOPE)
+  if(NOT EXISTS "${path}" OR IS_DIRECTORY "${path}")
+    return()
+  endif()
+  file(READ "${path}" text)
+  set(number 1)
+  while(TRUE)
+    string(FIND "${text}" "\n" newline)
+    if(newline LESS 0)
+      set(line "${text}")
+    else()
+      string(SUBSTRING "${text}" 0 ${newline} line)
+    endif()
+    if(line MATCHES "[A-Za-z0-9_>*&][ \t*&]+${name}[ \t]*[;={(]" OR
+       line MATCHES "[A-Za-z0-9_>*&][ \t*&]+${name}[ \t]*\\[")
+      set(${out} ${number} PARENT_SCOPE)
+      return()
+    endif()
+    if(newline LESS 0)
+      return()
+    endif()
+    math(EXPR newline "${newline} + 1")
+    string(SUBSTRING "${text}" ${newline} -1 text)
+    math(EXPR number "${number} + 1")
+  endwhile()
+endfunction()
+
 # The column of word in the line of the file, counted in bytes from 1; else the column of the
 # line's first character that is not blank.
 function(_vmm_column path line word out)
@@ -231,13 +261,12 @@ endfunction()
 
 # Where in the user's files a reference of the object to symbol is made, following the
 # object's own calls upwards while the reference lies in library headers (an out-of-line
-# template). Sets <out>_FILE, <out>_LINE and <out>_THROUGH (the innermost function that is not
-# the user's, demangled), or nothing.
+# template). Sets <out>_FILE and <out>_LINE, and <out>_THROUGH: the function that the user's
+# line calls on the way, demangled, when it is not the symbol itself.
 function(_vmm_locate object symbol out)
   set(targets "${symbol}")
   set(seen)
-  set(through "")
-  foreach(round RANGE 4)
+  foreach(round RANGE 10)
     set(next)
     foreach(relocation ${VMM_RELOCATIONS_${object}})
       if(NOT relocation MATCHES "^([^|]+)\\|([0-9a-f]+)\\|(.+)$")
@@ -256,22 +285,22 @@ function(_vmm_locate object symbol out)
       foreach(frame ${frames})
         if(frame MATCHES "^(.*)\\|(.+)\\|([0-9]+)$")
           set(function "${CMAKE_MATCH_1}")
-          _vmm_is_user_file("${CMAKE_MATCH_2}" user)
+          set(file "${CMAKE_MATCH_2}")
+          set(line "${CMAKE_MATCH_3}")
+          _vmm_is_user_file("${file}" user)
           if(user)
-            if(NOT previous STREQUAL "")
-              set(through "${previous}")
+            set(through "${previous}")
+            if(through STREQUAL "" AND NOT target STREQUAL symbol)
+              _vmm_demangle("${target}" through)
             endif()
-            set(${out}_FILE "${CMAKE_MATCH_2}" PARENT_SCOPE)
-            set(${out}_LINE "${CMAKE_MATCH_3}" PARENT_SCOPE)
+            set(${out}_FILE "${file}" PARENT_SCOPE)
+            set(${out}_LINE "${line}" PARENT_SCOPE)
             set(${out}_THROUGH "${through}" PARENT_SCOPE)
             return()
           endif()
           set(previous "${function}")
         endif()
       endforeach()
-      if(through STREQUAL "" AND NOT previous STREQUAL "")
-        set(through "${previous}")
-      endif()
       # The reference lies in a function of the object outside the user's files: look for the
       # calls of that function.
       string(REGEX REPLACE "^\\.text\\.(startup\\.|unlikely\\.|hot\\.)?" "" caller "${section}")
@@ -282,7 +311,6 @@ function(_vmm_locate object symbol out)
     endif()
     set(targets "${next}")
   endforeach()
-  set(${out}_THROUGH "${through}" PARENT_SCOPE)
 endfunction()
 
 # One diagnostic in the compiler's format, printed at once; the same one only once.
@@ -313,6 +341,10 @@ set(constructors FALSE)
 if(output MATCHES "VMM program: global constructors and destructors are not supported")
   set(constructors TRUE)
 endif()
+set(entry "")
+if(output MATCHES "VMM program: the entry function ([A-Za-z_0-9]+) is not at address 0")
+  set(entry "${CMAKE_MATCH_1}")
+endif()
 set(hooks_reached FALSE)
 if(output MATCHES "VMM program: the program calls into the C library")
   set(hooks_reached TRUE)
@@ -321,6 +353,46 @@ endif()
 foreach(object ${objects})
   _vmm_read_object("${object}")
 endforeach()
+
+# An entry function that is not at address 0: the line that defines it.
+if(NOT entry STREQUAL "")
+  foreach(object ${objects})
+    _vmm_section_of("${object}" "${entry}" section)
+    if(section STREQUAL "")
+      continue()
+    endif()
+    _vmm_object_source("${object}" object_source)
+    set(where_file "${object_source}")
+    set(where_line 1)
+    execute_process(COMMAND "${VMM_LINK_OBJDUMP}" -t "${object}" OUTPUT_VARIABLE listing
+                    ERROR_QUIET)
+    if(listing MATCHES "\n([0-9a-f]+) [^\n]*\t[0-9a-f]+ ${entry}\n")
+      _vmm_frames("${object}" "${section}" "${CMAKE_MATCH_1}" frames)
+      foreach(frame ${frames})
+        if(frame MATCHES "^(.*)\\|(.+)\\|([0-9]+)$")
+          set(where_file "${CMAKE_MATCH_2}")
+          set(where_line "${CMAKE_MATCH_3}")
+          break()
+        endif()
+      endforeach()
+    endif()
+    # In assembly the first instruction stands below the label that names the entry.
+    foreach(back RANGE 3)
+      math(EXPR candidate "${where_line} - ${back}")
+      if(candidate GREATER 0)
+        _vmm_line_text("${where_file}" "${candidate}" text)
+        string(FIND "${text}" "${entry}" found)
+        if(found GREATER_EQUAL 0)
+          set(where_line ${candidate})
+          break()
+        endif()
+      endif()
+    endforeach()
+    _vmm_explain("${where_file}" "${where_line}" "${entry}"
+      "the entry function ${entry} is not at address 0, where the controller starts the program; define it in a section of its own (.text.${entry}), as C and C++ functions are with -ffunction-sections")
+    break()
+  endforeach()
+endif()
 
 # Global objects with a run-time constructor: the constructor table of an object names its
 # initialisation function, which refers to the globals it initialises. The first reference to
@@ -349,42 +421,45 @@ if(constructors)
       else()
         _vmm_section_of("${object}" "${initialiser}" section)
       endif()
-      set(named FALSE)
+      # The initialisation function and the functions of the object that it calls (at -O0 a
+      # static function between it and the constructors).
+      set(sections "${section}")
+      set(queue "${section}")
       set(named_globals)
-      foreach(relocation ${VMM_RELOCATIONS_${object}})
-        if(NOT relocation MATCHES "^([^|]+)\\|([0-9a-f]+)\\|(.+)$" OR
-           NOT CMAKE_MATCH_1 STREQUAL section)
-          continue()
-        endif()
-        set(global "${CMAKE_MATCH_3}")
-        set(offset "${CMAKE_MATCH_2}")
-        string(MAKE_C_IDENTIFIER "${global}" section_key)
-        if(DEFINED VMM_SECTION_OBJECT_${section_key})
-          set(global "${VMM_SECTION_OBJECT_${section_key}}")
-        endif()
-        if(NOT global IN_LIST defined_objects OR global IN_LIST named_globals)
-          continue()
-        endif()
-        list(APPEND named_globals "${global}")
-        _vmm_frames("${object}" "${section}" "${offset}" frames)
-        set(where_file "${object_source}")
-        set(where_line 1)
-        # The outermost frame in the user's files is the definition of the global.
-        foreach(frame ${frames})
-          if(frame MATCHES "^(.*)\\|(.+)\\|([0-9]+)$")
-            _vmm_is_user_file("${CMAKE_MATCH_2}" user)
-            if(user)
-              set(where_file "${CMAKE_MATCH_2}")
-              set(where_line "${CMAKE_MATCH_3}")
+      while(queue)
+        list(POP_FRONT queue current)
+        foreach(relocation ${VMM_RELOCATIONS_${object}})
+          if(NOT relocation MATCHES "^([^|]+)\\|[0-9a-f]+\\|(.+)$" OR
+             NOT CMAKE_MATCH_1 STREQUAL current)
+            continue()
+          endif()
+          set(target "${CMAKE_MATCH_2}")
+          string(MAKE_C_IDENTIFIER "${target}" section_key)
+          if(DEFINED VMM_SECTION_OBJECT_${section_key})
+            set(target "${VMM_SECTION_OBJECT_${section_key}}")
+          endif()
+          if(target IN_LIST defined_objects)
+            if(NOT target IN_LIST named_globals)
+              list(APPEND named_globals "${target}")
             endif()
+            continue()
+          endif()
+          _vmm_section_of("${object}" "${target}" callee)
+          if(target MATCHES "__static_initialization_and_destruction" AND NOT callee STREQUAL ""
+             AND NOT callee IN_LIST sections)
+            list(APPEND sections "${callee}")
+            list(APPEND queue "${callee}")
           endif()
         endforeach()
+      endwhile()
+      foreach(global ${named_globals})
         _vmm_demangle("${global}" global_name)
-        _vmm_explain("${where_file}" "${where_line}" "${global_name}"
+        string(REGEX REPLACE "^.*::" "" plain_name "${global_name}")
+        _vmm_definition_line("${object_source}" "${plain_name}" where_line)
+        _vmm_explain("${object_source}" "${where_line}" "${plain_name}"
           "global '${global_name}' needs a constructor or destructor at run time, which nothing runs; initialise it with constants (a constexpr constructor) or from an init function that the entry function calls")
-        set(named TRUE)
       endforeach()
-      if(NOT named)
+      if(NOT named_globals)
         _vmm_explain("${object_source}" 1 ""
           "a global object of this file needs a constructor or destructor at run time, which nothing runs; initialise it with constants (a constexpr constructor) or from an init function that the entry function calls")
       endif()
@@ -393,8 +468,9 @@ if(constructors)
 endif()
 
 # Calls that reach a system hook. The link is repeated with a map file; the map names the hooks
-# that were kept, the sections that were dropped, and which file refers to which symbol.
-if(hooks_reached)
+# that were kept, the sections that were dropped, and which file refers to which symbol. Left
+# out after a constructor: the constructors keep code that nothing else would run.
+if(hooks_reached AND NOT constructors)
   set(map_command ${command} "-Wl,-Map=${VMM_LINK_MAP},--cref,--no-demangle")
   execute_process(COMMAND ${map_command} OUTPUT_QUIET ERROR_QUIET)
   set(map "")
@@ -460,18 +536,21 @@ if(hooks_reached)
 
   # What each kind of hook stands for, most telling first: a program that prints also needs a
   # heap for its buffers, and one that allocates may also abort.
+  # The library's own checks of a container (std::__throw_bad_alloc and the like) abort; the
+  # heap is what the user's line is about.
   set(hook_kinds
     "__assert_func|assert|a VMM program cannot stop or report a failed assertion: test the condition and handle it in the program"
-    "abort|stop|a VMM program cannot stop: handle the fault and return from the entry function"
-    "_exit|stop|a VMM program cannot stop: handle the fault and return from the entry function"
     "_write|system|a VMM program has no system calls (no console, files or clock): pass values through the mapped variables")
   foreach(hook _read _open _close _lseek _fstat _stat _isatty _link _unlink _gettimeofday _times
                _fork _execve _wait _kill _getpid)
     list(APPEND hook_kinds "${hook}|system|a VMM program has no system calls (no console, files or clock): pass values through the mapped variables")
   endforeach()
   set(heap_text "a VMM program has no heap: use fixed-size arrays or static objects")
-  list(APPEND hook_kinds "_sbrk|heap|${heap_text}")
+  list(APPEND hook_kinds "_sbrk|heap|${heap_text}"
+    "abort|stop|a VMM program cannot stop: handle the fault and return from the entry function"
+    "_exit|stop|a VMM program cannot stop: handle the fault and return from the entry function")
 
+  set(explained_lines)
   # From each kept hook, back through the files that refer to it, to the program's objects: the
   # symbol by which an object enters is what the program uses.
   set(claimed)
@@ -532,6 +611,10 @@ if(hooks_reached)
       endif()
       _vmm_demangle("${symbol}" used)
       _vmm_short_name("${used}" used)
+      # The function behind the assert macro.
+      if(used STREQUAL "__assert_func")
+        set(used "assert")
+      endif()
       set(text "${reason}")
       if(symbol MATCHES "^(malloc|calloc|realloc|free|_Zn[wa].*)$")
         set(text "${heap_text}")
@@ -546,6 +629,11 @@ if(hooks_reached)
       string(REGEX REPLACE "^.*::" "" word "${word}")
       string(REGEX REPLACE "^operator " "" word "${word}")
       if(where_FILE)
+        # One cause per line of the program: a container's call leads to several hooks.
+        if("${where_FILE}:${where_LINE}" IN_LIST explained_lines)
+          continue()
+        endif()
+        list(APPEND explained_lines "${where_FILE}:${where_LINE}")
         _vmm_explain("${where_FILE}" "${where_LINE}" "${word}" "uses ${used}${through}; ${text}")
       else()
         _vmm_object_source("${object}" object_source)

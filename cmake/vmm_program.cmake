@@ -45,21 +45,6 @@ set(VMM_DIAGNOSTICS_FORMAT gcc CACHE STRING
 set_property(CACHE VMM_DIAGNOSTICS_FORMAT PROPERTY STRINGS gcc msvc)
 option(VMM_WARNINGS_AS_ERRORS "mapcheck's warnings fail the build" OFF)
 
-# Stops the configuration when path holds a character that no generated build rule can carry:
-# a newline ends a rule, and outside Windows a backslash is an escape rather than a separator.
-# The path is absolute, after CMake's normalisation (which turns Windows' backslashes around).
-function(_vmm_check_path name path)
-  if(path MATCHES "\n")
-    set(character "a newline")
-  elseif(NOT CMAKE_HOST_WIN32 AND path MATCHES "\\\\")
-    set(character "a backslash ('\\')")
-  else()
-    return()
-  endif()
-  message(FATAL_ERROR "vmm_add_program(${name}): the path '${path}' holds ${character}, which the "
-    "build cannot take; rename the file or directory")
-endfunction()
-
 function(vmm_add_program name)
   cmake_parse_arguments(PARSE_ARGV 1 arg
     "" "SOURCE;EDS;ENV_DIR;VMM_VERSION;ENTRY;LINKER_SCRIPT" "SOURCES")
@@ -97,17 +82,23 @@ function(vmm_add_program name)
   endif()
 
   # A path that the build cannot take fails here rather than later with a lexing error of the
-  # build tool. A ';' would split it in two in CMake's lists: only the raw arguments still show it.
+  # build tool: a ';' splits it in CMake's lists, a newline ends a build rule, and outside Windows
+  # a backslash is a character of the name that CMake's normalisation turns into a separator.
+  # Only the raw arguments still show all three.
   math(EXPR last_argument "${ARGC} - 1")
   foreach(i RANGE 1 ${last_argument})
-    if("${ARGV${i}}" MATCHES ";")
-      message(FATAL_ERROR "vmm_add_program(${name}): the path '${ARGV${i}}' holds a semicolon "
-        "(';'), which the build cannot take; rename the file or directory")
+    set(path "${ARGV${i}}")
+    if(path MATCHES ";")
+      set(character "a semicolon (';')")
+    elseif(path MATCHES "\n")
+      set(character "a newline")
+    elseif(NOT CMAKE_HOST_WIN32 AND path MATCHES "\\\\")
+      set(character "a backslash ('\\')")
+    else()
+      continue()
     endif()
-  endforeach()
-  foreach(path ${arg_SOURCE} ${arg_SOURCES} ${arg_EDS} ${arg_ENV_DIR} ${arg_LINKER_SCRIPT})
-    get_filename_component(path "${path}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
-    _vmm_check_path("${name}" "${path}")
+    message(FATAL_ERROR "vmm_add_program(${name}): the path '${path}' holds ${character}, which "
+      "the build cannot take; rename the file or directory")
   endforeach()
 
   get_filename_component(source "${arg_SOURCE}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
@@ -204,8 +195,9 @@ function(vmm_add_program name)
   # reaches the image. Columns in bytes, as editors count them (GCC counts a tab up to the next
   # multiple of 8 otherwise).
   target_compile_options(${name} PRIVATE -ffunction-sections -fdata-sections -g
-                                         -fdiagnostics-column-unit=byte)
-  # Without a build type CMake adds no optimisation at all, which nearly doubles a small image.
+                         $<$<COMPILE_LANGUAGE:C,CXX>:-fdiagnostics-column-unit=byte>)
+  # Without a build type CMake adds no optimisation at all, which nearly doubles a small image:
+  # then the program is built as MinSizeRel would build it.
   if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
     target_compile_options(${name} PRIVATE -Os)
     target_compile_definitions(${name} PRIVATE NDEBUG)
