@@ -31,7 +31,7 @@
 #   <name>.usr  the packed image, built by the target <name>_image, part of "all"
 #   <name>_mapping/  what bindscan writes: build.cpp, mapping.h, mapping.cpp, mapping.txt; and
 #               build_source.cpp, the build copy behind a #line directive naming the source and
-#               with each line's indentation put back (buildsource), which is compiled in place of
+#               with each line's indentation put back (sourcecopy), which is compiled in place of
 #               build.cpp
 # The target <name> carries the paths in its properties VMM_IMAGE_FILE, VMM_BINARY_FILE and
 # VMM_MAPPING_DIR.
@@ -55,7 +55,7 @@ function(vmm_add_program name)
     message(FATAL_ERROR "vmm_add_program(${name}): SOURCE is required")
   endif()
   if(NOT TARGET VmmTools::mapcheck OR NOT TARGET VmmTools::bindscan
-     OR NOT TARGET VmmTools::imgpack OR NOT TARGET VmmTools::buildsource)
+     OR NOT TARGET VmmTools::imgpack OR NOT TARGET VmmTools::sourcecopy)
     message(FATAL_ERROR "vmm_add_program(${name}): call find_package(VmmTools) first")
   endif()
   if(NOT VMM_DIAGNOSTICS_FORMAT MATCHES "^(gcc|msvc)$")
@@ -173,9 +173,9 @@ function(vmm_add_program name)
     OUTPUT ${generated}
     COMMAND "${CMAKE_COMMAND}" -E make_directory "${mapping_dir}"
     COMMAND VmmTools::bindscan "${env_dir}" "${source}" "${mapping_dir}"
-    COMMAND VmmTools::buildsource "${mapping_dir}/build.cpp" "${source}" "${build_source}"
+    COMMAND VmmTools::sourcecopy "${mapping_dir}/build.cpp" "${source}" "${build_source}"
     DEPENDS "${source}" "${env_dir}/mapping.h.skel" "${env_dir}/mapping.cpp.skel"
-            "$<TARGET_FILE:VmmTools::bindscan>" "$<TARGET_FILE:VmmTools::buildsource>"
+            "$<TARGET_FILE:VmmTools::bindscan>" "$<TARGET_FILE:VmmTools::sourcecopy>"
     COMMENT "bindscan: map statements of ${arg_SOURCE}"
     VERBATIM)
 

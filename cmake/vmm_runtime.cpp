@@ -39,7 +39,9 @@ VMM_FORBIDDEN(_getpid) int _getpid() { return 1; }
 
 VMM_FORBIDDEN(_exit) void _exit(int) { __builtin_trap(); }
 VMM_FORBIDDEN(abort) void abort() { __builtin_trap(); }
-VMM_FORBIDDEN(__assert_func) void __assert_func(const char*, int, const char*, const char*) { __builtin_trap(); }
+VMM_FORBIDDEN(__assert_func) void __assert_func(const char*, int, const char*, const char*) {
+  __builtin_trap();
+}
 
 // The handle that registrations of static objects' destructors name. Such a destructor never
 // runs, since the program never ends; registering it is harmless. Without startup files nothing

@@ -222,7 +222,7 @@ def case_staging(firmware, work):
                  "share/cmake/VmmTools/vmm_program.ld.in",
                  "share/cmake/VmmTools/vmm_link.cmake",
                  "share/cmake/VmmTools/vmm_runtime.cpp",
-                 "libexec/vmm_tools/buildsource",
+                 "libexec/vmm_tools/sourcecopy",
                  "share/vmm_tools/examples/.vscode/tasks.json",
                  "share/cmake/VmmTools/arm_none_eabi_toolchain.cmake",
                  "share/vmm_tools/examples/CMakeLists.txt",
@@ -234,7 +234,7 @@ def case_staging(firmware, work):
                  "share/vmm_tools/examples/drive.eds"]:
         check(os.path.isfile(stage + "/" + path), "%s is not installed" % path)
     for program in ["bin/bindscan", "bin/imgpack", "bin/imginfo", "bin/mapcheck",
-                    "libexec/vmm_tools/buildsource"]:
+                    "libexec/vmm_tools/sourcecopy"]:
         check(os.access(stage + "/" + program, os.X_OK), "%s is not executable" % program)
 
     toolchain = "CMAKE_TOOLCHAIN_FILE=%s/arm_none_eabi_toolchain.cmake" % package
