@@ -409,6 +409,7 @@ def check_first_problem(what, output, wanted, owner, path, line):
           "%s: the problem matchers read %r as %s %s" % (what, first_line, first_owner, fields))
     noise = [text for text in SYSTEM_NOISE if text in output]
     check(not noise, "%s: the build output mentions %s:\n%s" % (what, noise, output))
+    print("%s\n  %s" % (what, first_line))
 
 
 def case_mistakes(firmware, work):
@@ -673,6 +674,9 @@ def case_deb(firmware, work):
     for path in ["./usr/bin/bindscan", "./usr/bin/imgpack", "./usr/bin/imginfo",
                  "./usr/share/cmake/VmmTools/VmmToolsConfig.cmake",
                  "./usr/share/cmake/VmmTools/vmm_program.cmake",
+                 "./usr/share/cmake/VmmTools/vmm_link.cmake",
+                 "./usr/share/cmake/VmmTools/vmm_runtime.cpp",
+                 "./usr/libexec/vmm_tools/sourcecopy",
                  "./usr/share/cmake/VmmTools/arm_none_eabi_toolchain.cmake",
                  "./usr/share/vmm_tools/examples/env/mapping.h.skel",
                  "./usr/share/vmm_tools/skeletons/mapping.h.skel",
