@@ -33,6 +33,15 @@ if(status EQUAL 0)
   return()
 endif()
 
+# Without the toolchain's binary tools (a toolchain file of one's own may lack them) the linker's
+# own lines have to do.
+foreach(tool VMM_LINK_OBJDUMP VMM_LINK_ADDR2LINE VMM_LINK_CXXFILT)
+  if(NOT EXISTS "${${tool}}")
+    message("${output}")
+    message(FATAL_ERROR "the link of the VMM program failed")
+  endif()
+endforeach()
+
 # ---- Reading the objects --------------------------------------------------------------------
 
 # The program's own objects: on the command line, and neither archives nor the runtime.
@@ -172,7 +181,13 @@ function(_vmm_frames object section offset out)
   foreach(pair ${pairs})
     if(pair MATCHES "^([^\n]+)\n(.+):([0-9]+)")
       string(REPLACE "|" "/" function "${CMAKE_MATCH_1}")
-      list(APPEND frames "${function}|${CMAKE_MATCH_2}|${CMAKE_MATCH_3}")
+      set(line "${CMAKE_MATCH_3}")
+      set(path "${CMAKE_MATCH_2}")
+      # Windows' tools name files with backslashes.
+      if(CMAKE_HOST_WIN32)
+        string(REPLACE "\\" "/" path "${path}")
+      endif()
+      list(APPEND frames "${function}|${path}|${line}")
     endif()
   endforeach()
   set(${out} "${frames}" PARENT_SCOPE)
