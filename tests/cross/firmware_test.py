@@ -485,6 +485,12 @@ def case_mistakes(firmware, work):
         check("build.cpp" not in output and "build_source.cpp:" not in output,
               "%s: the build names the build copy:\n%s" % (what, output))
 
+    # A hook that nothing reachable calls costs nothing: malloc in a function never called links.
+    unused = FAN_PROGRAM % ("void* spare() { return malloc(4); }",
+                            "Out.fanSpeed = In.temperature > 40 ? 255 : 0;")
+    write(program, unused)
+    firmware.build(build)
+
     check_entry_mistakes(firmware, work)
     check_refused_paths(firmware, work)
     check_mapcheck_in_build(firmware, project, build, program, clean)
@@ -623,6 +629,10 @@ def check_mapcheck_in_build(firmware, project, build, program, clean):
               "%s does not fail the build with %s:\n%s" % (statement, code, output))
         check(re.search(r"^%s:\d+:1: note: " % re.escape(eds), output, re.M),
               "no note at the EDS for %s:\n%s" % (statement, output))
+        # mapcheck's notes are mapcheck's problems, not the compiler's.
+        notes = [(line, owner) for line, owner, _ in problems(output) if ": note: " in line]
+        check(notes and all(owner == "mapcheck" for _, owner in notes),
+              "the problem matchers give mapcheck's notes to %s" % notes)
 
     # The clean program builds against the EDS. A warning shows without failing the build, and a
     # change of the EDS alone checks the statements again without running bindscan.
