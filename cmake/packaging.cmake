@@ -119,7 +119,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 # The dependencies come from the programs' shared libraries: the C and C++ runtimes, and vmmsim's
 # emulator, ELF, disassembler and CSV libraries (Boost.Regex is linked statically,
-# bindscan/CMakeLists.txt).
+# statement/CMakeLists.txt).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What vmm_add_program() needs to build the example, and gnuplot for vmmsim --plot.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS

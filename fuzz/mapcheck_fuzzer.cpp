@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "direction.h"
 #include "fuzz_support.h"
-#include "line_reader.h"
-#include "line_trim.h"
 #include "object_dictionary.h"
 #include "run.h"
 #include "source_check.h"
-#include "statement.h"
-#include "statement_engine.h"
+#include "statement/direction.h"
+#include "statement/line_reader.h"
+#include "statement/line_trim.h"
+#include "statement/statement.h"
+#include "statement/statement_match.h"
 
 namespace {
 
@@ -28,15 +28,11 @@ const Scratch& scratch() {
   return directory;
 }
 
-// The lines of a description as the reader numbers them.
+// At most as many lines as a description can have: LF, CR LF and a lone CR each end one (also in
+// UTF-16, whose line ends hold the same bytes).
 std::int64_t descriptionLines(const std::string& eds) {
-  std::int64_t lines = 0;
-  std::size_t at = 0;
-  while (at < eds.size() || (at == eds.size() && lines == 0)) {
-    const std::size_t end = eds.find('\n', at);
-    at = end == std::string::npos ? eds.size() + 1 : end + 1;
-    ++lines;
-  }
+  std::int64_t lines = 1;
+  for (const char c : eds) lines += c == '\n' || c == '\r';
   return lines;
 }
 
@@ -77,29 +73,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(mapcheck::checkSource(in, "p.cpp", reference, &diagnostics, nullptr),
           "a string stream reads without error");
 
-  // The source's lines, and where bindscan's parser or the limit finds a fault.
+  // The source's lines, and where the statement parser or the limit finds a fault.
   std::vector<std::size_t> lengths;
   std::set<std::int64_t> faulty;
   std::array<std::int64_t, 3> counts{};
   std::istringstream again(source);
-  bindscan::LineReader reader(again);
+  statement::LineReader reader(again);
   std::string_view line;
-  while (reader.next(&line) == bindscan::LineRead::line) {
+  while (reader.next(&line) == statement::LineRead::line) {
     lengths.push_back(line.size());
     const auto number = static_cast<std::int64_t>(lengths.size());
     std::size_t leading = 0;
-    const std::string_view trimmed = bindscan::trimLine(line, &leading);
-    if (!bindscan::isCandidateLine(trimmed)) continue;
-    const bindscan::ParsedStatement parsed = bindscan::parseMapStatement(trimmed, leading, number);
+    const std::string_view trimmed = statement::trimLine(line, &leading);
+    if (!statement::isCandidateLine(trimmed)) continue;
+    const statement::ParsedStatement parsed =
+        statement::parseMapStatement(trimmed, leading, number);
     if (!parsed.faults.empty()) faulty.insert(number);
-    const bindscan::Direction direction = parsed.statement.direction;
-    if (parsed.isStatement && direction != bindscan::Direction::undefined &&
-        ++counts[bindscan::directionSlot(direction)] > bindscan::kLimitPerDirection) {
+    const statement::Direction direction = parsed.statement.direction;
+    if (parsed.isStatement && direction != statement::Direction::undefined &&
+        ++counts[statement::directionSlot(direction)] > statement::kLimitPerDirection) {
       faulty.insert(number);
     }
   }
 
   const std::int64_t edsLines = descriptionLines(eds);
+  for (const auto& [index, faults] : dictionary.faults) {
+    for (const od::ObjectFault& fault : faults) {
+      requireInside(fault.diagnostic.location, lengths, edsLines);
+    }
+  }
   std::set<std::int64_t> errorLines;
   for (const mapcheck::Diagnostic& diagnostic : diagnostics) {
     requireInside(diagnostic.location, lengths, edsLines);
