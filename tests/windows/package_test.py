@@ -18,6 +18,8 @@ FILES = [
     "share/cmake/VmmTools/VmmToolsConfig.cmake", "share/cmake/VmmTools/VmmToolsConfigVersion.cmake",
     "share/cmake/VmmTools/vmm_program.cmake", "share/cmake/VmmTools/vmm_program.ld.in",
     "share/cmake/VmmTools/arm_none_eabi_toolchain.cmake",
+    "share/cmake/VmmTools/vmm_link.cmake", "share/cmake/VmmTools/vmm_runtime.cpp",
+    "libexec/vmm_tools/sourcecopy.exe",
     "share/vmm_tools/skeletons/mapping.h.skel", "share/vmm_tools/skeletons/mapping.cpp.skel",
     "share/vmm_tools/examples/CMakeLists.txt", "share/vmm_tools/examples/motor/motor.cpp",
     "LICENSE.txt", "NOTICES.txt", "README.txt", "README.md", "docs/mapcheck-diagnostics.md",
