@@ -11,6 +11,7 @@ namespace vmmsim {
 struct DebugInfo::Handles {
   Elf* elf = nullptr;
   Dwarf* dwarf = nullptr;
+  std::optional<std::string> userDirectory;  // the compilation directory of the entry function
   ~Handles() {
     if (dwarf != nullptr) dwarf_end(dwarf);
     if (elf != nullptr) elf_end(elf);
@@ -52,7 +53,25 @@ std::unique_ptr<DebugInfo> DebugInfo::open(const ElfProgram& program, bool* miss
     *error = msg::unreadableDebugInformation(dwarf_errmsg(-1));
     return nullptr;
   }
-  return std::unique_ptr<DebugInfo>(new DebugInfo(std::move(handles)));
+  std::unique_ptr<DebugInfo> info(new DebugInfo(std::move(handles)));
+  info->handles_->userDirectory = info->compilationDirectory(0);
+  return info;
+}
+
+std::optional<std::string> DebugInfo::compilationDirectory(std::uint32_t address) const {
+  Dwarf_Die unit;
+  Dwarf_Attribute attribute;
+  if (dwarf_addrdie(handles_->dwarf, address, &unit) == nullptr ||
+      dwarf_attr(&unit, DW_AT_comp_dir, &attribute) == nullptr)
+    return std::nullopt;
+  const char* directory = dwarf_formstring(&attribute);
+  if (directory == nullptr) return std::nullopt;
+  return std::string(directory);
+}
+
+bool DebugInfo::isUserCode(std::uint32_t address) const {
+  const std::optional<std::string> directory = compilationDirectory(address);
+  return directory && directory == handles_->userDirectory;
 }
 
 namespace {

@@ -36,7 +36,13 @@ class DebugInfo {
   // The source line of the instruction at the address, when the line table covers it.
   std::optional<SourceLine> lineAt(std::uint32_t address) const;
 
+  // Whether the address is in the user's own code: compiled in the directory that the entry
+  // function was compiled in, not in a library that came with debug information of its own.
+  bool isUserCode(std::uint32_t address) const;
+
  private:
+  std::optional<std::string> compilationDirectory(std::uint32_t address) const;
+
   struct Handles;
   explicit DebugInfo(std::unique_ptr<Handles> handles);
   std::unique_ptr<Handles> handles_;

@@ -7,16 +7,24 @@ namespace vmmsim {
 FaultReport reportFault(const Fault& fault, std::uint64_t cycle, const ElfProgram& program,
                         const DebugInfo& debugInfo, const std::string& programName) {
   FaultReport report;
-  report.line = debugInfo.lineAt(fault.pc);
-  if (const FunctionSymbol* function = program.functionAt(fault.pc)) report.function = function->name;
+  // After a jump to a bad address the instruction there is none of the program's: the place is
+  // the caller's.
+  const bool jumped =
+      fault.kind == FaultKind::branchWithoutThumb || fault.kind == FaultKind::fetchOutside;
   std::string where = "at " + hex(fault.pc);
-  if (!report.function.empty()) where += " in " + report.function;
+  if (!jumped) {
+    if (const FunctionSymbol* function = program.functionAt(fault.pc))
+      report.function = function->name;
+    if (!report.function.empty()) where += " in " + report.function;
+    if (debugInfo.isUserCode(fault.pc)) report.line = debugInfo.lineAt(fault.pc);
+  }
   if (!report.line) {
     // Library code, or no code at all: the user's code that called it, from the return address
     // (the call instruction ends just before it).
     const std::uint32_t returnAddress = fault.lr & ~1u;
     if (returnAddress >= 2 && returnAddress < program.memoryEnd) {
-      report.line = debugInfo.lineAt(returnAddress - 2);
+      if (debugInfo.isUserCode(returnAddress - 2))
+        report.line = debugInfo.lineAt(returnAddress - 2);
       if (const FunctionSymbol* caller = program.functionAt(returnAddress - 2))
         report.caller = caller->name;
       report.callerAddress = returnAddress;

@@ -21,6 +21,7 @@ constexpr std::uint32_t kExceptionSupervisorCall = 2;
 constexpr std::uint32_t kExceptionPrefetchAbort = 3;
 constexpr std::uint32_t kExceptionBreakpoint = 7;
 constexpr std::uint32_t kExceptionInvalidState = 18;
+constexpr std::uint32_t kThumbBit = 1u << 24;  // of xPSR
 
 std::uint32_t roundUp(std::uint32_t value, std::uint32_t unit) {
   return (value + unit - 1) / unit * unit;
@@ -36,6 +37,7 @@ struct Machine::Engine {
   std::uint64_t budget = 0;
   std::uint64_t instructions = 0;
   bool faulted = false;
+  std::uint32_t lastPc = 0;  // of the instruction running now
   Fault fault;
   BlockCounter counter;
   std::vector<unsigned char> scratch;
@@ -55,7 +57,7 @@ struct Machine::Engine {
     faulted = true;
     fault.kind = kind;
     fault.address = address;
-    fault.pc = reg(UC_ARM_REG_PC);
+    fault.pc = lastPc;
     fault.lr = reg(UC_ARM_REG_LR);
     fault.sp = reg(UC_ARM_REG_SP);
     uc_emu_stop(uc);
@@ -91,6 +93,11 @@ void onBlock(uc_engine*, std::uint64_t address, std::uint32_t size, void* data) 
   }
 }
 
+// Only memory hooks need it: the emulator's PC there is the start of the block.
+void onInstruction(uc_engine*, std::uint64_t address, std::uint32_t, void* data) {
+  static_cast<Machine::Engine*>(data)->lastPc = static_cast<std::uint32_t>(address);
+}
+
 void onWriteToCode(uc_engine*, uc_mem_type, std::uint64_t address, int, std::int64_t,
                    void* data) {
   static_cast<Machine::Engine*>(data)->stop(FaultKind::writeToCode,
@@ -119,6 +126,7 @@ bool onInvalidAccess(uc_engine*, uc_mem_type type, std::uint64_t address, int, s
 void onInterrupt(uc_engine*, std::uint32_t number, void* data) {
   auto* engine = static_cast<Machine::Engine*>(data);
   const std::uint32_t pc = engine->reg(UC_ARM_REG_PC);
+  engine->lastPc = pc;
   switch (number) {
     case kExceptionUndefined:
       engine->stop(FaultKind::undefinedInstruction, pc);
@@ -132,8 +140,10 @@ void onInterrupt(uc_engine*, std::uint32_t number, void* data) {
       engine->stop(FaultKind::breakpoint, pc);
       break;
     case kExceptionInvalidState:
-    case kExceptionPrefetchAbort:
       engine->stop(FaultKind::branchWithoutThumb, pc);
+      break;
+    case kExceptionPrefetchAbort:
+      engine->stop(FaultKind::fetchOutside, pc);
       break;
     default:
       engine->stop(FaultKind::exception, pc);
@@ -186,6 +196,9 @@ std::unique_ptr<Machine> Machine::create(const ElfProgram& program, std::uint32_
   void* data = engine.get();
   if (status == UC_ERR_OK)
     status = uc_hook_add(uc, &hook, UC_HOOK_BLOCK, reinterpret_cast<void*>(&onBlock), data, 1, 0);
+  if (status == UC_ERR_OK)
+    status = uc_hook_add(uc, &hook, UC_HOOK_CODE, reinterpret_cast<void*>(&onInstruction), data, 1,
+                         0);
   if (status == UC_ERR_OK && program.readOnlyEnd > 0)
     status = uc_hook_add(uc, &hook, UC_HOOK_MEM_WRITE, reinterpret_cast<void*>(&onWriteToCode),
                          data, 0, program.readOnlyEnd - 1);
@@ -238,6 +251,13 @@ CycleOutcome Machine::runCycle() {
     outcome.fault.pc = engine.reg(UC_ARM_REG_PC);
     outcome.fault.lr = engine.reg(UC_ARM_REG_LR);
     outcome.fault.sp = engine.reg(UC_ARM_REG_SP);
+    outcome.fault.address = outcome.fault.pc;
+    // The emulator stops at an instruction it cannot run: an undefined one, or any at all after a
+    // branch that cleared the Thumb bit, which a Cortex-M cannot leave.
+    if (status == UC_ERR_INSN_INVALID)
+      outcome.fault.kind = (engine.reg(UC_ARM_REG_XPSR) & kThumbBit) != 0
+                               ? FaultKind::undefinedInstruction
+                               : FaultKind::branchWithoutThumb;
     return outcome;
   }
   outcome.returned = true;
