@@ -37,6 +37,7 @@ inline constexpr const char* kOdNotPdoMappable = "od-not-pdo-mappable";
 // The device description itself: those the reader reports, and the size limit.
 using od::code::kEdsBadValue;
 using od::code::kEdsDuplicateSection;
+using od::code::kEdsEmptyValue;
 using od::code::kEdsMissingKey;
 using od::code::kEdsSyntax;
 inline constexpr const char* kEdsTooLarge = "eds-too-large";

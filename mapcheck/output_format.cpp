@@ -81,19 +81,21 @@ Json objectJson(const ResolvedObject& object) {
 
 }  // namespace
 
+// A note carries the code of its finding, so that a problem matcher can tell mapcheck's notes from
+// the compiler's.
 std::string formatText(const Diagnostic& diagnostic, OutputFormat format) {
   std::string out;
   if (format == OutputFormat::msvc) {
     out += msvcPlace(diagnostic.location) + severityWord(diagnostic.severity) + " " +
            diagnostic.code + ": " + diagnostic.message + "\n";
     for (const Note& note : diagnostic.notes) {
-      out += msvcPlace(note.location) + "note: " + note.message + "\n";
+      out += msvcPlace(note.location) + "note " + diagnostic.code + ": " + note.message + "\n";
     }
   } else {
     out += gccPlace(diagnostic.location) + severityWord(diagnostic.severity) + ": " +
            diagnostic.message + " [" + diagnostic.code + "]\n";
     for (const Note& note : diagnostic.notes) {
-      out += gccPlace(note.location) + "note: " + note.message + "\n";
+      out += gccPlace(note.location) + "note: " + note.message + " [" + diagnostic.code + "]\n";
     }
   }
   return out;

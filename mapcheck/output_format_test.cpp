@@ -16,12 +16,12 @@ Diagnostic sample() {
 TEST(OutputFormat, GccAndMsvcLines) {
   EXPECT_EQ(formatText(sample(), OutputFormat::gcc),
             "prog.cpp:3:9: error: undefined type 'U16 ' [undefined-type]\n"
-            "prog.cpp:3:9: note: a hint\n"
-            "drive.eds:12:1: note: the entry\n");
+            "prog.cpp:3:9: note: a hint [undefined-type]\n"
+            "drive.eds:12:1: note: the entry [undefined-type]\n");
   EXPECT_EQ(formatText(sample(), OutputFormat::msvc),
             "prog.cpp(3,9): error undefined-type: undefined type 'U16 '\n"
-            "prog.cpp(3,9): note: a hint\n"
-            "drive.eds(12,1): note: the entry\n");
+            "prog.cpp(3,9): note undefined-type: a hint\n"
+            "drive.eds(12,1): note undefined-type: the entry\n");
   const Diagnostic whole{{"x.eds", 0, 0}, Severity::warning, "c", "m", {}};
   EXPECT_EQ(formatText(whole, OutputFormat::gcc), "x.eds: warning: m [c]\n");
   EXPECT_EQ(formatText(whole, OutputFormat::msvc), "x.eds: warning c: m\n");

@@ -13,6 +13,7 @@ inline constexpr const char* kEdsSyntax = "eds-syntax";
 inline constexpr const char* kEdsMissingKey = "eds-missing-key";
 inline constexpr const char* kEdsBadValue = "eds-bad-value";
 inline constexpr const char* kEdsDuplicateSection = "eds-duplicate-section";
+inline constexpr const char* kEdsEmptyValue = "eds-empty-value";
 
 }  // namespace code
 
@@ -44,6 +45,10 @@ inline std::string edsUnknownAccessType(const std::string& sectionName, const st
 }
 inline std::string edsMissingKey(const std::string& sectionName, const char* key) {
   return section(sectionName) + " has no " + key;
+}
+inline std::string edsEmptyValue(const std::string& sectionName, const std::string& key) {
+  return section(sectionName) + ": " + escapeBytes(key) +
+         " has an empty value; it counts as missing";
 }
 inline std::string edsSectionOutOfRange(const std::string& sectionName) {
   return section(sectionName) + ": the index is past 0xFFFF or the subindex past 0xFF";

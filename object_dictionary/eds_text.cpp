@@ -106,8 +106,17 @@ std::vector<EdsSection> readEdsText(std::string_view content, const std::string&
     }
     std::size_t valueLeading = 0;
     const std::string_view value = trimBlanks(rawValue, &valueLeading);
+    const std::string_view keyName = trimBlanks(trimmed.substr(0, equals));
+    if (value.empty()) {
+      diagnostics->push_back({{fileName, lineNumber, static_cast<std::int64_t>(leading) + 1},
+                              Severity::warning,
+                              code::kEdsEmptyValue,
+                              msg::edsEmptyValue(sections.back().name, std::string(keyName)),
+                              {}});
+      continue;
+    }
     EdsKey key;
-    key.name = lowerCase(trimBlanks(trimmed.substr(0, equals)));
+    key.name = lowerCase(keyName);
     key.value = std::string(value);
     key.line = lineNumber;
     key.valueColumn = static_cast<std::int64_t>(leading + equals + 1 + valueLeading) + 1;

@@ -149,6 +149,10 @@ class Builder {
     DictionaryEntry entry;
     entry.sectionLine = section.line;
     if (const EdsKey* name = section.find("parametername")) entry.parameterName = name->value;
+    if (const EdsKey* value = section.find("defaultvalue")) {
+      entry.defaultValue = value->value;
+      entry.defaultValueLine = value->line;
+    }
     if (!needsType) return entry;
 
     if (section.find("datatype")) {
@@ -210,6 +214,9 @@ LookupResult ObjectDictionary::lookup(std::uint16_t index, std::uint8_t subindex
       result.entry.accessText = "ro";
       result.entry.pdoMapping = false;
       result.entry.pdoMappingGiven = true;
+      // What the device holds there: the number of entries.
+      result.entry.defaultValue = std::to_string(object.compactSubObj);
+      result.entry.defaultValueLine = object.sectionLine;
     } else if (const auto name = object.compactNames.find(subindex);
                name != object.compactNames.end()) {
       result.entry.parameterName = name->second;

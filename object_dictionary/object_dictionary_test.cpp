@@ -71,6 +71,8 @@ TEST(ObjectDictionary, ReadsRealWorldFilesTolerantly) {
   EXPECT_EQ(control.entry.accessText, "RWW");
   EXPECT_TRUE(control.entry.pdoMapping);
   EXPECT_EQ(control.entry.sectionLine, 5);
+  EXPECT_EQ(control.entry.defaultValue, "$NODEID+0x180");
+  EXPECT_EQ(control.entry.defaultValueLine, 10);
   const LookupResult status = r.dictionary.lookup(0x6041, 0);
   EXPECT_EQ(status.entry.access, Access::constant);
   EXPECT_FALSE(status.entry.pdoMapping);
@@ -126,6 +128,15 @@ TEST(ObjectDictionary, BrokenFilesGiveErrorsAtTheirLines) {
   EXPECT_EQ(r.diagnostics[8].notes[0].location.line, 5);
   EXPECT_EQ(r.dictionary.lookup(0x6041, 0).entry.access, Access::readOnly);
   EXPECT_EQ(r.dictionary.lookup(0x6040, 0).entry.dataType, std::nullopt);
+}
+
+TEST(ObjectDictionary, AnEmptyValueCountsAsMissingWithAWarning) {
+  const Read r = read("[6040]\nDataType=0x0006\nAccessType=rw\nDefaultValue= ; none\n");
+  EXPECT_EQ(summary(r.diagnostics), "4:1 eds-empty-value\n");
+  EXPECT_EQ(r.diagnostics[0].severity, Severity::warning);
+  const LookupResult control = r.dictionary.lookup(0x6040, 0);
+  EXPECT_EQ(control.entry.defaultValue, std::nullopt);
+  EXPECT_EQ(control.entry.defaultValueLine, 0);
 }
 
 }  // namespace

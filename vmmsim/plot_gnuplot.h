@@ -14,7 +14,7 @@ std::string gnuplotScript(const PlotReducer& reducer, const std::vector<std::str
 
 // Runs gnuplot on the script and returns its SVG. Fails with a message when gnuplot is not
 // installed (naming the package to install) or does not end well.
-bool renderPlot(const PlotReducer& reducer, const std::vector<std::string>& names,
-                std::string* svg, std::string* error);
+bool renderPlot(const PlotReducer& reducer, const std::vector<std::string>& names, std::string* svg,
+                std::string* error);
 
 }  // namespace vmmsim

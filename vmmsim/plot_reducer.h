@@ -6,6 +6,9 @@
 
 namespace vmmsim {
 
+// The columns a plot is reduced to at the least: about the pixels of its width.
+inline constexpr std::size_t kPlotColumns = 500;
+
 // Reduces the values of a run, cycle by cycle, to their minimum and maximum per pixel column, in
 // memory that does not grow with the number of cycles and without knowing it in advance: each
 // column covers `cyclesPerColumn` cycles, and when the columns would exceed twice the width,

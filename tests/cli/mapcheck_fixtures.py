@@ -56,7 +56,7 @@ def gcc(diags):
     for d in diags:
         out += "%s%s: %s [%s]\n" % (_gcc_place(d), d["severity"], d["message"], d["code"])
         for n in d["notes"]:
-            out += "%snote: %s\n" % (_gcc_place(n), n["message"])
+            out += "%snote: %s [%s]\n" % (_gcc_place(n), n["message"], d["code"])
     return out.encode()
 
 
@@ -65,7 +65,7 @@ def msvc(diags):
     for d in diags:
         out += "%s%s %s: %s\n" % (_msvc_place(d), d["severity"], d["code"], d["message"])
         for n in d["notes"]:
-            out += "%snote: %s\n" % (_msvc_place(n), n["message"])
+            out += "%snote %s: %s\n" % (_msvc_place(n), d["code"], n["message"])
     return out.encode()
 
 

@@ -1,0 +1,121 @@
+#include "variable_name.h"
+
+#include <cctype>
+
+namespace vmmsim {
+
+const char* directionName(Direction direction) {
+  switch (direction) {
+    case Direction::input:
+      return "In";
+    case Direction::output:
+      return "Out";
+    case Direction::inOut:
+      return "InOut";
+  }
+  return "In";
+}
+
+std::string qualifiedName(const Variable& variable) {
+  return std::string(directionName(variable.direction)) + "." + variable.name;
+}
+
+std::string columnName(const Variables& variables, std::size_t which) {
+  const Variable& variable = variables[which];
+  for (std::size_t other = 0; other < variables.size(); ++other) {
+    if (other != which && variables[other].name == variable.name) return qualifiedName(variable);
+  }
+  return variable.name;
+}
+
+namespace {
+
+// "0x" + four hex digits + ":" + a decimal subindex of at most 255.
+bool parseObject(const std::string& name, std::uint16_t* index, std::uint8_t* subindex) {
+  if (name.size() < 8 || name[0] != '0' || (name[1] != 'x' && name[1] != 'X') || name[6] != ':')
+    return false;
+  unsigned value = 0;
+  for (std::size_t i = 2; i < 6; ++i) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    if (!std::isxdigit(c)) return false;
+    value =
+        value * 16 + static_cast<unsigned>(std::isdigit(c) ? c - '0' : std::tolower(c) - 'a' + 10);
+  }
+  unsigned sub = 0;
+  if (name.size() > 10) return false;
+  for (std::size_t i = 7; i < name.size(); ++i) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    if (!std::isdigit(c)) return false;
+    sub = sub * 10 + (c - '0');
+  }
+  if (sub > 255) return false;
+  *index = static_cast<std::uint16_t>(value);
+  *subindex = static_cast<std::uint8_t>(sub);
+  return true;
+}
+
+bool splitQualified(const std::string& name, Direction* direction, std::string* member) {
+  const std::size_t dot = name.find('.');
+  if (dot == std::string::npos) return false;
+  const std::string prefix = name.substr(0, dot);
+  if (prefix == "In") {
+    *direction = Direction::input;
+  } else if (prefix == "Out") {
+    *direction = Direction::output;
+  } else if (prefix == "InOut") {
+    *direction = Direction::inOut;
+  } else {
+    return false;
+  }
+  *member = name.substr(dot + 1);
+  return true;
+}
+
+}  // namespace
+
+NameLookup findVariable(const Variables& variables, const std::string& name) {
+  NameLookup lookup;
+  std::uint16_t index = 0;
+  std::uint8_t subindex = 0;
+  if (parseObject(name, &index, &subindex)) {
+    for (std::size_t i = 0; i < variables.size(); ++i) {
+      if (variables[i].index == index && variables[i].subindex == subindex) {
+        lookup.outcome = NameLookup::Outcome::found;
+        lookup.variable = i;
+        return lookup;
+      }
+    }
+    return lookup;
+  }
+  Direction direction = Direction::input;
+  std::string member;
+  if (splitQualified(name, &direction, &member)) {
+    for (std::size_t i = 0; i < variables.size(); ++i) {
+      if (variables[i].direction == direction && variables[i].name == member) {
+        lookup.outcome = NameLookup::Outcome::found;
+        lookup.variable = i;
+        return lookup;
+      }
+    }
+    return lookup;
+  }
+  std::size_t matches = 0;
+  for (std::size_t i = 0; i < variables.size(); ++i) {
+    if (variables[i].name != name) continue;
+    if (matches++ == 0) {
+      lookup.variable = i;
+    } else {
+      lookup.candidates += ", ";
+    }
+    lookup.candidates += qualifiedName(variables[i]);
+  }
+  if (matches == 1) {
+    lookup.outcome = NameLookup::Outcome::found;
+    lookup.candidates.clear();
+  } else if (matches > 1) {
+    lookup.outcome = NameLookup::Outcome::ambiguous;
+  }
+  return lookup;
+}
+
+}  // namespace vmmsim
