@@ -132,8 +132,8 @@ bool checkArmAttributes(const ArmAttributes& attributes, std::string* error) {
   }
   const unsigned arch = attributes.cpuArch.value_or(0);
   const bool mProfile = attributes.cpuArchProfile.value_or(0) == 'M';
-  const bool runs = arch == kArchV6M || arch == kArchV6SM || arch == kArchV7EM ||
-                    (arch == kArchV7 && mProfile);
+  const bool runs =
+      arch == kArchV6M || arch == kArchV6SM || arch == kArchV7EM || (arch == kArchV7 && mProfile);
   if (!runs) {
     *error = msg::wrongArchitecture(arch, attributes.cpuArchProfile.value_or(0));
     return false;

@@ -9,12 +9,12 @@ namespace vmmsim {
 // The build attributes of an ARM ELF (its .ARM.attributes section) that say which core the code
 // is for.
 struct ArmAttributes {
-  bool readable = false;                      // false when the section is not in the known format
-  std::optional<unsigned> cpuArch;            // Tag_CPU_arch
-  std::optional<unsigned> cpuArchProfile;     // Tag_CPU_arch_profile: 'A', 'R', 'M' or 'S'
-  std::optional<unsigned> fpArch;             // Tag_FP_arch: 0 for no floating-point unit
-  std::optional<unsigned> advancedSimdArch;   // Tag_Advanced_SIMD_arch
-  std::optional<unsigned> abiVfpArgs;         // Tag_ABI_VFP_args: 1 for arguments in VFP registers
+  bool readable = false;                     // false when the section is not in the known format
+  std::optional<unsigned> cpuArch;           // Tag_CPU_arch
+  std::optional<unsigned> cpuArchProfile;    // Tag_CPU_arch_profile: 'A', 'R', 'M' or 'S'
+  std::optional<unsigned> fpArch;            // Tag_FP_arch: 0 for no floating-point unit
+  std::optional<unsigned> advancedSimdArch;  // Tag_Advanced_SIMD_arch
+  std::optional<unsigned> abiVfpArgs;        // Tag_ABI_VFP_args: 1 for arguments in VFP registers
 };
 
 // Reads the file-wide attributes of the "aeabi" vendor from the section's bytes.

@@ -27,8 +27,8 @@ std::unique_ptr<DebugInfo> DebugInfo::open(const ElfProgram& program, bool* miss
   auto handles = std::make_unique<Handles>();
   elf_version(EV_CURRENT);
   // libelf takes a writable pointer but only reads through it in this mode.
-  handles->elf = elf_memory(
-      const_cast<char*>(reinterpret_cast<const char*>(program.file.data())), program.file.size());
+  handles->elf = elf_memory(const_cast<char*>(reinterpret_cast<const char*>(program.file.data())),
+                            program.file.size());
   if (handles->elf == nullptr) {
     *error = msg::unreadableDebugInformation(elf_errmsg(-1));
     return nullptr;

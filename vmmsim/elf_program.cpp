@@ -63,9 +63,9 @@ const MemorySection* ElfProgram::section(const std::string& name) const {
 }
 
 const FunctionSymbol* ElfProgram::functionAt(std::uint32_t address) const {
-  auto after = std::upper_bound(
-      functions.begin(), functions.end(), address,
-      [](std::uint32_t a, const FunctionSymbol& f) { return a < f.address; });
+  auto after =
+      std::upper_bound(functions.begin(), functions.end(), address,
+                       [](std::uint32_t a, const FunctionSymbol& f) { return a < f.address; });
   while (after != functions.begin()) {
     --after;
     if (address < after->address + std::max<std::uint32_t>(after->size, 1)) return &*after;
@@ -195,8 +195,9 @@ bool readElfProgram(const std::string& path, ElfProgram* program, std::string* e
                                                   static_cast<std::uint32_t>(symbol.st_size),
                                                   demangled(name)});
     }
-    std::sort(program->functions.begin(), program->functions.end(),
-              [](const FunctionSymbol& a, const FunctionSymbol& b) { return a.address < b.address; });
+    std::sort(
+        program->functions.begin(), program->functions.end(),
+        [](const FunctionSymbol& a, const FunctionSymbol& b) { return a.address < b.address; });
   }
   return true;
 }

@@ -17,8 +17,8 @@ std::string describeFault(const Fault& fault) {
       return "jump to " + hex(fault.address) + ", outside the program's memory";
     case FaultKind::stackOverflow:
       return "stack overflow: the " + std::to_string(fault.stackSize) +
-             "-byte stack is exhausted (SP " + hex(fault.sp) + ", access at " +
-             hex(fault.address) + "); give more with --stack";
+             "-byte stack is exhausted (SP " + hex(fault.sp) + ", access at " + hex(fault.address) +
+             "); give more with --stack";
     case FaultKind::writeToCode:
       return "write to " + hex(fault.address) + ", into code or constant data";
     case FaultKind::branchWithoutThumb:
@@ -40,18 +40,30 @@ std::string describeFault(const Fault& fault) {
 
 const char* faultKindName(FaultKind kind) {
   switch (kind) {
-    case FaultKind::budget: return "budget";
-    case FaultKind::readOutside: return "readOutside";
-    case FaultKind::writeOutside: return "writeOutside";
-    case FaultKind::fetchOutside: return "fetchOutside";
-    case FaultKind::stackOverflow: return "stackOverflow";
-    case FaultKind::writeToCode: return "writeToCode";
-    case FaultKind::branchWithoutThumb: return "branchWithoutThumb";
-    case FaultKind::undefinedInstruction: return "undefinedInstruction";
-    case FaultKind::breakpoint: return "breakpoint";
-    case FaultKind::supervisorCall: return "supervisorCall";
-    case FaultKind::exception: return "exception";
-    case FaultKind::engineError: break;
+    case FaultKind::budget:
+      return "budget";
+    case FaultKind::readOutside:
+      return "readOutside";
+    case FaultKind::writeOutside:
+      return "writeOutside";
+    case FaultKind::fetchOutside:
+      return "fetchOutside";
+    case FaultKind::stackOverflow:
+      return "stackOverflow";
+    case FaultKind::writeToCode:
+      return "writeToCode";
+    case FaultKind::branchWithoutThumb:
+      return "branchWithoutThumb";
+    case FaultKind::undefinedInstruction:
+      return "undefinedInstruction";
+    case FaultKind::breakpoint:
+      return "breakpoint";
+    case FaultKind::supervisorCall:
+      return "supervisorCall";
+    case FaultKind::exception:
+      return "exception";
+    case FaultKind::engineError:
+      break;
   }
   return "engineError";
 }

@@ -25,9 +25,8 @@ bool matchImage(const std::vector<unsigned char>& image, const ElfProgram& progr
                 const std::string& programName, Variables* variables, std::string* error) {
   namespace format = image_format;
   format::ImageHead head;
-  head.bytes.assign(image.begin(),
-                    image.begin() + static_cast<std::ptrdiff_t>(
-                                        std::min(image.size(), format::kImageHeaderSize)));
+  head.bytes.assign(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(std::min(
+                                                       image.size(), format::kImageHeaderSize)));
   head.fileSize = image.size();
   if (image.size() < sizeof format::kMagic || !format::holdsMagic(head)) {
     *error = msg::kImageMagic;
@@ -56,10 +55,10 @@ bool matchImage(const std::vector<unsigned char>& image, const ElfProgram& progr
     Variable& variable = (*variables)[i];
     const std::uint32_t value = entries[i].value;
     if (format::entryWidth(value) != 8 * variable.size) {
-      *error = msg::widthDiffers(entries[i].slot, format::entryWidth(value),
-                                 std::string(kStructures[static_cast<int>(variable.direction)]) +
-                                     "." + variable.name,
-                                 variable.size, programName);
+      *error = msg::widthDiffers(
+          entries[i].slot, format::entryWidth(value),
+          std::string(kStructures[static_cast<int>(variable.direction)]) + "." + variable.name,
+          variable.size, programName);
       return false;
     }
     variable.index = static_cast<std::uint16_t>(format::entryIndex(value));
@@ -68,11 +67,10 @@ bool matchImage(const std::vector<unsigned char>& image, const ElfProgram& progr
   const std::size_t binarySize = image.size() - format::kImageHeaderSize;
   const auto binary = image.begin() + static_cast<std::ptrdiff_t>(format::kImageHeaderSize);
   const std::size_t common = std::min(binarySize, program.binary.size());
-  const auto difference = std::mismatch(binary, binary + static_cast<std::ptrdiff_t>(common),
-                                        program.binary.begin());
+  const auto difference =
+      std::mismatch(binary, binary + static_cast<std::ptrdiff_t>(common), program.binary.begin());
   if (difference.first != binary + static_cast<std::ptrdiff_t>(common)) {
-    *error = msg::binaryDiffers(programName,
-                                static_cast<std::size_t>(difference.first - binary));
+    *error = msg::binaryDiffers(programName, static_cast<std::size_t>(difference.first - binary));
     return false;
   }
   if (binarySize != program.binary.size()) {

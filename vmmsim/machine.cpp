@@ -98,8 +98,7 @@ void onInstruction(uc_engine*, std::uint64_t address, std::uint32_t, void* data)
   static_cast<Machine::Engine*>(data)->lastPc = static_cast<std::uint32_t>(address);
 }
 
-void onWriteToCode(uc_engine*, uc_mem_type, std::uint64_t address, int, std::int64_t,
-                   void* data) {
+void onWriteToCode(uc_engine*, uc_mem_type, std::uint64_t address, int, std::int64_t, void* data) {
   static_cast<Machine::Engine*>(data)->stop(FaultKind::writeToCode,
                                             static_cast<std::uint32_t>(address));
 }
@@ -168,8 +167,8 @@ std::unique_ptr<Machine> Machine::create(const ElfProgram& program, std::uint32_
     *error = "the instruction decoder (Capstone) cannot be opened";
     return nullptr;
   }
-  uc_err status = uc_open(UC_ARCH_ARM, static_cast<uc_mode>(UC_MODE_THUMB | UC_MODE_MCLASS),
-                          &engine->uc);
+  uc_err status =
+      uc_open(UC_ARCH_ARM, static_cast<uc_mode>(UC_MODE_THUMB | UC_MODE_MCLASS), &engine->uc);
   if (status != UC_ERR_OK) {
     *error = std::string("the emulator cannot be opened: ") + uc_strerror(status);
     return nullptr;
@@ -197,8 +196,8 @@ std::unique_ptr<Machine> Machine::create(const ElfProgram& program, std::uint32_
   if (status == UC_ERR_OK)
     status = uc_hook_add(uc, &hook, UC_HOOK_BLOCK, reinterpret_cast<void*>(&onBlock), data, 1, 0);
   if (status == UC_ERR_OK)
-    status = uc_hook_add(uc, &hook, UC_HOOK_CODE, reinterpret_cast<void*>(&onInstruction), data, 1,
-                         0);
+    status =
+        uc_hook_add(uc, &hook, UC_HOOK_CODE, reinterpret_cast<void*>(&onInstruction), data, 1, 0);
   if (status == UC_ERR_OK && program.readOnlyEnd > 0)
     status = uc_hook_add(uc, &hook, UC_HOOK_MEM_WRITE, reinterpret_cast<void*>(&onWriteToCode),
                          data, 0, program.readOnlyEnd - 1);
@@ -206,7 +205,8 @@ std::unique_ptr<Machine> Machine::create(const ElfProgram& program, std::uint32_
     status = uc_hook_add(uc, &hook, UC_HOOK_MEM_INVALID, reinterpret_cast<void*>(&onInvalidAccess),
                          data, 1, 0);
   if (status == UC_ERR_OK)
-    status = uc_hook_add(uc, &hook, UC_HOOK_INTR, reinterpret_cast<void*>(&onInterrupt), data, 1, 0);
+    status =
+        uc_hook_add(uc, &hook, UC_HOOK_INTR, reinterpret_cast<void*>(&onInterrupt), data, 1, 0);
   if (status != UC_ERR_OK) {
     *error = std::string("the emulator cannot be set up: ") + uc_strerror(status);
     return nullptr;

@@ -100,8 +100,8 @@ inline std::string widthDiffers(std::size_t slot, unsigned width, const std::str
 inline std::string expectationBeyondRun(const std::string& file, std::uint32_t line,
                                         std::uint64_t cycle, std::uint64_t cycles) {
   return file + ":" + std::to_string(line) + ":1: error: cycle " + std::to_string(cycle) +
-         " is not reached: the run ends after cycle " + std::to_string(cycles - 1) +
-         " (--cycles " + std::to_string(cycles) + ")";
+         " is not reached: the run ends after cycle " + std::to_string(cycles - 1) + " (--cycles " +
+         std::to_string(cycles) + ")";
 }
 inline std::string mismatch(const std::string& file, std::uint32_t line, std::uint32_t column,
                             std::uint64_t cycle, const std::string& name, const std::string& value,

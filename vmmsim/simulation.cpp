@@ -130,8 +130,10 @@ StructureSpan spanOf(const Variables& variables, bool inputsOnly) {
 class Progress {
  public:
   explicit Progress(std::uint64_t cycles)
-      : cycles_(cycles), enabled_(isatty(STDERR_FILENO) == 1),
-        start_(std::chrono::steady_clock::now()), last_(start_) {}
+      : cycles_(cycles),
+        enabled_(isatty(STDERR_FILENO) == 1),
+        start_(std::chrono::steady_clock::now()),
+        last_(start_) {}
   void update(std::uint64_t cycle) {
     if (!enabled_ || (cycle & 0x3FFF) != 0) return;
     const auto now = std::chrono::steady_clock::now();
@@ -347,8 +349,8 @@ int runSimulation(const Options& options) {
           const std::string name = columnName(variables, cell.variable);
           const std::string value = decimalValue(v, raw);
           const std::string expected = expectations.cellText(cell);
-          const std::string text = msg::mismatch(options.expect, cell.line, cell.column, cycle,
-                                                 name, value, expected);
+          const std::string text =
+              msg::mismatch(options.expect, cell.line, cell.column, cycle, name, value, expected);
           if (report.json()) {
             mismatches.push_back({{"file", options.expect},
                                   {"line", cell.line},
@@ -388,12 +390,14 @@ int runSimulation(const Options& options) {
   std::string plotProblem;
   if (plot) {
     std::string svg;
-    if (!renderPlot(*plot, [&] {
-          std::vector<std::string> plotNames;
-          for (std::size_t i : plotted) plotNames.push_back(names[i]);
-          return plotNames;
-        }(),
-                    &svg, &plotProblem)) {
+    if (!renderPlot(
+            *plot,
+            [&] {
+              std::vector<std::string> plotNames;
+              for (std::size_t i : plotted) plotNames.push_back(names[i]);
+              return plotNames;
+            }(),
+            &svg, &plotProblem)) {
       plotProblem = msg::fileError(options.plot, plotProblem);
     } else {
       std::FILE* file = std::fopen(options.plot.c_str(), "wb");
@@ -410,17 +414,16 @@ int runSimulation(const Options& options) {
     document["program"] = options.program;
     document["image"] = options.image;
     document["cycles"] = s.cycles();
-    document["instructionsPerCycle"] =
-        s.cycles() == 0 ? nlohmann::json()
-                        : nlohmann::json{{"min", s.minimum()},
-                                         {"mean", s.mean()},
-                                         {"max", s.maximum()},
-                                         {"maxCycle", s.maximumCycle()}};
+    document["instructionsPerCycle"] = s.cycles() == 0
+                                           ? nlohmann::json()
+                                           : nlohmann::json{{"min", s.minimum()},
+                                                            {"mean", s.mean()},
+                                                            {"max", s.maximum()},
+                                                            {"maxCycle", s.maximumCycle()}};
     document["stack"] = {{"used", summary.stackUse}, {"size", summary.stackSize}};
-    document["checks"] = summary.checksHeld
-                             ? nlohmann::json{{"held", *summary.checksHeld},
-                                              {"failed", summary.checksFailed}}
-                             : nlohmann::json();
+    document["checks"] = summary.checksHeld ? nlohmann::json{{"held", *summary.checksHeld},
+                                                             {"failed", summary.checksFailed}}
+                                            : nlohmann::json();
     document["mismatches"] = mismatches;
     document["fault"] = faultJson;
     if (!options.plot.empty())

@@ -13,8 +13,8 @@ std::string summaryText(const Summary& summary) {
     char mean[64];
     std::snprintf(mean, sizeof mean, "%.1f", s.mean());
     text += "instructions per cycle: min " + std::to_string(s.minimum()) + ", mean " + mean +
-            ", max " + std::to_string(s.maximum()) + " (cycle " +
-            std::to_string(s.maximumCycle()) + ")\n";
+            ", max " + std::to_string(s.maximum()) + " (cycle " + std::to_string(s.maximumCycle()) +
+            ")\n";
   }
   text += "stack use: " + std::to_string(summary.stackUse) + " of " +
           std::to_string(summary.stackSize) + " bytes\n";
