@@ -15,6 +15,7 @@
 #include "fault_report.h"
 #include "file_identity.h"
 #include "image_match.h"
+#include "initial_values.h"
 #include "machine.h"
 #include "messages.h"
 #include "plot_gnuplot.h"
@@ -234,6 +235,23 @@ int runSimulation(const Options& options) {
     return report.fail(msg::expectationBeyondRun(options.expect, row.line, row.cycle, cycles));
   }
 
+  // Inputs and in-/outputs start from 0, or from the description's DefaultValues; outputs from
+  // the image's bytes, already in place.
+  std::vector<std::uint64_t> initial(variables.size(), 0);
+  nlohmann::json warnings = nlohmann::json::array();
+  if (!options.eds.empty()) {
+    InitialValues values = readInitialValues(options.eds, options.eds, options.nodeId, variables);
+    if (!values.error.empty()) return report.fail(values.error);
+    for (const std::string& warning : values.warnings) {
+      if (report.json()) {
+        warnings.push_back(warning);
+      } else {
+        report.line(warning);
+      }
+    }
+    initial = std::move(values.values);
+  }
+
   std::vector<std::size_t> plotted;
   if (!options.plot.empty()) {
     if (options.plotVariables.empty()) {
@@ -254,15 +272,18 @@ int runSimulation(const Options& options) {
       Machine::create(program, options.stack, options.budget, &error);
   if (!machine) return report.fail(msg::fileError(options.program, error));
 
-  // Inputs and in-/outputs start from 0; outputs from the image's bytes, already in place.
   const StructureSpan inputs = spanOf(variables, true);
   const StructureSpan all = spanOf(variables, false);
   std::vector<unsigned char> inputBytes(inputs.end - inputs.begin, 0);
   std::vector<unsigned char> state(all.end - all.begin, 0);
-  for (const Variable& v : variables) {
+  for (std::size_t i = 0; i < variables.size(); ++i) {
+    const Variable& v = variables[i];
     if (v.direction == Direction::output) continue;
-    const std::vector<unsigned char> zeros(v.size, 0);
-    machine->write(v.address, zeros.data(), v.size);
+    unsigned char bytes[8];
+    storeValue(bytes, v.size, initial[i]);
+    machine->write(v.address, bytes, v.size);
+    if (v.direction == Direction::input)
+      storeValue(&inputBytes[v.address - inputs.begin], v.size, initial[i]);
   }
 
   TraceWriter trace;
@@ -425,6 +446,7 @@ int runSimulation(const Options& options) {
                                                              {"failed", summary.checksFailed}}
                                             : nlohmann::json();
     document["mismatches"] = mismatches;
+    document["warnings"] = warnings;
     document["fault"] = faultJson;
     if (!options.plot.empty())
       document["plot"] = plotProblem.empty() ? nlohmann::json(options.plot) : nlohmann::json();

@@ -123,6 +123,33 @@ WRONG = (b"cycle,Out.level,steps,total,InOut.level\n"
          b"3,-605,4,8,-302\n")
 
 
+# A description of the counter's objects, written for these cases: sub 3 of 0x2100 has no
+# DefaultValue, and 0x2102 has no sub 3.
+EDS_LINES = [
+    "[FileInfo]", "FileName=counter.eds", "[DeviceInfo]", "VendorName=Test",
+    "[2100]", "ParameterName=Setpoints", "ObjectType=0x9", "SubNumber=4",
+    "[2100sub0]", "ParameterName=Highest sub-index", "DataType=0x0005", "AccessType=ro",
+    "DefaultValue=3",
+    "[2100sub1]", "ParameterName=Setpoint", "DataType=0x0003", "AccessType=rw", "PDOMapping=1",
+    "DefaultValue=-20",
+    "[2100sub2]", "ParameterName=Gain", "DataType=0x0005", "AccessType=rw", "PDOMapping=1",
+    "DefaultValue=$nodeid+2",
+    "[2100sub3]", "ParameterName=Stamp", "DataType=0x001B", "AccessType=rw", "PDOMapping=1",
+    "[2102]", "ParameterName=Shared", "ObjectType=0x9", "SubNumber=3",
+    "[2102sub0]", "ParameterName=Highest sub-index", "DataType=0x0005", "AccessType=ro",
+    "DefaultValue=2",
+    "[2102sub1]", "ParameterName=Bias", "DataType=0x0002", "AccessType=rw", "PDOMapping=1",
+    "DefaultValue=0x7F",
+    "[2102sub2]", "ParameterName=Total", "DataType=0x0007", "AccessType=rw", "PDOMapping=1",
+    "DefaultValue=010",
+]
+EDS = ("\r\n".join(EDS_LINES) + "\r\n").encode()
+
+
+def eds_line(text):
+    return EDS_LINES.index(text) + 1
+
+
 def bad_program(name, data, message):
     return case("refused: " + name,
                 run("vmmsim", "x.elf", "counter.usr", stdout=("x.elf: error: %s\n" % message).encode(),
@@ -187,6 +214,27 @@ CASES = [
     case("the version stamp is not compared",
          run("vmmsim", "counter.elf", "x.usr", stdout=matches(summary(1))),
          given={"counter.elf": ELF, "x.usr": patched(IMAGE, 5, b"\x07")}),
+
+    # Starting values from the description's DefaultValues, with node-ID 5: setpoint -20, gain
+    # 5 + 2, bias 127, total 8; so level = -20 * 7 + 127, total 8 + 7, InOut.level -13 / 2.
+    case("--eds: inputs and in-/outputs start from the DefaultValues",
+         run("vmmsim", "--eds", "counter.eds", "--node-id", "5", "--trace", "t.csv",
+             "counter.elf", "counter.usr",
+             stdout=matches(re.escape(
+                 "counter.eds:%d: warning: 0x2100:03 (In.stamp) has no DefaultValue: it starts "
+                 "from 0\n"
+                 "counter.eds: warning: 0x2102:03 (InOut.level) is not in the description: it "
+                 "starts from 0\n" % eds_line("[2100sub3]")) + summary(1))),
+         given=dict(COUNTER, **{"counter.eds": EDS}),
+         after={"t.csv": TRACE.splitlines(True)[0] + b"0,-20,7,0,-13,1,0,127,15,-6\n"}),
+    case("--eds: a DefaultValue that does not fit is an error at its line",
+         run("vmmsim", "--eds", "counter.eds", "--node-id", "127", "counter.elf", "counter.usr",
+             code=1, stdout=("counter.eds:%d: error: DefaultValue $NODEID+0x81 of 0x2100:02 "
+                             "(In.gain) does not fit the variable's type (0 to 255)\n"
+                             % eds_line("DefaultValue=$nodeid+2")).encode()),
+         given=dict(COUNTER, **{"counter.eds": EDS.replace(b"$nodeid+2", b"$NODEID+0x81")})),
+    usage("a node-ID out of range", ["--node-id", "128", "counter.elf", "counter.usr"],
+          "--node-id: Value 128 not in range 1 to 127"),
 
     # Each fault kind, at the user's line, with the trace so far kept.
     case("fault: a null pointer write lands in code",
