@@ -1,5 +1,6 @@
 #include "declaration_files.h"
 
+#include "direction_traits.h"
 #include "host_path.h"
 #include "messages.h"
 #include "text_file.h"
@@ -13,7 +14,7 @@ constexpr std::string_view kContentMarker = "/*CONTENT*/";
 void appendDeclaration(const DirectionTraits& traits, const DirectionAccumulator& accumulator,
                        std::string* block) {
   *block += "typedef PACKED(struct{\n";
-  for (const MapStatement& statement : accumulator.statements) {
+  for (const statement::MapStatement& statement : accumulator.statements) {
     *block += statement.typeWord;
     *block += ' ';
     *block += statement.name;
@@ -36,7 +37,7 @@ void appendPlacement(const DirectionTraits& traits, std::string* block) {
   *block += traits.variable;
   *block += ';';
   // The in-/output line has no newline of its own: the rest of the marker's line ends it.
-  if (traits.direction != Direction::inOut) *block += '\n';
+  if (traits.direction != statement::Direction::inOut) *block += '\n';
 }
 
 // One skeleton to one generated file.
@@ -85,7 +86,7 @@ std::string declarationBlock(const Accumulators& accumulators) {
   std::string block;
   for (const DirectionTraits& traits : kDirections) {
     const DirectionAccumulator& accumulator = accumulatorOf(accumulators, traits.direction);
-    if (accumulator.count > 0) appendDeclaration(traits, accumulator, &block);
+    if (!accumulator.statements.empty()) appendDeclaration(traits, accumulator, &block);
   }
   return block;
 }
@@ -93,7 +94,8 @@ std::string declarationBlock(const Accumulators& accumulators) {
 std::string placementBlock(const Accumulators& accumulators) {
   std::string block;
   for (const DirectionTraits& traits : kDirections) {
-    if (accumulatorOf(accumulators, traits.direction).count > 0) appendPlacement(traits, &block);
+    if (!accumulatorOf(accumulators, traits.direction).statements.empty())
+      appendPlacement(traits, &block);
   }
   return block;
 }

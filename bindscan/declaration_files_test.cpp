@@ -25,8 +25,9 @@ TEST(FillSkeleton, MarkerWrittenAnotherWayIsNoMarker) {
   }
 }
 
-MapStatement statementOf(Direction direction, const std::string& type, const std::string& name) {
-  MapStatement statement;
+statement::MapStatement statementOf(statement::Direction direction, const std::string& type,
+                                    const std::string& name) {
+  statement::MapStatement statement;
   statement.direction = direction;
   statement.typeWord = type;
   statement.name = name;
@@ -35,9 +36,9 @@ MapStatement statementOf(Direction direction, const std::string& type, const std
 
 TEST(Blocks, OnlyDirectionsWithStatementsInFixedOrder) {
   Accumulators accumulators;
-  accumulate(accumulators, statementOf(Direction::inOut, "U32", "counter"));
-  accumulate(accumulators, statementOf(Direction::input, "U16", "speed"));
-  accumulate(accumulators, statementOf(Direction::input, "S08", "mode"));
+  accumulate(accumulators, statementOf(statement::Direction::inOut, "U32", "counter"), 1);
+  accumulate(accumulators, statementOf(statement::Direction::input, "U16", "speed"), 1);
+  accumulate(accumulators, statementOf(statement::Direction::input, "S08", "mode"), 1);
 
   EXPECT_EQ(declarationBlock(accumulators),
             "typedef PACKED(struct{\nU16 speed;\nS08 mode;\n}) in_type;\nextern in_type In;\n\n"
@@ -51,7 +52,7 @@ TEST(Blocks, OnlyDirectionsWithStatementsInFixedOrder) {
 
 TEST(Blocks, OutputsOnly) {
   Accumulators accumulators;
-  accumulate(accumulators, statementOf(Direction::output, "U16", "a"));
+  accumulate(accumulators, statementOf(statement::Direction::output, "U16", "a"), 1);
   EXPECT_EQ(declarationBlock(accumulators),
             "typedef PACKED(struct{\nU16 a;\n}) out_type;\nextern out_type Out;\n\n");
   EXPECT_EQ(placementBlock(accumulators), "out_type __attribute__((section(\".outputs\"))) Out;\n");

@@ -4,17 +4,17 @@
 
 namespace bindscan {
 
-std::int64_t accumulate(Accumulators& accumulators, MapStatement statement) {
-  if (statement.direction == Direction::undefined) return 0;
-  DirectionAccumulator& accumulator = accumulators[directionSlot(statement.direction)];
-  if (accumulator.count < kLimitPerDirection) {
-    accumulator.statements.push_back(std::move(statement));
+void accumulate(Accumulators& accumulators, statement::MapStatement statement, std::int64_t count) {
+  if (statement.direction == statement::Direction::undefined || statement::isPastLimit(count)) {
+    return;
   }
-  return ++accumulator.count;
+  accumulators[statement::directionSlot(statement.direction)].statements.push_back(
+      std::move(statement));
 }
 
-const DirectionAccumulator& accumulatorOf(const Accumulators& accumulators, Direction direction) {
-  return accumulators[directionSlot(direction)];
+const DirectionAccumulator& accumulatorOf(const Accumulators& accumulators,
+                                          statement::Direction direction) {
+  return accumulators[statement::directionSlot(direction)];
 }
 
 }  // namespace bindscan

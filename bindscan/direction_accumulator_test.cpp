@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace bindscan {
 namespace {
 
-MapStatement statementOf(Direction direction, const std::string& name) {
-  MapStatement statement;
+statement::MapStatement statementOf(statement::Direction direction, const std::string& name) {
+  statement::MapStatement statement;
   statement.direction = direction;
   statement.name = name;
   return statement;
@@ -14,32 +16,25 @@ MapStatement statementOf(Direction direction, const std::string& name) {
 
 TEST(Accumulate, EachDirectionKeepsAtMostItsLimit) {
   Accumulators accumulators;
+  statement::DirectionCounts counts;
   for (int n = 1; n <= 40; ++n) {
-    EXPECT_EQ(accumulate(accumulators, statementOf(Direction::output, std::to_string(n))), n);
+    accumulate(accumulators, statementOf(statement::Direction::output, std::to_string(n)),
+               counts.count(statement::Direction::output));
   }
-  const DirectionAccumulator& outputs = accumulatorOf(accumulators, Direction::output);
-  EXPECT_EQ(outputs.count, 40);
-  ASSERT_EQ(outputs.statements.size(), static_cast<std::size_t>(kLimitPerDirection));
+  const DirectionAccumulator& outputs = accumulatorOf(accumulators, statement::Direction::output);
+  ASSERT_EQ(outputs.statements.size(), static_cast<std::size_t>(statement::kLimitPerDirection));
   EXPECT_EQ(outputs.statements.front().name, "1");
   EXPECT_EQ(outputs.statements.back().name, "16");
-  EXPECT_EQ(accumulatorOf(accumulators, Direction::input).count, 0);
-  EXPECT_EQ(accumulatorOf(accumulators, Direction::inOut).count, 0);
+  EXPECT_TRUE(accumulatorOf(accumulators, statement::Direction::input).statements.empty());
+  EXPECT_TRUE(accumulatorOf(accumulators, statement::Direction::inOut).statements.empty());
 }
 
-TEST(Accumulate, UndefinedDirectionIsNotCounted) {
+TEST(Accumulate, UndefinedDirectionIsNotKept) {
   Accumulators accumulators;
-  EXPECT_EQ(accumulate(accumulators, statementOf(Direction::undefined, "x")), 0);
+  accumulate(accumulators, statementOf(statement::Direction::undefined, "x"), 0);
   for (const DirectionAccumulator& accumulator : accumulators) {
-    EXPECT_EQ(accumulator.count, 0);
     EXPECT_TRUE(accumulator.statements.empty());
   }
-}
-
-TEST(Accumulate, CountGoesOnPastThirtyTwoBits) {
-  Accumulators accumulators;
-  accumulators[0].count = 2147483647;
-  EXPECT_EQ(accumulate(accumulators, statementOf(Direction::input, "v")), 2147483648);
-  EXPECT_TRUE(accumulators[0].statements.empty());
 }
 
 }  // namespace

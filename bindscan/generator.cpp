@@ -69,10 +69,10 @@ bool outputsAreFilesOfTheirOwn(const std::string& environmentDirectory,
 
 void printLineFaults(const LineFaults& faults, const std::string& sourceFile) {
   if (faults.readFailed) host::printLine(message::readFailed(sourceFile));
-  for (const StatementFault& fault : faults.statementFaults) {
+  for (const statement::StatementFault& fault : faults.statementFaults) {
     host::printLine(message::statementFault(fault, faults.line, faults.lineNumber));
   }
-  if (faults.pastLimit != Direction::undefined) {
+  if (faults.pastLimit != statement::Direction::undefined) {
     host::printLine(message::limitExceeded(faults.pastLimit, faults.countPastLimit));
   }
 }

@@ -2,10 +2,11 @@
 
 #include <cstdio>
 
+#include "direction_traits.h"
 #include "host_path.h"
 #include "messages.h"
+#include "statement/type_word.h"
 #include "text_file.h"
-#include "type_word.h"
 
 namespace bindscan {
 
@@ -13,10 +14,10 @@ namespace {
 constexpr const char* kFileName = "mapping.txt";
 }
 
-std::string mappingToken(const MapStatement& statement) {
+std::string mappingToken(const statement::MapStatement& statement) {
   char subindex[16];
   std::snprintf(subindex, sizeof subindex, "%.2x", static_cast<unsigned>(statement.subindex));
-  return "$" + statement.index + subindex + lengthCodeOf(statement.widthBits);
+  return "$" + statement.index + subindex + statement::lengthCodeOf(statement.widthBits);
 }
 
 std::string mappingListText(const Accumulators& accumulators) {
@@ -24,7 +25,8 @@ std::string mappingListText(const Accumulators& accumulators) {
   for (const DirectionTraits& traits : kDirections) {
     text += traits.listKeyword;
     text += ';';
-    for (const MapStatement& statement : accumulatorOf(accumulators, traits.direction).statements) {
+    for (const statement::MapStatement& statement :
+         accumulatorOf(accumulators, traits.direction).statements) {
       text += mappingToken(statement);
       text += ';';
     }

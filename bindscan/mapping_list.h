@@ -3,12 +3,12 @@
 #include <string>
 
 #include "direction_accumulator.h"
-#include "statement.h"
+#include "statement/statement.h"
 
 namespace bindscan {
 
 // "$", the index as written, the subindex as two lowercase hex digits, the length code.
-std::string mappingToken(const MapStatement& statement);
+std::string mappingToken(const statement::MapStatement& statement);
 
 // The text of mapping.txt: each direction's keyword and ";", then "TOKEN;" per statement.
 std::string mappingListText(const Accumulators& accumulators);

@@ -5,9 +5,9 @@
 namespace bindscan {
 namespace {
 
-MapStatement statementOf(Direction direction, const std::string& index, std::int32_t subindex,
-                         int widthBits) {
-  MapStatement statement;
+statement::MapStatement statementOf(statement::Direction direction, const std::string& index,
+                                    std::int32_t subindex, int widthBits) {
+  statement::MapStatement statement;
   statement.direction = direction;
   statement.index = index;
   statement.subindex = subindex;
@@ -16,18 +16,18 @@ MapStatement statementOf(Direction direction, const std::string& index, std::int
 }
 
 TEST(MappingToken, IndexAsWrittenSubindexLowercaseHex) {
-  EXPECT_EQ(mappingToken(statementOf(Direction::input, "6040", 0, 16)), "$60400010");
-  EXPECT_EQ(mappingToken(statementOf(Direction::input, "607a", 10, 32)), "$607a0a20");
-  EXPECT_EQ(mappingToken(statementOf(Direction::input, "607A", 254, 64)), "$607Afe40");
-  EXPECT_EQ(mappingToken(statementOf(Direction::input, "A000", 1, 8)), "$A0000108");
+  EXPECT_EQ(mappingToken(statementOf(statement::Direction::input, "6040", 0, 16)), "$60400010");
+  EXPECT_EQ(mappingToken(statementOf(statement::Direction::input, "607a", 10, 32)), "$607a0a20");
+  EXPECT_EQ(mappingToken(statementOf(statement::Direction::input, "607A", 254, 64)), "$607Afe40");
+  EXPECT_EQ(mappingToken(statementOf(statement::Direction::input, "A000", 1, 8)), "$A0000108");
 }
 
 TEST(MappingListText, EverySectionKeywordThenItsTokensInSourceOrder) {
   Accumulators accumulators;
   EXPECT_EQ(mappingListText(accumulators), "in;out;inout;");
-  accumulate(accumulators, statementOf(Direction::inOut, "2402", 0, 8));
-  accumulate(accumulators, statementOf(Direction::input, "6040", 0, 16));
-  accumulate(accumulators, statementOf(Direction::input, "6041", 1, 16));
+  accumulate(accumulators, statementOf(statement::Direction::inOut, "2402", 0, 8), 1);
+  accumulate(accumulators, statementOf(statement::Direction::input, "6040", 0, 16), 1);
+  accumulate(accumulators, statementOf(statement::Direction::input, "6041", 1, 16), 1);
   EXPECT_EQ(mappingListText(accumulators), "in;$60400010;$60410110;out;inout;$24020008;");
 }
 

@@ -75,21 +75,21 @@ std::string subindexOutOfRange(std::string_view subindexText, std::int64_t lineN
                " is not between 0 and 254."});
 }
 
-std::string limitExceeded(Direction direction, std::int64_t count) {
+std::string limitExceeded(statement::Direction direction, std::int64_t count) {
   const std::string current = std::to_string(count);
   switch (direction) {
-    case Direction::input:
+    case statement::Direction::input:
       return join(
           {"Error: maximum number of input-parameters exceeded (maximum is 16). "
            "Current count: ",
            current, ";\n"});
-    case Direction::output:
+    case statement::Direction::output:
       return join(
           {"Error: maximum number of output-parameters exceeded (maximum is 16).. "
            "Current count: ",
            current, ";\n"});
-    case Direction::inOut:
-    case Direction::undefined:
+    case statement::Direction::inOut:
+    case statement::Direction::undefined:
       break;
   }
   return join(
@@ -98,19 +98,19 @@ std::string limitExceeded(Direction direction, std::int64_t count) {
        current, ";\n"});
 }
 
-std::string statementFault(const StatementFault& fault, std::string_view originalLine,
+std::string statementFault(const statement::StatementFault& fault, std::string_view originalLine,
                            std::int64_t lineNumber) {
   const std::string_view part = originalLine.substr(fault.span.offset, fault.span.length);
   switch (fault.kind) {
-    case FaultKind::wrongSyntax:
+    case statement::FaultKind::wrongSyntax:
       break;
-    case FaultKind::undefinedType:
+    case statement::FaultKind::undefinedType:
       return undefinedType(part, lineNumber);
-    case FaultKind::undefinedDirection:
+    case statement::FaultKind::undefinedDirection:
       return undefinedDirection(part, lineNumber);
-    case FaultKind::indexNotFourDigits:
+    case statement::FaultKind::indexNotFourDigits:
       return indexNotFourDigits(part, lineNumber);
-    case FaultKind::subindexOutOfRange:
+    case statement::FaultKind::subindexOutOfRange:
       return subindexOutOfRange(part, lineNumber);
   }
   return wrongSyntax(lineNumber);

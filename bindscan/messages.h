@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "direction.h"
-#include "statement.h"
+#include "statement/direction.h"
+#include "statement/statement.h"
 
 // Every text bindscan prints, each a whole line without its line end. The texts are kept byte for
 // byte, odd spellings included ("occured", "(maximum is 16).." for outputs, the ";\n" that ends the
@@ -40,10 +40,10 @@ std::string undefinedType(std::string_view typeWord, std::int64_t lineNumber);
 std::string undefinedDirection(std::string_view directionWord, std::int64_t lineNumber);
 std::string indexNotFourDigits(std::string_view index, std::int64_t lineNumber);
 std::string subindexOutOfRange(std::string_view subindexText, std::int64_t lineNumber);
-std::string limitExceeded(Direction direction, std::int64_t count);
+std::string limitExceeded(statement::Direction direction, std::int64_t count);
 
-// The message of a fault that parseMapStatement found in the original line.
-std::string statementFault(const StatementFault& fault, std::string_view originalLine,
+// The message of a fault that statement::parseMapStatement found in the original line.
+std::string statementFault(const statement::StatementFault& fault, std::string_view originalLine,
                            std::int64_t lineNumber);
 
 // The skeletons and the generated files, named by their bare name.

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "direction.h"
 #include "direction_accumulator.h"
-#include "statement.h"
+#include "statement/direction.h"
+#include "statement/statement.h"
 
 namespace bindscan {
 
@@ -18,9 +18,9 @@ struct LineFaults {
   std::int64_t lineNumber = 0;
   std::string_view line;    // the line as read, untrimmed; valid until the next line is read
   bool readFailed = false;  // reading the line failed; it is the last one
-  std::vector<StatementFault> statementFaults;
+  std::vector<statement::StatementFault> statementFaults;
   // The direction whose limit the line's statement went past, and its count with it.
-  Direction pastLimit = Direction::undefined;
+  statement::Direction pastLimit = statement::Direction::undefined;
   std::int64_t countPastLimit = 0;
 };
 

@@ -24,11 +24,11 @@ Scanned scan(const std::string& source) {
   std::ostringstream buildCopy;
   scanned.result =
       scanLines(in, buildCopy, scanned.accumulators, [&scanned](const LineFaults& faults) {
-        for (const StatementFault& fault : faults.statementFaults) {
+        for (const statement::StatementFault& fault : faults.statementFaults) {
           scanned.messages.push_back(
               message::statementFault(fault, faults.line, faults.lineNumber));
         }
-        if (faults.pastLimit != Direction::undefined) {
+        if (faults.pastLimit != statement::Direction::undefined) {
           scanned.messages.push_back(
               message::limitExceeded(faults.pastLimit, faults.countPastLimit));
         }
@@ -42,8 +42,8 @@ TEST(ScanLines, NumbersEveryLineAndKeepsRejectedLinesOut) {
   EXPECT_EQ(s.result, ScanResult::faulty);
   EXPECT_EQ(s.messages, std::vector<std::string>{"Error: wrong syntax in line 4."});
   EXPECT_EQ(s.buildCopy, "int a;\n\n//map U16 x as input 0x6040:0\n\n");
-  EXPECT_EQ(s.accumulators[0].count, 1);
-  EXPECT_EQ(s.accumulators[0].statements[0].typeSpan, (TextSpan{5, 3}));
+  ASSERT_EQ(s.accumulators[0].statements.size(), 1u);
+  EXPECT_EQ(s.accumulators[0].statements[0].typeSpan, (statement::TextSpan{5, 3}));
 }
 
 TEST(ScanLines, FaultyStatementsStillReachTheBuildCopyAndTheirDirection) {
@@ -56,8 +56,9 @@ TEST(ScanLines, FaultyStatementsStillReachTheBuildCopyAndTheirDirection) {
                         }));
   EXPECT_EQ(s.buildCopy,
             "//map X speed as output 0x604:300\n//map U16 speed as sideways 0x6040:0\n");
-  EXPECT_EQ(s.accumulators[0].count + s.accumulators[1].count + s.accumulators[2].count, 1);
-  EXPECT_EQ(s.accumulators[1].count, 1);
+  EXPECT_TRUE(s.accumulators[0].statements.empty());
+  EXPECT_EQ(s.accumulators[1].statements.size(), 1u);
+  EXPECT_TRUE(s.accumulators[2].statements.empty());
 }
 
 TEST(ScanLines, LimitFaultFromTheSeventeenthStatementOn) {
@@ -65,10 +66,9 @@ TEST(ScanLines, LimitFaultFromTheSeventeenthStatementOn) {
   for (int n = 0; n < 18; ++n) source += "map U08 v as inout 0x2000:1\n";
   const Scanned s = scan(source);
   EXPECT_EQ(s.messages, (std::vector<std::string>{
-                            message::limitExceeded(Direction::inOut, 17),
-                            message::limitExceeded(Direction::inOut, 18),
+                            message::limitExceeded(statement::Direction::inOut, 17),
+                            message::limitExceeded(statement::Direction::inOut, 18),
                         }));
-  EXPECT_EQ(s.accumulators[2].count, 18);
   EXPECT_EQ(s.accumulators[2].statements.size(), 16u);
 }
 

@@ -2,21 +2,21 @@
 
 #include <fstream>
 
-#include "line_reader.h"
+#include "statement/line_reader.h"
 
 namespace bindscan {
 
 host::IoResult readTextLines(const std::string& path, std::string* text) {
   std::ifstream in(path);
   if (!in.is_open()) return host::IoResult::openFailed;
-  LineReader reader(in);
+  statement::LineReader reader(in);
   std::string_view line;
-  LineRead read = LineRead::end;
-  while ((read = reader.next(&line)) == LineRead::line) {
+  statement::LineRead read = statement::LineRead::end;
+  while ((read = reader.next(&line)) == statement::LineRead::line) {
     *text += line;
     *text += '\n';
   }
-  if (read == LineRead::outOfMemory) return host::IoResult::outOfMemory;
+  if (read == statement::LineRead::outOfMemory) return host::IoResult::outOfMemory;
   return reader.hadReadError() ? host::IoResult::readFailed : host::IoResult::ok;
 }
 

@@ -1,7 +1,7 @@
 # Installation, the VmmTools package that firmware projects find, and the Debian package.
 #
 # Installed layout (below the prefix):
-#   bin/                      bindscan, imgpack, imginfo, mapcheck
+#   bin/                      bindscan, imgpack, imginfo, mapcheck, vmmsim (not on Windows)
 #   share/cmake/VmmTools/     the package config, vmm_program.cmake and its linker script, the
 #                             arm-none-eabi toolchain file
 #   share/vmm_tools/skeletons/ the default skeletons, for vmm_add_program() without ENV_DIR
@@ -17,11 +17,19 @@ endif()
 if(TARGET mapcheck)
   list(APPEND VMM_TOOLS_PROGRAMS mapcheck)
 endif()
+# vmmsim is a Linux program: the Windows build and its ZIP have none.
+if(TARGET vmmsim)
+  list(APPEND VMM_TOOLS_PROGRAMS vmmsim)
+  set(VMM_CONFIG_HAS_VMMSIM TRUE)
+else()
+  set(VMM_CONFIG_HAS_VMMSIM FALSE)
+endif()
 set(VMM_TOOLS_CMAKE_DIR "${CMAKE_INSTALL_DATADIR}/cmake/VmmTools")
 set(VMM_TOOLS_EXAMPLES_DIR "${CMAKE_INSTALL_DATADIR}/vmm_tools/examples")
 set(VMM_TOOLS_SKELETONS_DIR "${CMAKE_INSTALL_DATADIR}/vmm_tools/skeletons")
 set(VMM_TOOLS_MODULE_FILES
   "${PROJECT_SOURCE_DIR}/cmake/vmm_program.cmake"
+  "${PROJECT_SOURCE_DIR}/cmake/vmm_simulation_test.cmake"
   "${PROJECT_SOURCE_DIR}/cmake/vmm_program.ld.in"
   "${PROJECT_SOURCE_DIR}/cmake/vmm_build_source.cmake"
   "${PROJECT_SOURCE_DIR}/cmake/arm_none_eabi_toolchain.cmake")
@@ -41,7 +49,7 @@ write_basic_package_version_file("${PROJECT_BINARY_DIR}/VmmToolsConfigVersion.cm
 function(vmm_tools_installed_config)
   set(VMM_CONFIG_MODULE_DIR "${VMM_TOOLS_CMAKE_DIR}")
   set(VMM_CONFIG_ENV_DIR "${VMM_TOOLS_SKELETONS_DIR}")
-  foreach(tool bindscan imgpack imginfo mapcheck)
+  foreach(tool bindscan imgpack imginfo mapcheck vmmsim)
     string(TOUPPER ${tool} upper)
     if(tool IN_LIST VMM_TOOLS_PROGRAMS)
       set(VMM_CONFIG_${upper} "${CMAKE_INSTALL_BINDIR}/${tool}${CMAKE_EXECUTABLE_SUFFIX}")
@@ -53,7 +61,8 @@ function(vmm_tools_installed_config)
     "${PROJECT_BINARY_DIR}/install/VmmToolsConfig.cmake"
     INSTALL_DESTINATION "${VMM_TOOLS_CMAKE_DIR}"
     PATH_VARS VMM_CONFIG_MODULE_DIR VMM_CONFIG_ENV_DIR
-              VMM_CONFIG_BINDSCAN VMM_CONFIG_IMGPACK VMM_CONFIG_IMGINFO VMM_CONFIG_MAPCHECK)
+              VMM_CONFIG_BINDSCAN VMM_CONFIG_IMGPACK VMM_CONFIG_IMGINFO VMM_CONFIG_MAPCHECK
+              VMM_CONFIG_VMMSIM)
 endfunction()
 vmm_tools_installed_config()
 install(FILES
@@ -67,7 +76,7 @@ function(vmm_tools_build_tree_config)
   set(PACKAGE_INIT "")
   set(PACKAGE_VMM_CONFIG_MODULE_DIR "${PROJECT_SOURCE_DIR}/cmake")
   set(PACKAGE_VMM_CONFIG_ENV_DIR "${PROJECT_SOURCE_DIR}/skeletons")
-  foreach(tool bindscan imgpack imginfo mapcheck)
+  foreach(tool bindscan imgpack imginfo mapcheck vmmsim)
     string(TOUPPER ${tool} upper)
     if(tool IN_LIST VMM_TOOLS_PROGRAMS)
       set(PACKAGE_VMM_CONFIG_${upper} "$<TARGET_FILE:${tool}>")
@@ -102,11 +111,12 @@ set(CPACK_PACKAGE_CONTACT "VMM toolchain maintainers <maintainers@vmm-tools.inva
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
-# The dependencies come from the programs' shared libraries: the C and C++ runtimes only, since
-# Boost.Regex is linked statically (bindscan/CMakeLists.txt).
+# The dependencies come from the programs' shared libraries: the C and C++ runtimes, and vmmsim's
+# emulator, ELF, disassembler and CSV libraries (Boost.Regex is linked statically,
+# statement/CMakeLists.txt).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# What vmm_add_program() needs to build the example.
+# What vmm_add_program() needs to build the example, and gnuplot for vmmsim --plot.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-  "cmake, gcc-arm-none-eabi, libnewlib-arm-none-eabi, libstdc++-arm-none-eabi-newlib")
+  "cmake, gcc-arm-none-eabi, libnewlib-arm-none-eabi, libstdc++-arm-none-eabi-newlib, gnuplot-nox")
 include("${CMAKE_CURRENT_LIST_DIR}/documentation.cmake")
 include(CPack)

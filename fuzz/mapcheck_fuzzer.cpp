@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "direction.h"
 #include "fuzz_support.h"
-#include "line_reader.h"
-#include "line_trim.h"
 #include "object_dictionary.h"
 #include "run.h"
 #include "source_check.h"
-#include "statement.h"
-#include "statement_engine.h"
+#include "statement/direction.h"
+#include "statement/line_reader.h"
+#include "statement/line_trim.h"
+#include "statement/statement.h"
+#include "statement/statement_match.h"
 
 namespace {
 
@@ -77,24 +77,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(mapcheck::checkSource(in, "p.cpp", reference, &diagnostics, nullptr),
           "a string stream reads without error");
 
-  // The source's lines, and where bindscan's parser or the limit finds a fault.
+  // The source's lines, and where the statement parser or the limit finds a fault.
   std::vector<std::size_t> lengths;
   std::set<std::int64_t> faulty;
   std::array<std::int64_t, 3> counts{};
   std::istringstream again(source);
-  bindscan::LineReader reader(again);
+  statement::LineReader reader(again);
   std::string_view line;
-  while (reader.next(&line) == bindscan::LineRead::line) {
+  while (reader.next(&line) == statement::LineRead::line) {
     lengths.push_back(line.size());
     const auto number = static_cast<std::int64_t>(lengths.size());
     std::size_t leading = 0;
-    const std::string_view trimmed = bindscan::trimLine(line, &leading);
-    if (!bindscan::isCandidateLine(trimmed)) continue;
-    const bindscan::ParsedStatement parsed = bindscan::parseMapStatement(trimmed, leading, number);
+    const std::string_view trimmed = statement::trimLine(line, &leading);
+    if (!statement::isCandidateLine(trimmed)) continue;
+    const statement::ParsedStatement parsed =
+        statement::parseMapStatement(trimmed, leading, number);
     if (!parsed.faults.empty()) faulty.insert(number);
-    const bindscan::Direction direction = parsed.statement.direction;
-    if (parsed.isStatement && direction != bindscan::Direction::undefined &&
-        ++counts[bindscan::directionSlot(direction)] > bindscan::kLimitPerDirection) {
+    const statement::Direction direction = parsed.statement.direction;
+    if (parsed.isStatement && direction != statement::Direction::undefined &&
+        ++counts[statement::directionSlot(direction)] > statement::kLimitPerDirection) {
       faulty.insert(number);
     }
   }

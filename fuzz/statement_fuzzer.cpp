@@ -13,13 +13,15 @@
 
 #include "direction_accumulator.h"
 #include "fuzz_support.h"
-#include "line_trim.h"
 #include "mapping_list.h"
-#include "statement.h"
-#include "statement_engine.h"
-#include "statement_linear_match.h"
+#include "statement/direction_count.h"
+#include "statement/line_trim.h"
+#include "statement/statement.h"
+#include "statement/statement_linear_match.h"
+#include "statement/statement_match.h"
 
 using namespace bindscan;
+using namespace statement;
 
 namespace {
 
@@ -132,24 +134,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   // Into empty directions the statement is kept; into full ones it is only counted.
-  Accumulators accumulators;
-  const std::int64_t count = accumulate(accumulators, statement);
+  DirectionCounts counts;
+  const std::int64_t count = counts.count(statement.direction);
   const bool counted = statement.direction != Direction::undefined;
   require(count == (counted ? 1 : 0), "a statement of a defined direction counts once");
+  Accumulators accumulators;
+  accumulate(accumulators, statement, count);
   Accumulators full;
   for (DirectionAccumulator& accumulator : full) {
     accumulator.statements.resize(kLimitPerDirection);
-    accumulator.count = kLimitPerDirection;
   }
-  const std::int64_t pastLimit = accumulate(full, statement);
-  require(pastLimit == (counted ? kLimitPerDirection + 1 : 0),
-          "a statement past the limit is counted like any other");
+  accumulate(full, statement, kLimitPerDirection + 1);
   for (std::size_t slot = 0; slot < accumulators.size(); ++slot) {
     require(full[slot].statements.size() == static_cast<std::size_t>(kLimitPerDirection),
             "a statement past the limit is not kept");
-    require(
-        accumulators[slot].statements.size() == static_cast<std::size_t>(accumulators[slot].count),
-        "a statement within the limit is kept");
+    const bool itsDirection = counted && directionSlot(statement.direction) == slot;
+    require(accumulators[slot].statements.size() == (itsDirection ? 1u : 0u),
+            "a statement within the limit is kept in its direction");
   }
   return 0;
 }

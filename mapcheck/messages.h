@@ -4,8 +4,12 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "eds_messages.h"
+#include "statement/direction.h"
+#include "statement/statement.h"
+#include "statement/type_word.h"
 #include "text_escape.h"
 
 namespace mapcheck {
@@ -52,13 +56,39 @@ namespace msg {
 using od::escapeBytes;
 using od::quoteWord;
 
+// The words of a list, each between separator and before the last one lastSeparator.
+template <typename Words>
+std::string listOf(const Words& words, std::string_view lastSeparator) {
+  std::string list;
+  for (std::size_t n = 0; n < words.size(); ++n) {
+    if (n > 0) list += n + 1 == words.size() ? lastSeparator : ", ";
+    list += words[n];
+  }
+  return list;
+}
+
+inline std::vector<std::string_view> typeWords() {
+  std::vector<std::string_view> words;
+  for (const statement::TypeWord& type : statement::kTypeWords) words.push_back(type.word);
+  return words;
+}
+
+inline std::vector<std::string_view> directionWords() {
+  std::vector<std::string_view> words;
+  for (const statement::DirectionWords& direction : statement::kDirectionWords) {
+    for (const std::string_view word : direction.words) {
+      if (!word.empty()) words.push_back(word);
+    }
+  }
+  return words;
+}
+
 // Map statements. A hint says how to mend what the message names.
 inline constexpr const char* kHintShape =
     "a map statement reads: map TYPE NAME as DIRECTION 0xINDEX:SUBINDEX";
-inline constexpr const char* kHintTypeWords =
-    "the type words are UINT, INT, U32, S32, U16, S16, U08, S08, U64 and S64";
-inline constexpr const char* kHintDirectionWords =
-    "the direction words are input, Input, output, Output, inout, Inout and InOut";
+inline const std::string kHintTypeWords = "the type words are " + listOf(typeWords(), " and ");
+inline const std::string kHintDirectionWords =
+    "the direction words are " + listOf(directionWords(), " and ");
 
 inline constexpr const char* kSyntaxEmpty = "wrong syntax: the map statement is empty";
 inline std::string syntaxNotKeyword(std::string_view word) {
@@ -96,7 +126,8 @@ inline constexpr const char* kHintSubindexDecimal =
 inline std::string syntaxNegativeSubindex(std::string_view subindex) {
   return "wrong syntax: the subindex " + quoteWord(subindex) + " is negative";
 }
-inline constexpr const char* kHintSubindexRange = "the subindex is a decimal number from 0 to 254";
+inline const std::string kHintSubindexRange =
+    "the subindex is a decimal number from 0 to " + std::to_string(statement::kMaxSubindex);
 inline std::string syntaxLetterSubindex(std::string_view subindex) {
   return "wrong syntax: the subindex " + quoteWord(subindex) + " is not decimal";
 }
@@ -145,8 +176,7 @@ inline constexpr const char* kHintGapInType =
 inline constexpr const char* kHintNameInType =
     "the name is empty: a second white-space character before 'as' shifted the name into the "
     "type; separate the words by one blank";
-inline constexpr const char* kHintTypeOneWord =
-    "the type is one word: UINT, INT, U32, S32, U16, S16, U08, S08, U64 or S64";
+inline const std::string kHintTypeOneWord = "the type is one word: " + listOf(typeWords(), " or ");
 inline std::string hintSwapped(std::string_view name) {
   return "type and name are swapped: " + quoteWord(name) + " is a type word";
 }
@@ -177,13 +207,16 @@ inline std::string hintIndexZeros(const std::string& index) {
 }
 inline constexpr const char* kHintIndexSixteenBits = "an index has 16 bits: four hex digits";
 inline std::string subindexRange(std::string_view subindex) {
-  return "subindex " + quoteWord(subindex) + " is not between 0 and 254";
+  return "subindex " + quoteWord(subindex) + " is not between 0 and " +
+         std::to_string(statement::kMaxSubindex);
 }
 inline std::string tooManyStatements(const char* direction, std::int64_t count) {
   return "this is " + std::string(direction) + " statement " + std::to_string(count) +
-         ", past the limit of 16 per direction";
+         ", past the limit of " + std::to_string(statement::kLimitPerDirection) + " per direction";
 }
-inline constexpr const char* kHintTooMany = "bindscan maps at most 16 statements of each direction";
+inline const std::string kHintTooMany = "bindscan maps at most " +
+                                        std::to_string(statement::kLimitPerDirection) +
+                                        " statements of each direction";
 inline std::string nameNotIdentifier(std::string_view name) {
   return "name " + quoteWord(name) + " is not a C++ identifier";
 }

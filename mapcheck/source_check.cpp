@@ -3,20 +3,16 @@
 #include <utility>
 
 #include "dictionary_check.h"
-#include "direction.h"
 #include "identifier.h"
-#include "line_reader.h"
-#include "line_trim.h"
 #include "messages.h"
-#include "statement.h"
-#include "statement_engine.h"
+#include "statement/direction.h"
 #include "statement_hint.h"
 
 namespace mapcheck {
 
 namespace {
 
-std::int64_t columnOf(const bindscan::TextSpan& span) {
+std::int64_t columnOf(const statement::TextSpan& span) {
   return static_cast<std::int64_t>(span.offset) + 1;
 }
 
@@ -28,9 +24,9 @@ std::uint16_t hexValue(const std::string& digits) {
   return static_cast<std::uint16_t>(value);
 }
 
+// Its first word, from a literal: the text ends with a zero byte.
 const char* directionName(int slot) {
-  static const char* const kNames[] = {"input", "output", "inout"};
-  return kNames[slot];
+  return statement::kDirectionWords[static_cast<std::size_t>(slot)].words[0].data();
 }
 
 Diagnostic errorAt(const Location& location, const char* code, std::string message,
@@ -41,36 +37,36 @@ Diagnostic errorAt(const Location& location, const char* code, std::string messa
 }
 
 // bindscan's faults of the line, each with its word, column and hint.
-void reportParserFaults(const bindscan::ParsedStatement& parsed, std::string_view trimmed,
+void reportParserFaults(const statement::ParsedStatement& parsed, std::string_view trimmed,
                         const Location& lineStart, Diagnostics* found) {
-  const bindscan::MapStatement& statement = parsed.statement;
+  const statement::MapStatement& statement = parsed.statement;
   auto at = [&lineStart](std::int64_t column) {
     return Location{lineStart.file, lineStart.line, column};
   };
-  for (const bindscan::StatementFault& fault : parsed.faults) {
+  for (const statement::StatementFault& fault : parsed.faults) {
     const Location place = at(columnOf(fault.span));
     switch (fault.kind) {
-      case bindscan::FaultKind::wrongSyntax: {
+      case statement::FaultKind::wrongSyntax: {
         const SyntaxFinding finding = diagnoseWrongSyntax(trimmed);
         found->push_back(errorAt(at(lineStart.column + static_cast<std::int64_t>(finding.offset)),
                                  code::kWrongSyntax, finding.message, finding.hint));
         break;
       }
-      case bindscan::FaultKind::undefinedType:
+      case statement::FaultKind::undefinedType:
         found->push_back(errorAt(place, code::kUndefinedType,
                                  msg::undefinedType(statement.typeWord),
                                  undefinedTypeHint(statement.typeWord, statement.name)));
         break;
-      case bindscan::FaultKind::undefinedDirection:
+      case statement::FaultKind::undefinedDirection:
         found->push_back(errorAt(place, code::kUndefinedDirection,
                                  msg::undefinedDirection(statement.directionWord),
                                  undefinedDirectionHint(statement.directionWord)));
         break;
-      case bindscan::FaultKind::indexNotFourDigits:
+      case statement::FaultKind::indexNotFourDigits:
         found->push_back(errorAt(place, code::kIndexLength, msg::indexLength(statement.index),
                                  indexLengthHint(statement.index)));
         break;
-      case bindscan::FaultKind::subindexOutOfRange:
+      case statement::FaultKind::subindexOutOfRange:
         found->push_back(errorAt(place, code::kSubindexRange,
                                  msg::subindexRange(statement.subindexText),
                                  subindexRangeHint(statement.subindexText)));
@@ -80,7 +76,8 @@ void reportParserFaults(const bindscan::ParsedStatement& parsed, std::string_vie
 }
 
 // The name must declare exactly one member of the generated structure.
-void checkName(const bindscan::MapStatement& statement, const Location& place, Diagnostics* found) {
+void checkName(const statement::MapStatement& statement, const Location& place,
+               Diagnostics* found) {
   if (statement.name.empty()) return;  // the type's fault already tells why
   if (isKeyword(statement.name)) {
     found->push_back(errorAt(place, code::kNameIsKeyword, msg::nameIsKeyword(statement.name),
@@ -119,12 +116,12 @@ void markComment(LineContext context, const Location& opened, bool isStatement,
 SourceChecker::SourceChecker(std::string file, DictionaryRef dictionary)
     : file_(std::move(file)), dictionary_(std::move(dictionary)) {}
 
-void SourceChecker::checkLine(std::string_view line, std::int64_t lineNumber,
-                              Diagnostics* diagnostics, std::vector<StatementRecord>* records) {
-  std::size_t leading = 0;
-  const std::string_view trimmed = bindscan::trimLine(line, &leading);
-  const std::int64_t firstColumn = static_cast<std::int64_t>(leading) + 1;
-  if (!bindscan::isCandidateLine(trimmed)) {
+void SourceChecker::checkLine(const statement::ScannedLine& line, Diagnostics* diagnostics,
+                              std::vector<StatementRecord>* records) {
+  const std::string_view trimmed = line.trimmed;
+  const std::int64_t lineNumber = line.number;
+  const std::int64_t firstColumn = static_cast<std::int64_t>(line.leading) + 1;
+  if (!line.candidate) {
     lexer_.feed(trimmed, lineNumber, firstColumn);
     return;
   }
@@ -132,14 +129,13 @@ void SourceChecker::checkLine(std::string_view line, std::int64_t lineNumber,
   const LineContext context = lexer_.context();
   const Location opened{file_, lexer_.openedLine(), lexer_.openedColumn()};
   const Location lineStart{file_, lineNumber, firstColumn};
-  const bindscan::ParsedStatement parsed =
-      bindscan::parseMapStatement(trimmed, leading, lineNumber);
+  const statement::ParsedStatement& parsed = line.parsed;
   Diagnostics found;
   reportParserFaults(parsed, trimmed, lineStart, &found);
   if (parsed.isStatement) {
-    const bindscan::MapStatement& statement = parsed.statement;
+    const statement::MapStatement& statement = parsed.statement;
     checkName(statement, {file_, lineNumber, columnOf(statement.nameSpan)}, &found);
-    std::optional<ResolvedObject> resolved = checkMapping(statement, &found);
+    std::optional<ResolvedObject> resolved = checkMapping(line, &found);
     if (records) {
       StatementRecord record;
       record.location = lineStart;
@@ -165,23 +161,25 @@ void SourceChecker::checkLine(std::string_view line, std::int64_t lineNumber,
   }
 }
 
-std::optional<ResolvedObject> SourceChecker::checkMapping(const bindscan::MapStatement& statement,
+std::optional<ResolvedObject> SourceChecker::checkMapping(const statement::ScannedLine& line,
                                                           Diagnostics* found) {
+  const statement::MapStatement& statement = line.parsed.statement;
   const std::int64_t lineNumber = statement.lineNumber;
   auto at = [&](std::int64_t column) { return Location{file_, lineNumber, column}; };
   const bool indexUsable =
-      statement.index.size() == 4 && statement.subindex <= bindscan::kMaxSubindex;
+      statement.index.size() == 4 && statement.subindex <= statement::kMaxSubindex;
   const std::uint16_t index = indexUsable ? hexValue(statement.index) : 0;
   const auto subindex = static_cast<std::uint8_t>(indexUsable ? statement.subindex : 0);
 
   // Like bindscan, count every statement of a defined direction, a faulty one too.
-  if (statement.direction != bindscan::Direction::undefined) {
-    const std::size_t slot = bindscan::directionSlot(statement.direction);
+  if (statement.direction != statement::Direction::undefined) {
+    const std::size_t slot = statement::directionSlot(statement.direction);
     const int direction = static_cast<int>(slot);
-    if (++counts_[slot] > bindscan::kLimitPerDirection) {
-      found->push_back(errorAt(at(columnOf(statement.directionSpan)), code::kTooManyStatements,
-                               msg::tooManyStatements(directionName(direction), counts_[slot]),
-                               msg::kHintTooMany));
+    if (line.isPastLimit()) {
+      found->push_back(
+          errorAt(at(columnOf(statement.directionSpan)), code::kTooManyStatements,
+                  msg::tooManyStatements(directionName(direction), line.directionCount),
+                  msg::kHintTooMany));
     }
     const std::int64_t nameColumn = columnOf(statement.nameSpan);
     if (!statement.name.empty()) {
@@ -229,10 +227,10 @@ std::optional<ResolvedObject> SourceChecker::checkMapping(const bindscan::MapSta
     mapped.subindexColumn = columnOf(statement.subindexSpan);
     mapped.typeWord = statement.typeWord;
     mapped.widthBits = statement.widthBits;
-    mapped.reads = statement.direction == bindscan::Direction::input ||
-                   statement.direction == bindscan::Direction::inOut;
-    mapped.writes = statement.direction == bindscan::Direction::output ||
-                    statement.direction == bindscan::Direction::inOut;
+    if (statement.direction != statement::Direction::undefined) {
+      mapped.reads = statement::wordsOf(statement.direction).reads;
+      mapped.writes = statement::wordsOf(statement.direction).writes;
+    }
     mapped.index = index;
     mapped.subindex = subindex;
     mapped.subindexText = statement.subindexText;
@@ -245,19 +243,17 @@ bool checkSource(std::istream& in, const std::string& file, const DictionaryRef&
                  Diagnostics* diagnostics, std::vector<StatementRecord>* records,
                  const std::function<void()>& drain) {
   SourceChecker checker(file, dictionary);
-  bindscan::LineReader reader(in);
-  std::string_view line;
-  std::int64_t lineNumber = 0;
+  statement::StatementScan scan(in);
+  statement::ScannedLine line;
   for (;;) {
-    const bindscan::LineRead read = reader.next(&line);
-    if (read == bindscan::LineRead::end) break;
-    if (read == bindscan::LineRead::outOfMemory) return false;
-    ++lineNumber;
-    if (reader.hadReadError()) return false;
-    checker.checkLine(line, lineNumber, diagnostics, records);
+    const statement::LineRead read = scan.next(&line);
+    if (read == statement::LineRead::end) break;
+    if (read == statement::LineRead::outOfMemory) return false;
+    if (scan.hadReadError()) return false;
+    checker.checkLine(line, diagnostics, records);
     if (drain && !diagnostics->empty()) drain();
   }
-  return !reader.hadReadError();
+  return !scan.hadReadError();
 }
 
 }  // namespace mapcheck

@@ -13,7 +13,8 @@
 #include "diagnostic.h"
 #include "object_dictionary.h"
 #include "source_lexer.h"
-#include "statement.h"
+#include "statement/statement.h"
+#include "statement/statement_scan.h"
 #include "statement_record.h"
 
 namespace mapcheck {
@@ -31,14 +32,14 @@ class SourceChecker {
  public:
   SourceChecker(std::string file, DictionaryRef dictionary);
 
-  // One line as read, untrimmed. Statement records are kept only when records is given.
-  void checkLine(std::string_view line, std::int64_t lineNumber, Diagnostics* diagnostics,
+  // One line as the scan gives it. Statement records are kept only when records is given.
+  void checkLine(const statement::ScannedLine& line, Diagnostics* diagnostics,
                  std::vector<StatementRecord>* records);
 
  private:
   // The limit, duplicate names and objects, and the dictionary: what depends on the statements
   // before. Returns the object the statement resolved to.
-  std::optional<ResolvedObject> checkMapping(const bindscan::MapStatement& statement,
+  std::optional<ResolvedObject> checkMapping(const statement::ScannedLine& line,
                                              Diagnostics* found);
 
   struct Place {
@@ -50,7 +51,6 @@ class SourceChecker {
   std::string file_;
   DictionaryRef dictionary_;
   SourceLexer lexer_;
-  std::array<std::int64_t, 3> counts_{};
   std::array<std::unordered_map<std::string, Place>, 3> names_;
   std::unordered_map<std::uint32_t, Place> objects_;
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "messages.h"
+#include "statement/type_word.h"
 
 namespace mapcheck {
 
@@ -52,15 +53,7 @@ bool hasGap(std::string_view text) {
   return false;
 }
 
-constexpr std::string_view kTypeWords[] = {"UINT", "INT", "U32", "S32", "U16",
-                                           "S16",  "U08", "S08", "U64", "S64"};
-
-bool isTypeWord(std::string_view word) {
-  for (const std::string_view type : kTypeWords) {
-    if (word == type) return true;
-  }
-  return false;
-}
+bool isTypeWord(std::string_view word) { return statement::widthOfTypeWord(word) != 0; }
 
 // The value of hex digits, or -1 when there are none, others, or more than a byte holds.
 long hexByteValue(std::string_view digits) {
@@ -192,8 +185,8 @@ std::string undefinedTypeHint(std::string_view typeText, std::string_view nameTe
   if (hasGap(typeText)) return msg::kHintTypeOneWord;
   if (isTypeWord(nameText)) return msg::hintSwapped(nameText);
   const std::string lower = lowerCase(typeText);
-  for (const std::string_view type : kTypeWords) {
-    if (lower == lowerCase(type)) return msg::hintTypeCase(type);
+  for (const statement::TypeWord& type : statement::kTypeWords) {
+    if (lower == lowerCase(type.word)) return msg::hintTypeCase(type.word);
   }
   if (lower == "u8" || lower == "s8") {
     return msg::hintTypeCase(lower == "u8" ? "U08" : "S08");

@@ -30,7 +30,7 @@ CROSS_TOOLS = ("arm-none-eabi-g++", "arm-none-eabi-objcopy", "arm-none-eabi-read
 READELF = "arm-none-eabi-readelf"
 EXAMPLE_VERSION = 2  # the example's VMM_VERSION
 BANNER = "bindscan v0.97"
-PROGRAMS = ("bindscan", "imgpack", "imginfo", "mapcheck")
+PROGRAMS = ("bindscan", "imgpack", "imginfo", "mapcheck", "vmmsim")
 
 
 def sub_build_environment():
@@ -97,6 +97,17 @@ def case_example(firmware, work):
     check(used == set(firmware_checks.WIDTH_BITS),
           "the example leaves out type words %s" % (set(firmware_checks.WIDTH_BITS) - used))
     check_json_listing(firmware, work + "/motor.usr", work + "/motor_mapping/mapping.txt")
+    # The example's scenario runs on the emulated core through ctest where the tools have vmmsim,
+    # and is reported as not run where they have none.
+    has_vmmsim = os.path.exists(firmware.args.tools_build + "/vmmsim/vmmsim")
+    code, output = firmware.run(["ctest", "--test-dir", work, "--output-on-failure"],
+                                expect_success=False)
+    if has_vmmsim:
+        check(code == 0 and "100% tests passed, 0 tests failed out of 1" in output,
+              "the example's scenario does not pass:\n" + output)
+    else:
+        check(code == 0 and "motor_scenario" in output and "Disabled" in output,
+              "the example's scenario is not added as disabled:\n" + output)
 
 
 def text_from_json(document):
@@ -496,6 +507,10 @@ def case_deb(firmware, work):
     check("libc6" in fields["Depends"], "no library dependencies: %s" % fields["Depends"])
     check("boost" not in fields["Depends"], "Boost among the dependencies: %s" % fields["Depends"])
     check("gcc-arm-none-eabi" in fields["Recommends"], "the cross compiler is not recommended")
+    if os.path.exists(firmware.args.tools_build + "/vmmsim/vmmsim"):
+        check("gnuplot-nox" in fields["Recommends"], "gnuplot is not recommended")
+        for library in ("libunicorn", "libelf", "libcsv"):
+            check(library in fields["Depends"], "%s is not a dependency" % library)
     check(re.fullmatch(r"[^<>]+ <[^@<>\s]+@[^@<>\s]+>", fields["Maintainer"]),
           "no name and address in Maintainer: %s" % fields["Maintainer"])
     _, contents = firmware.run(["dpkg-deb", "--contents", packages[0]])

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "direction.h"
+#include "statement/direction.h"
 
-namespace bindscan {
+namespace statement {
 
 // Where a part of a statement stands in the original, untrimmed source line.
 struct TextSpan {
@@ -72,4 +72,4 @@ ParsedStatement parseMapStatement(std::string_view trimmedLine, std::size_t lead
 // The subindex text's decimal value; empty gives 0, values beyond 32 bits give 2147483647.
 std::int32_t subindexValueOf(std::string_view subindexText);
 
-}  // namespace bindscan
+}  // namespace statement

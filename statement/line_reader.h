@@ -6,7 +6,7 @@
 #include <memory>
 #include <string_view>
 
-namespace bindscan {
+namespace statement {
 
 // What a read of the next line gave.
 enum class LineRead {
@@ -44,4 +44,4 @@ class LineReader {
   bool outOfMemory_ = false;
 };
 
-}  // namespace bindscan
+}  // namespace statement

@@ -1,4 +1,4 @@
-#include "statement_linear_match.h"
+#include "statement/statement_linear_match.h"
 
 #include <array>
 #include <boost/regex.hpp>
@@ -25,7 +25,7 @@
 // - Each S+ between them then takes as much of its run as still leaves those positions
 //   reachable.
 
-namespace bindscan {
+namespace statement {
 
 namespace {
 
@@ -140,4 +140,4 @@ StatementSpans splitStatement(std::string_view line, const StatementFrame& frame
   return spans;
 }
 
-}  // namespace bindscan
+}  // namespace statement

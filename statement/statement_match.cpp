@@ -1,11 +1,11 @@
-#include "statement_engine.h"
+#include "statement/statement_match.h"
 
 #include <algorithm>
 #include <boost/regex.hpp>
 #include <exception>
 #include <optional>
 
-namespace bindscan {
+namespace statement {
 
 const char* const kCoarsePattern = "^[[:s:]]*(Map|map).*$";
 const char* const kStatementPattern =
@@ -63,4 +63,4 @@ bool matchStatement(std::string_view line, StatementSpans* spans) {
   return true;
 }
 
-}  // namespace bindscan
+}  // namespace statement

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "statement_linear_match.h"
+#include "statement/statement_linear_match.h"
 
-namespace bindscan {
+namespace statement {
 
 // The patterns, as regular expressions in Perl syntax.
 extern const char* const kCoarsePattern;
@@ -19,4 +19,4 @@ bool matchStatement(std::string_view line, StatementSpans* spans);
 // True when the trimmed line is a candidate for a map statement: the coarse pattern.
 bool isCandidateLine(std::string_view trimmedLine);
 
-}  // namespace bindscan
+}  // namespace statement

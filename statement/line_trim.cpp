@@ -1,9 +1,9 @@
-#include "line_trim.h"
+#include "statement/line_trim.h"
 
 #include <boost/algorithm/string/trim.hpp>
 #include <boost/range/iterator_range_core.hpp>
 
-namespace bindscan {
+namespace statement {
 
 namespace {
 
@@ -23,4 +23,4 @@ std::string_view trimLine(std::string_view line, std::size_t* leading) {
   return line.substr(*leading, static_cast<std::size_t>(trimmed.size()));
 }
 
-}  // namespace bindscan
+}  // namespace statement

@@ -1,11 +1,11 @@
-#include "statement_engine.h"
+#include "statement/statement_match.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace bindscan {
+namespace statement {
 namespace {
 
 // The groups as a list, or an empty list when the line does not match.
@@ -94,4 +94,4 @@ TEST(IsCandidateLine, KeywordAfterOptionalWhiteSpace) {
   }
 }
 
-}  // namespace bindscan
+}  // namespace statement

@@ -1,11 +1,11 @@
-#include "line_trim.h"
+#include "statement/line_trim.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace bindscan {
+namespace statement {
 namespace {
 
 TEST(TrimLine, TheSixWhiteSpaceBytesOnBothSides) {
@@ -33,4 +33,4 @@ TEST(TrimLine, TheSixWhiteSpaceBytesOnBothSides) {
 }
 
 }  // namespace
-}  // namespace bindscan
+}  // namespace statement

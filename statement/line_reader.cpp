@@ -1,8 +1,8 @@
-#include "line_reader.h"
+#include "statement/line_reader.h"
 
 #include <limits>
 
-namespace bindscan {
+namespace statement {
 
 namespace {
 constexpr std::size_t kFirstCapacity = 4096;
@@ -53,4 +53,4 @@ LineRead LineReader::next(std::string_view* line) {
   return LineRead::line;
 }
 
-}  // namespace bindscan
+}  // namespace statement

@@ -1,11 +1,11 @@
-#include "type_word.h"
+#include "statement/type_word.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace bindscan {
+namespace statement {
 namespace {
 
 TEST(WidthOfTypeWord, TypeWordsAndNearMisses) {
@@ -25,4 +25,4 @@ TEST(LengthCodeOf, TwoHexDigits) {
 }
 
 }  // namespace
-}  // namespace bindscan
+}  // namespace statement

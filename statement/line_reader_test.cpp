@@ -1,4 +1,4 @@
-#include "line_reader.h"
+#include "statement/line_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace bindscan {
+namespace statement {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -91,4 +91,4 @@ TEST(LineReader, AReadErrorEndsTheReadingAfterTheLineItBroke) {
 }
 
 }  // namespace
-}  // namespace bindscan
+}  // namespace statement

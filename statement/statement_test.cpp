@@ -1,13 +1,13 @@
-#include "statement.h"
+#include "statement/statement.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "line_trim.h"
+#include "statement/line_trim.h"
 
-namespace bindscan {
+namespace statement {
 namespace {
 
 // Parses a line as the scan does: trimmed first, the spans then in the untrimmed line.
@@ -93,4 +93,4 @@ TEST(SubindexValueOf, DecimalWithSaturation) {
 }
 
 }  // namespace
-}  // namespace bindscan
+}  // namespace statement

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-namespace bindscan {
+namespace statement {
 
 // A half-open byte range [begin, end) of a line.
 struct Span {
@@ -50,4 +50,4 @@ StatementSpans splitStatement(std::string_view line, const StatementFrame& frame
 // The coarse pattern, exactly: optional white space, then "Map" or "map".
 bool beginsWithKeyword(std::string_view line);
 
-}  // namespace bindscan
+}  // namespace statement

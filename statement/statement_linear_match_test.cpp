@@ -1,4 +1,4 @@
-#include "statement_linear_match.h"
+#include "statement/statement_linear_match.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "statement_engine.h"
+#include "statement/statement_match.h"
 
-namespace bindscan {
+namespace statement {
 namespace {
 
 // What the regular expression engine makes of a line, as the reference.
@@ -265,4 +265,4 @@ TEST(BeginsWithKeyword, LeadingWhiteSpaceThenKeyword) {
   }
 }
 
-}  // namespace bindscan
+}  // namespace statement

@@ -1,11 +1,11 @@
-#include "statement.h"
+#include "statement/statement.h"
 
 #include <limits>
 
-#include "statement_engine.h"
-#include "type_word.h"
+#include "statement/statement_match.h"
+#include "statement/type_word.h"
 
-namespace bindscan {
+namespace statement {
 
 namespace {
 
@@ -71,4 +71,4 @@ ParsedStatement parseMapStatement(std::string_view trimmedLine, std::size_t lead
   return parsed;
 }
 
-}  // namespace bindscan
+}  // namespace statement

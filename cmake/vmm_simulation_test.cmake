@@ -1,0 +1,81 @@
+# vmm_add_simulation_test(): a ctest test that runs a program built by vmm_add_program() on the
+# host's emulated controller core (vmmsim), cycle by cycle, against a stimulus and expectations
+# kept beside its source. Brought in by find_package(VmmTools); the project needs
+# enable_testing().
+#
+#   vmm_add_simulation_test(<test>
+#     PROGRAM <program>      a target of vmm_add_program(): its ELF and packed image are run
+#     [STIMULUS <file.csv>]  the inputs per cycle (vmmsim --stimulus)
+#     [EXPECT <file.csv>]    the values to check after their cycles (vmmsim --expect)
+#     [CYCLES <n>]           the cycles to run (default: one past the last the files name)
+#     [EDS <file.eds>]       inputs start from the objects' DefaultValue
+#     [NODE_ID <n>]          the node-ID for $NODEID in those values (default 1)
+#     [BUDGET <n>]           instructions a cycle may take (default 1000000)
+#     [STACK <bytes>]        the stack's size (default 8192)
+#     [TRACE <file.csv>])    keeps the trace, e.g. to look at a failed run
+#
+# At least one of STIMULUS and EXPECT is required. Input files are relative to
+# CMAKE_CURRENT_SOURCE_DIR, the trace to CMAKE_CURRENT_BINARY_DIR. The test shows every mismatch
+# in its output and fails on any. Where the tools have no vmmsim (Windows), the test is added
+# but disabled, so that the project still configures and ctest reports it as not run.
+
+include_guard(GLOBAL)
+
+function(vmm_add_simulation_test test)
+  cmake_parse_arguments(PARSE_ARGV 1 arg ""
+    "PROGRAM;STIMULUS;EXPECT;CYCLES;EDS;NODE_ID;BUDGET;STACK;TRACE" "")
+  if(arg_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR
+      "vmm_add_simulation_test(${test}): unknown arguments ${arg_UNPARSED_ARGUMENTS}")
+  endif()
+  if(NOT arg_PROGRAM)
+    message(FATAL_ERROR "vmm_add_simulation_test(${test}): PROGRAM is required")
+  endif()
+  if(NOT TARGET ${arg_PROGRAM})
+    message(FATAL_ERROR "vmm_add_simulation_test(${test}): ${arg_PROGRAM} is no target; "
+      "call vmm_add_program(${arg_PROGRAM} ...) first")
+  endif()
+  if(NOT arg_STIMULUS AND NOT arg_EXPECT)
+    message(FATAL_ERROR "vmm_add_simulation_test(${test}): give STIMULUS, EXPECT or both")
+  endif()
+  foreach(number CYCLES NODE_ID BUDGET STACK)
+    if(DEFINED arg_${number} AND NOT arg_${number} MATCHES "^[0-9]+$")
+      message(FATAL_ERROR
+        "vmm_add_simulation_test(${test}): ${number} must be a number, not '${arg_${number}}'")
+    endif()
+  endforeach()
+
+  set(arguments)
+  foreach(option STIMULUS EXPECT EDS)
+    if(arg_${option})
+      get_filename_component(file "${arg_${option}}" ABSOLUTE
+        BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+      if(NOT EXISTS "${file}")
+        message(FATAL_ERROR "vmm_add_simulation_test(${test}): ${file} does not exist")
+      endif()
+      string(TOLOWER "${option}" name)
+      list(APPEND arguments "--${name}" "${file}")
+    endif()
+  endforeach()
+  foreach(option CYCLES NODE_ID BUDGET STACK)
+    if(DEFINED arg_${option})
+      string(TOLOWER "${option}" name)
+      string(REPLACE "_" "-" name "${name}")
+      list(APPEND arguments "--${name}" "${arg_${option}}")
+    endif()
+  endforeach()
+  if(arg_TRACE)
+    get_filename_component(trace "${arg_TRACE}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_BINARY_DIR}")
+    list(APPEND arguments --trace "${trace}")
+  endif()
+
+  if(NOT TARGET VmmTools::vmmsim)
+    add_test(NAME ${test} COMMAND "${CMAKE_COMMAND}" -E echo "vmmsim is not available here")
+    set_tests_properties(${test} PROPERTIES DISABLED TRUE)
+    return()
+  endif()
+  add_test(NAME ${test}
+    COMMAND VmmTools::vmmsim ${arguments}
+            "$<TARGET_FILE:${arg_PROGRAM}>"
+            "$<TARGET_PROPERTY:${arg_PROGRAM},VMM_IMAGE_FILE>")
+endfunction()
