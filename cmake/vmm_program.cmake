@@ -166,7 +166,8 @@ function(vmm_add_program name)
   # build.cpp lives apart from the source, so the source's own directory must stay searchable;
   # the generated mapping.h comes first.
   target_include_directories(${name} PRIVATE "${mapping_dir}" "${source_dir}")
-  target_compile_options(${name} PRIVATE -ffunction-sections -fdata-sections)
+  # -g always, for vmmsim and debuggers: debug information never reaches the image.
+  target_compile_options(${name} PRIVATE -ffunction-sections -fdata-sections -g)
   # No startup code: the program starts at its entry symbol, which must therefore exist; the
   # linker script keeps the mapped variables however little the code uses them.
   target_link_options(${name} PRIVATE
