@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "description_file.h"
 #include "eds_messages.h"
 #include "statement/direction.h"
 #include "statement/statement.h"
@@ -40,9 +41,12 @@ inline constexpr const char* kOdAccessMismatch = "od-access-mismatch";
 inline constexpr const char* kOdNotPdoMappable = "od-not-pdo-mappable";
 // The device description itself: those the reader reports, and the size limit.
 using od::code::kEdsBadValue;
+using od::code::kEdsContinuationLine;
 using od::code::kEdsDuplicateSection;
 using od::code::kEdsEmptyValue;
+using od::code::kEdsHashComment;
 using od::code::kEdsMissingKey;
+using od::code::kEdsNoObjects;
 using od::code::kEdsSyntax;
 inline constexpr const char* kEdsTooLarge = "eds-too-large";
 // Files that cannot be opened or read.
@@ -320,6 +324,9 @@ inline std::string odNotPdoMappable(const std::string& object, bool keyMissing) 
   return "object " + object + " cannot be mapped into a PDO (" +
          (keyMissing ? "no PDOMapping key" : "PDOMapping=0") + ")";
 }
+inline std::string odFaultyObject(const std::string& object) {
+  return "object " + object + " has a fault in the device description";
+}
 inline std::string odEntry(const std::string& name, const std::string& dataType,
                            const std::string& access) {
   return quoteWord(name) + ": DataType " + dataType + ", AccessType " + access;
@@ -330,8 +337,13 @@ inline std::string odObject(const std::string& name, const char* kind,
 }
 
 // The device description.
-inline constexpr const char* kEdsTooLarge =
-    "the file is larger than 64 MiB and is not read; a device description is far smaller";
+inline std::string edsFindingsLeftOut(std::size_t count, const std::string& code) {
+  return std::to_string(count) + " more [" + code + "] findings not shown";
+}
+inline std::string edsTooLarge() {
+  return "the file is larger than " + std::to_string(od::kDescriptionSizeLimit >> 20) +
+         " MiB and is not read; a device description is far smaller";
+}
 
 // The command line.
 inline constexpr const char* kVersion = "mapcheck 0.97";
