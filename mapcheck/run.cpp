@@ -4,9 +4,9 @@
 #include <new>
 #include <optional>
 
-#include "command_line.h"
 #include "host_file.h"
-#include "messages.h"
+#include "mapcheck/command_line.h"
+#include "mapcheck/messages.h"
 #include "object_dictionary.h"
 #include "output_format.h"
 #include "source_check.h"

@@ -4,7 +4,7 @@
 
 #include "dictionary_check.h"
 #include "identifier.h"
-#include "messages.h"
+#include "mapcheck/messages.h"
 #include "statement/direction.h"
 #include "statement_hint.h"
 
