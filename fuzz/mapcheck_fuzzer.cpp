@@ -28,15 +28,11 @@ const Scratch& scratch() {
   return directory;
 }
 
-// The lines of a description as the reader numbers them.
+// At most as many lines as a description can have: LF, CR LF and a lone CR each end one (also in
+// UTF-16, whose line ends hold the same bytes).
 std::int64_t descriptionLines(const std::string& eds) {
-  std::int64_t lines = 0;
-  std::size_t at = 0;
-  while (at < eds.size() || (at == eds.size() && lines == 0)) {
-    const std::size_t end = eds.find('\n', at);
-    at = end == std::string::npos ? eds.size() + 1 : end + 1;
-    ++lines;
-  }
+  std::int64_t lines = 1;
+  for (const char c : eds) lines += c == '\n' || c == '\r';
   return lines;
 }
 
@@ -101,6 +97,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   const std::int64_t edsLines = descriptionLines(eds);
+  for (const auto& [index, faults] : dictionary.faults) {
+    for (const od::ObjectFault& fault : faults) {
+      requireInside(fault.diagnostic.location, lengths, edsLines);
+    }
+  }
   std::set<std::int64_t> errorLines;
   for (const mapcheck::Diagnostic& diagnostic : diagnostics) {
     requireInside(diagnostic.location, lengths, edsLines);

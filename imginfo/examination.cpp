@@ -51,32 +51,32 @@ bool printReadFailure(IoResult result, const NativePath& name) {
   return true;
 }
 
-// Reads the device description; prints why when it cannot be read or is broken.
-bool readDictionary(const NativePath& name, od::ObjectDictionary* dictionary) {
-  std::string content;
-  switch (readDescriptionFile(name, &content)) {
-    case DescriptionRead::ok:
+// Reads the device description; prints why when it cannot be read or holds no object.
+bool readDictionary(const NativePath& name, od::ObjectDictionary* dictionary,
+                    od::Diagnostics* findings) {
+  switch (od::readDescriptionFile(name, "", dictionary, findings)) {
+    case od::DescriptionRead::ok:
       break;
-    case DescriptionRead::openFailed:
+    case od::DescriptionRead::openFailed:
       return !printReadFailure(IoResult::openFailed, name);
-    case DescriptionRead::readFailed:
+    case od::DescriptionRead::readFailed:
       return !printReadFailure(IoResult::readFailed, name);
-    case DescriptionRead::outOfMemory:
+    case od::DescriptionRead::outOfMemory:
       return !printReadFailure(IoResult::outOfMemory, name);
-    case DescriptionRead::tooLarge:
+    case od::DescriptionRead::tooLarge:
       host::print(message::descriptionTooLarge(displayName(name)));
       return false;
   }
-  od::Diagnostics findings;
-  *dictionary = od::readObjectDictionary(content, "", &findings);
-  // A repeated section is only a warning: the later one counts, as on the drive.
-  for (const od::Diagnostic& finding : findings) {
+  if (!dictionary->objects.empty()) return true;
+  // The first error tells best what the file is instead.
+  for (const od::Diagnostic& finding : *findings) {
     if (finding.severity != od::Severity::error) continue;
     host::print(message::descriptionBroken(displayName(name), finding.location.line,
                                            printableText(finding.message)));
     return false;
   }
-  return true;
+  host::print(message::descriptionNoObjects(displayName(name)));
+  return false;
 }
 
 int examine(const CommandLine& commandLine) {
@@ -94,7 +94,10 @@ int examine(const CommandLine& commandLine) {
 
   // The description too: a broken one ends the run with its message, before any listing.
   od::ObjectDictionary dictionary;
-  if (commandLine.eds && !readDictionary(*commandLine.eds, &dictionary)) return 1;
+  od::Diagnostics descriptionFindings;
+  if (commandLine.eds && !readDictionary(*commandLine.eds, &dictionary, &descriptionFindings)) {
+    return 1;
+  }
 
   std::vector<std::string> problems = checkImage(head);
   if (mappingFile != nullptr && holdsMagic(head)) {
@@ -104,19 +107,22 @@ int examine(const CommandLine& commandLine) {
   }
   DictionaryMatch match;
   if (commandLine.eds && holdsMagic(head)) {
-    match = matchWithDictionary(head, dictionary);
+    match = matchWithDictionary(head, dictionary, descriptionFindings);
     for (std::string& problem : match.problems) problems.push_back(std::move(problem));
   }
 
   if (commandLine.format == ListingFormat::json) {
     const std::string mappingName = mappingFile != nullptr ? utf8Name(*mappingFile) : "";
-    host::print(jsonListing(utf8Name(imageFile), head,
-                            mappingFile != nullptr ? &mappingName : nullptr, problems,
-                            commandLine.eds ? &match.objects : nullptr));
+    host::print(jsonListing(
+        utf8Name(imageFile), head, mappingFile != nullptr ? &mappingName : nullptr, problems,
+        commandLine.eds ? &match.objects : nullptr, commandLine.eds ? &match.remarks : nullptr));
   } else {
     host::print(
         listImage(displayName(imageFile), head, commandLine.eds ? &match.objects : nullptr));
     if (mappingFile != nullptr) host::print(message::mappingList(displayName(*mappingFile)));
+    for (const Remark& remark : match.remarks) {
+      host::print(remark.isNote ? message::note(remark.text) : message::warning(remark.text));
+    }
     for (const std::string& problem : problems) host::print(message::problem(problem));
     host::print(message::problems(problems.size()));
   }

@@ -69,7 +69,8 @@ Json headerJson(const ImageHead& head, bool packed) {
 
 std::string jsonListing(const std::string& imageName, const ImageHead& head,
                         const std::string* mappingName, const std::vector<std::string>& problems,
-                        const std::vector<std::optional<EntryObject>>* objects) {
+                        const std::vector<std::optional<EntryObject>>* objects,
+                        const std::vector<Remark>* remarks) {
   const bool packed = holdsMagic(head);
   Json document;
   document["schemaVersion"] = kJsonSchemaVersion;
@@ -121,6 +122,16 @@ std::string jsonListing(const std::string& imageName, const ImageHead& head,
   Json problemList = Json::array();
   for (const std::string& problem : problems) problemList.push_back(escapeNonUtf8(problem));
   document["problems"] = problemList;
+  if (remarks != nullptr) {
+    Json remarkList = Json::array();
+    for (const Remark& remark : *remarks) {
+      Json item;
+      item["severity"] = remark.isNote ? "note" : "warning";
+      item["text"] = escapeNonUtf8(remark.text);
+      remarkList.push_back(item);
+    }
+    document["remarks"] = remarkList;
+  }
   return document.dump(2) + '\n';
 }
 

@@ -17,9 +17,11 @@ inline constexpr int kJsonSchemaVersion = 1;
 // the text listing gives them. mappingName is nullptr without a mapping list. Bytes of the names
 // and problems that are not UTF-8 are written as \xNN. Ends with a line break.
 // With objects (imginfo --eds), each entry also has its object's "parameterName" and "dataType",
-// both null for an entry the description does not hold.
+// both null for an entry the description does not hold; and remarks, when given, become
+// "remarks": each with its "severity" ("warning" or "note") and "text".
 std::string jsonListing(const std::string& imageName, const image_format::ImageHead& head,
                         const std::string* mappingName, const std::vector<std::string>& problems,
-                        const std::vector<std::optional<EntryObject>>* objects = nullptr);
+                        const std::vector<std::optional<EntryObject>>* objects = nullptr,
+                        const std::vector<Remark>* remarks = nullptr);
 
 }  // namespace imginfo

@@ -166,6 +166,38 @@ std::string accessDiffers(std::size_t slot, std::string_view sectionName, bool r
          " has AccessType " + std::string(access);
 }
 
+std::string entryFault(std::size_t slot, unsigned index, unsigned subindex, std::int64_t line,
+                       std::string_view text) {
+  return "entry " + number(slot) + ": object 0x" + hexIndex(index) + " subindex " +
+         number(subindex) + " has a fault in the device description: line " +
+         number(static_cast<std::uint64_t>(line)) + ": " + std::string(text);
+}
+
+std::string descriptionNoObjects(std::string_view name) {
+  return "device description " + std::string(name) +
+         " is broken: it holds no object section such as [6040]\n";
+}
+
+std::string notPdoMappable(std::size_t slot, unsigned index, unsigned subindex, bool keyMissing) {
+  return "entry " + number(slot) + ": object 0x" + hexIndex(index) + " subindex " +
+         number(subindex) + " cannot be mapped into a PDO (" +
+         (keyMissing ? "no PDOMapping key" : "PDOMapping=0") + ")";
+}
+
+std::string descriptionFinding(std::int64_t line, std::string_view text) {
+  return "device description line " + number(static_cast<std::uint64_t>(line)) + ": " +
+         std::string(text);
+}
+
+std::string descriptionFindingsLeftOut(std::size_t count, std::string_view code) {
+  return number(count) + " more [" + std::string(code) + "] findings of the device description " +
+         "not shown";
+}
+
+std::string warning(std::string_view text) { return "warning: " + std::string(text) + "\n"; }
+
+std::string note(std::string_view text) { return "note: " + std::string(text) + "\n"; }
+
 std::string hexWord(std::uint32_t value) {
   char digits[9];
   std::snprintf(digits, sizeof digits, "%08X", static_cast<unsigned>(value));

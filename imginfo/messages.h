@@ -100,6 +100,17 @@ std::string typeUnmappable(std::size_t slot, unsigned width, unsigned index, uns
                            std::string_view dataType);
 std::string accessDiffers(std::size_t slot, std::string_view sectionName, bool reads, bool writes,
                           unsigned index, unsigned subindex, std::string_view access);
+std::string entryFault(std::size_t slot, unsigned index, unsigned subindex, std::int64_t line,
+                       std::string_view text);
+// The description file that holds no object.
+std::string descriptionNoObjects(std::string_view name);
+
+// Lines under the listing that count as no problem, without their "warning: " or "note: ".
+std::string notPdoMappable(std::size_t slot, unsigned index, unsigned subindex, bool keyMissing);
+std::string descriptionFinding(std::int64_t line, std::string_view text);
+std::string descriptionFindingsLeftOut(std::size_t count, std::string_view code);
+std::string warning(std::string_view text);
+std::string note(std::string_view text);
 
 // An allocation failed: the run ends at once, without a verdict.
 inline constexpr std::string_view kOutOfMemory = "out of memory\n";

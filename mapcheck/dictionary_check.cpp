@@ -82,11 +82,30 @@ const char* kindWord(int width, bool isSigned) {
 void checkAgainstDictionary(const MappedObject& mapped, const od::ObjectDictionary& dictionary,
                             const std::string& edsFile, Diagnostics* diagnostics,
                             std::optional<ResolvedObject>* resolved) {
-  const od::LookupResult found = dictionary.lookup(mapped.index, mapped.subindex);
+  od::Mapping mapping;
+  mapping.index = mapped.index;
+  mapping.subindex = mapped.subindex;
+  mapping.widthBits = mapped.widthBits;
+  mapping.isSigned =
+      mapped.typeWord.empty() ? false : mapped.typeWord[0] == 'S' || mapped.typeWord == "INT";
+  mapping.reads = mapped.reads;
+  mapping.writes = mapped.writes;
+  const od::MappingFit fit = od::fitMapping(dictionary, mapping);
   const std::string object = msg::object(mapped.index, mapped.subindex);
   auto at = [&](std::int64_t column) { return Location{mapped.file, mapped.line, column}; };
 
-  if (found.outcome == od::LookupOutcome::noObject) {
+  // A fault of the description in the object: the statement cannot be judged on it.
+  for (const od::Misfit& misfit : fit.misfits) {
+    if (misfit.kind != od::MisfitKind::descriptionFault) continue;
+    const Diagnostic& fault = misfit.fault->diagnostic;
+    diagnostics->push_back({at(mapped.indexColumn),
+                            Severity::error,
+                            fault.code,
+                            msg::odFaultyObject(object),
+                            {{fault.location, fault.message}}});
+  }
+
+  if (fit.found.outcome == od::LookupOutcome::noObject) {
     diagnostics->push_back({at(mapped.indexColumn),
                             Severity::error,
                             code::kOdUnknownObject,
@@ -94,8 +113,8 @@ void checkAgainstDictionary(const MappedObject& mapped, const od::ObjectDictiona
                             {}});
     return;
   }
-  if (found.outcome == od::LookupOutcome::noSubindex) {
-    const od::DictionaryObject& owner = *found.object;
+  if (fit.found.outcome == od::LookupOutcome::noSubindex) {
+    const od::DictionaryObject& owner = *fit.found.object;
     Diagnostic missing{at(mapped.subindexColumn),
                        Severity::error,
                        code::kOdUnknownSubindex,
@@ -113,7 +132,7 @@ void checkAgainstDictionary(const MappedObject& mapped, const od::ObjectDictiona
     return;
   }
 
-  const od::DictionaryEntry& entry = found.entry;
+  const od::DictionaryEntry& entry = fit.found.entry;
   const std::string dataType = entry.dataType ? od::dataTypeText(*entry.dataType) : "missing";
   const std::string access = entry.accessText.empty() ? "missing" : entry.accessText;
   const Note entryNote{{edsFile, entry.sectionLine, 1},
@@ -134,46 +153,50 @@ void checkAgainstDictionary(const MappedObject& mapped, const od::ObjectDictiona
   result.accessType = entry.accessText;
   result.pdoMapping = entry.pdoMapping;
   result.section = {edsFile, entry.sectionLine, 1};
+  const int typeWidth = entry.dataType ? od::dataTypeInfo(*entry.dataType).widthBits : 0;
+  if (entry.dataType) result.widthBits = typeWidth;
 
-  if (entry.dataType) {
-    const od::DataTypeInfo info = od::dataTypeInfo(*entry.dataType);
-    result.widthBits = info.widthBits;
-    if (mapped.widthBits > 0) {
-      const bool isSigned = mapped.typeWord[0] == 'S' || mapped.typeWord == "INT";
-      const od::WidthFit fit = od::widthFit(*entry.dataType, mapped.widthBits);
-      if (fit == od::WidthFit::unmappable) {
-        report(mapped.typeColumn, Severity::error, code::kOdUnmappableType,
+  for (const od::Misfit& misfit : fit.misfits) {
+    switch (misfit.kind) {
+      case od::MisfitKind::unmappableType:
+        report(mapped.typeColumn, misfit.severity, code::kOdUnmappableType,
                msg::odUnmappable(object, dataType), "");
-      } else if (fit == od::WidthFit::differs) {
-        report(mapped.typeColumn, Severity::error, code::kOdWidthMismatch,
-               msg::odWidth(mapped.typeWord, mapped.widthBits, object, dataType, info.widthBits),
-               msg::hintWidth(info.widthBits));
-      } else if (info.kind == od::DataKind::unsignedInteger && isSigned) {
-        report(mapped.typeColumn, Severity::warning, code::kOdKindMismatch,
+        break;
+      case od::MisfitKind::widthDiffers:
+        report(mapped.typeColumn, misfit.severity, code::kOdWidthMismatch,
+               msg::odWidth(mapped.typeWord, mapped.widthBits, object, dataType, typeWidth),
+               msg::hintWidth(typeWidth));
+        break;
+      case od::MisfitKind::signedOntoUnsigned:
+        report(mapped.typeColumn, misfit.severity, code::kOdKindMismatch,
                msg::odSigned(mapped.typeWord, object, dataType),
-               msg::hintKind(kindWord(info.widthBits, false)));
-      } else if (info.kind == od::DataKind::signedInteger && !isSigned) {
-        report(mapped.typeColumn, Severity::warning, code::kOdKindMismatch,
+               msg::hintKind(kindWord(typeWidth, false)));
+        break;
+      case od::MisfitKind::unsignedOntoSigned:
+        report(mapped.typeColumn, misfit.severity, code::kOdKindMismatch,
                msg::odUnsigned(mapped.typeWord, object, dataType),
-               msg::hintKind(kindWord(info.widthBits, true)));
-      } else if (info.kind == od::DataKind::real || info.kind == od::DataKind::boolean) {
-        report(mapped.typeColumn, Severity::warning, code::kOdKindMismatch,
+               msg::hintKind(kindWord(typeWidth, true)));
+        break;
+      case od::MisfitKind::notInteger:
+        report(mapped.typeColumn, misfit.severity, code::kOdKindMismatch,
                msg::odNotInteger(mapped.typeWord, object, dataType),
-               info.kind == od::DataKind::real ? msg::kHintReal : msg::kHintBoolean);
+               od::dataTypeInfo(*entry.dataType).kind == od::DataKind::real ? msg::kHintReal
+                                                                            : msg::kHintBoolean);
+        break;
+      case od::MisfitKind::accessDiffers: {
+        const char* direction = mapped.reads ? (mapped.writes ? "inout" : "input") : "output";
+        const char* needs = mapped.reads ? (mapped.writes ? "read and write" : "read") : "write";
+        report(mapped.directionColumn, misfit.severity, code::kOdAccessMismatch,
+               msg::odAccess(direction, needs, object, access), "");
+        break;
       }
+      case od::MisfitKind::notPdoMappable:
+        report(mapped.indexColumn, misfit.severity, code::kOdNotPdoMappable,
+               msg::odNotPdoMappable(object, !entry.pdoMappingGiven), "");
+        break;
+      default:
+        break;
     }
-  }
-
-  if (entry.access && !od::accessFits(*entry.access, mapped.reads, mapped.writes)) {
-    const char* direction = mapped.reads ? (mapped.writes ? "inout" : "input") : "output";
-    const char* needs = mapped.reads ? (mapped.writes ? "read and write" : "read") : "write";
-    report(mapped.directionColumn, Severity::error, code::kOdAccessMismatch,
-           msg::odAccess(direction, needs, object, access), "");
-  }
-
-  if (!entry.pdoMapping && !entry.pdoMappingBad) {
-    report(mapped.indexColumn, Severity::warning, code::kOdNotPdoMappable,
-           msg::odNotPdoMappable(object, !entry.pdoMappingGiven), "");
   }
   *resolved = result;
 }

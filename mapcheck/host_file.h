@@ -14,7 +14,4 @@ enum class ReadOutcome { read, cannotOpen, cannotRead, tooLarge };
 // Opens a source in text mode, as bindscan reads it. A directory cannot be read, on every host.
 ReadOutcome openTextFile(const std::string& name, std::ifstream* stream);
 
-// Reads a whole file in binary mode; one larger than the limit is refused before it is read.
-ReadOutcome readWholeFile(const std::string& name, std::uint64_t limit, std::string* content);
-
 }  // namespace mapcheck

@@ -40,9 +40,12 @@ inline constexpr const char* kOdAccessMismatch = "od-access-mismatch";
 inline constexpr const char* kOdNotPdoMappable = "od-not-pdo-mappable";
 // The device description itself: those the reader reports, and the size limit.
 using od::code::kEdsBadValue;
+using od::code::kEdsContinuationLine;
 using od::code::kEdsDuplicateSection;
 using od::code::kEdsEmptyValue;
+using od::code::kEdsHashComment;
 using od::code::kEdsMissingKey;
+using od::code::kEdsNoObjects;
 using od::code::kEdsSyntax;
 inline constexpr const char* kEdsTooLarge = "eds-too-large";
 // Files that cannot be opened or read.
@@ -320,6 +323,9 @@ inline std::string odNotPdoMappable(const std::string& object, bool keyMissing) 
   return "object " + object + " cannot be mapped into a PDO (" +
          (keyMissing ? "no PDOMapping key" : "PDOMapping=0") + ")";
 }
+inline std::string odFaultyObject(const std::string& object) {
+  return "object " + object + " has a fault in the device description";
+}
 inline std::string odEntry(const std::string& name, const std::string& dataType,
                            const std::string& access) {
   return quoteWord(name) + ": DataType " + dataType + ", AccessType " + access;
@@ -330,6 +336,9 @@ inline std::string odObject(const std::string& name, const char* kind,
 }
 
 // The device description.
+inline std::string edsFindingsLeftOut(std::size_t count, const std::string& code) {
+  return std::to_string(count) + " more [" + code + "] findings not shown";
+}
 inline constexpr const char* kEdsTooLarge =
     "the file is larger than 64 MiB and is not read; a device description is far smaller";
 

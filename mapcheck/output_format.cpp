@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "mapcheck/messages.h"
 #include "text_escape.h"
 
 namespace mapcheck {
@@ -101,6 +102,12 @@ std::string formatText(const Diagnostic& diagnostic, OutputFormat format) {
   return out;
 }
 
+std::string formatLeftOut(const LeftOut& leftOut, OutputFormat format) {
+  const Location file{leftOut.file, 0, 0};
+  return (format == OutputFormat::msvc ? msvcPlace(file) : gccPlace(file)) +
+         "note: " + msg::edsFindingsLeftOut(leftOut.count, leftOut.code) + "\n";
+}
+
 JsonDocument::JsonDocument(std::ostream& out) : out_(out) { out_ << "{\n  \"diagnostics\": ["; }
 
 void JsonDocument::addDiagnostic(const Diagnostic& diagnostic) {
@@ -122,7 +129,8 @@ void JsonDocument::addDiagnostic(const Diagnostic& diagnostic) {
   writeElement(dumped(entry), diagnostics_++ == 0);
 }
 
-void JsonDocument::finish(const std::vector<StatementRecord>& statements) {
+void JsonDocument::finish(const std::vector<StatementRecord>& statements,
+                          const std::vector<LeftOut>& notShown) {
   out_ << (diagnostics_ > 0 ? "\n  ]" : "]") << ",\n  \"statements\": [";
   bool first = true;
   for (const StatementRecord& statement : statements) {
@@ -138,8 +146,21 @@ void JsonDocument::finish(const std::vector<StatementRecord>& statements) {
     writeElement(dumped(entry), first);
     first = false;
   }
-  out_ << (statements.empty() ? "]" : "\n  ]") << ",\n  \"errors\": " << errors_
-       << ",\n  \"warnings\": " << warnings_ << "\n}\n";
+  out_ << (statements.empty() ? "]" : "\n  ]");
+  if (!notShown.empty()) {
+    out_ << ",\n  \"notShown\": [";
+    first = true;
+    for (const LeftOut& leftOut : notShown) {
+      Json entry;
+      entry["file"] = text(leftOut.file);
+      entry["code"] = leftOut.code;
+      entry["count"] = leftOut.count;
+      writeElement(dumped(entry), first);
+      first = false;
+    }
+    out_ << "\n  ]";
+  }
+  out_ << ",\n  \"errors\": " << errors_ << ",\n  \"warnings\": " << warnings_ << "\n}\n";
 }
 
 // One element of a top-level array, laid out as the whole document's dump with an indent of 2

@@ -12,6 +12,16 @@ namespace mapcheck {
 
 enum class OutputFormat { gcc, msvc, json };
 
+// Findings of one code in one file that were counted, not shown.
+struct LeftOut {
+  std::string file;
+  std::string code;
+  std::size_t count = 0;
+};
+
+// "FILE: note: N more [CODE] findings not shown" in the gcc or msvc form.
+std::string formatLeftOut(const LeftOut& leftOut, OutputFormat format);
+
 // The lines of one diagnostic and its notes in the gcc or msvc form, each ended by a newline.
 std::string formatText(const Diagnostic& diagnostic, OutputFormat format);
 
@@ -23,7 +33,9 @@ class JsonDocument {
  public:
   explicit JsonDocument(std::ostream& out);
   void addDiagnostic(const Diagnostic& diagnostic);
-  void finish(const std::vector<StatementRecord>& statements);
+  // The findings left out are listed only when there are some.
+  void finish(const std::vector<StatementRecord>& statements,
+              const std::vector<LeftOut>& notShown = {});
 
  private:
   void writeElement(const std::string& element, bool first);

@@ -1,9 +1,15 @@
 #include "run.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <new>
 #include <optional>
+#include <tuple>
+#include <unordered_set>
 
+#include "description_file.h"
 #include "host_file.h"
 #include "mapcheck/command_line.h"
 #include "mapcheck/messages.h"
@@ -15,8 +21,10 @@ namespace mapcheck {
 
 namespace {
 
-// Real descriptions are well under 1 MiB.
-constexpr std::uint64_t kMaxEdsSize = 64ull * 1024 * 1024;
+// The name of a file as the host opens it: UTF-8 here, wide characters on Windows.
+host::NativePath nativePath(const std::string& name) {
+  return std::filesystem::u8path(name).native();
+}
 
 class Printer {
  public:
@@ -41,7 +49,16 @@ class Printer {
 
   void finish() {
     flush();
-    if (json_) json_->finish(records_);
+    std::sort(notShown_.begin(), notShown_.end(), [](const LeftOut& a, const LeftOut& b) {
+      return std::tie(a.file, a.code) < std::tie(b.file, b.code);
+    });
+    if (json_) {
+      json_->finish(records_, notShown_);
+    } else {
+      for (const LeftOut& leftOut : notShown_) {
+        out_ << formatLeftOut(leftOut, options_.format);
+      }
+    }
     out_.flush();
   }
 
@@ -55,6 +72,28 @@ class Printer {
                                                                  : msg::kCannotRead,
                             {}});
     if (!tooLarge) unreadable_ = true;
+  }
+
+  // A finding of the description that no statement's diagnostic carries: at most
+  // kFindingsPerCode of a code are shown, the rest counted.
+  void descriptionFinding(Diagnostic finding) {
+    std::size_t& shown = shownPerCode_[finding.code];
+    if (shown >= od::kFindingsPerCode) {
+      leaveOut(finding.location.file, finding.code, 1);
+      return;
+    }
+    ++shown;
+    diagnostics_.push_back(std::move(finding));
+  }
+
+  void leaveOut(const std::string& file, const std::string& code, std::size_t count) {
+    for (LeftOut& leftOut : notShown_) {
+      if (leftOut.code == code && leftOut.file == file) {
+        leftOut.count += count;
+        return;
+      }
+    }
+    notShown_.push_back({file, code, count});
   }
 
   Diagnostics* diagnostics() { return &diagnostics_; }
@@ -74,26 +113,82 @@ class Printer {
   Diagnostics diagnostics_;
   std::optional<JsonDocument> json_;
   std::vector<StatementRecord> records_;
+  std::map<std::string, std::size_t> shownPerCode_;
+  std::vector<LeftOut> notShown_;
   std::size_t errors_ = 0;
   std::size_t warnings_ = 0;
   bool unreadable_ = false;
 };
 
+ReadOutcome outcomeOf(od::DescriptionRead read) {
+  switch (read) {
+    case od::DescriptionRead::openFailed:
+      return ReadOutcome::cannotOpen;
+    case od::DescriptionRead::tooLarge:
+      return ReadOutcome::tooLarge;
+    default:
+      return ReadOutcome::cannotRead;
+  }
+}
+
+// The description's findings that no statement's diagnostic carries, in line order: its faults
+// in objects no statement maps, and the rest. Each fault is a warning here.
+void printDescriptionFindings(const od::ObjectDictionary& dictionary, Diagnostics findings,
+                              const std::unordered_set<std::uint32_t>& mapped, Printer* printer) {
+  std::unordered_set<std::uint32_t> mappedIndexes;
+  for (const std::uint32_t object : mapped) mappedIndexes.insert(object >> 8);
+  for (const auto& [index, faults] : dictionary.faults) {
+    for (const od::ObjectFault& fault : faults) {
+      const bool used = fault.subindex
+                            ? mapped.count((std::uint32_t{index} << 8) | *fault.subindex) > 0
+                            : mappedIndexes.count(index) > 0;
+      if (used) continue;
+      findings.push_back(fault.diagnostic);
+    }
+  }
+  // A fault outside every object touches no statement either.
+  for (Diagnostic& finding : findings) {
+    if (finding.severity == Severity::error) finding.severity = Severity::warning;
+  }
+  std::stable_sort(findings.begin(), findings.end(), [](const Diagnostic& a, const Diagnostic& b) {
+    return a.location.line < b.location.line;
+  });
+  for (Diagnostic& finding : findings) printer->descriptionFinding(std::move(finding));
+}
+
 int check(const Options& options, std::ostream& out) {
   Printer printer(options, out);
 
   std::optional<od::ObjectDictionary> dictionary;
+  Diagnostics descriptionFindings;
   if (!options.edsFile.empty()) {
-    std::string content;
-    const ReadOutcome outcome = readWholeFile(options.edsFile, kMaxEdsSize, &content);
-    if (outcome == ReadOutcome::read) {
-      dictionary = od::readObjectDictionary(content, options.edsFile, printer.diagnostics());
+    od::ObjectDictionary read;
+    const od::DescriptionRead outcome = od::readDescriptionFile(
+        nativePath(options.edsFile), options.edsFile, &read, &descriptionFindings);
+    if (outcome == od::DescriptionRead::outOfMemory) {
+      out << "mapcheck: " << msg::kOutOfMemory << "\n" << std::flush;
+      return 2;
+    }
+    if (outcome != od::DescriptionRead::ok) {
+      printer.fileProblem(options.edsFile, outcomeOf(outcome));
+    } else if (read.objects.empty()) {
+      // Nothing to check against: the file fails, its findings say why.
+      printer.diagnostics()->push_back({{options.edsFile, 0, 0},
+                                        Severity::error,
+                                        code::kEdsNoObjects,
+                                        od::msg::kEdsNoObjects,
+                                        {}});
+      printDescriptionFindings(read, std::move(descriptionFindings), {}, &printer);
+      for (const auto& [code, count] : read.findingsLeftOut) {
+        printer.leaveOut(options.edsFile, code, count);
+      }
     } else {
-      printer.fileProblem(options.edsFile, outcome);
+      dictionary = std::move(read);
     }
     printer.flush();
   }
-  const DictionaryRef reference{dictionary ? &*dictionary : nullptr, options.edsFile};
+  std::unordered_set<std::uint32_t> mapped;
+  const DictionaryRef reference{dictionary ? &*dictionary : nullptr, options.edsFile, &mapped};
 
   for (const std::string& source : options.sources) {
     std::ifstream in;
@@ -105,6 +200,12 @@ int check(const Options& options, std::ostream& out) {
       printer.fileProblem(source, ReadOutcome::cannotRead);
     }
     printer.flush();
+  }
+  if (dictionary) {
+    printDescriptionFindings(*dictionary, std::move(descriptionFindings), mapped, &printer);
+    for (const auto& [code, count] : dictionary->findingsLeftOut) {
+      printer.leaveOut(options.edsFile, code, count);
+    }
   }
   printer.finish();
   return printer.exitCode();

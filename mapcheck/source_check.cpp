@@ -234,6 +234,7 @@ std::optional<ResolvedObject> SourceChecker::checkMapping(const statement::Scann
     mapped.index = index;
     mapped.subindex = subindex;
     mapped.subindexText = statement.subindexText;
+    if (dictionary_.mapped) dictionary_.mapped->insert((std::uint32_t{index} << 8) | subindex);
     checkAgainstDictionary(mapped, *dictionary_.dictionary, dictionary_.file, found, &resolved);
   }
   return resolved;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "diagnostic.h"
@@ -24,6 +25,9 @@ struct DictionaryRef {
   const od::ObjectDictionary* dictionary =
       nullptr;  // none without --eds, or when it was unreadable
   std::string file;
+  // Collects every object a statement maps (index << 8 | subindex), so that the description's
+  // faults in the others can be told apart.
+  std::unordered_set<std::uint32_t>* mapped = nullptr;
 };
 
 // Checks the lines of one source, in order, as one program: the limits, the names and the

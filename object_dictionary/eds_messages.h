@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "text_escape.h"
@@ -14,6 +15,9 @@ inline constexpr const char* kEdsMissingKey = "eds-missing-key";
 inline constexpr const char* kEdsBadValue = "eds-bad-value";
 inline constexpr const char* kEdsDuplicateSection = "eds-duplicate-section";
 inline constexpr const char* kEdsEmptyValue = "eds-empty-value";
+inline constexpr const char* kEdsContinuationLine = "eds-continuation-line";
+inline constexpr const char* kEdsHashComment = "eds-hash-comment";
+inline constexpr const char* kEdsNoObjects = "eds-no-objects";
 
 }  // namespace code
 
@@ -49,6 +53,18 @@ inline std::string edsMissingKey(const std::string& sectionName, const char* key
 inline std::string edsEmptyValue(const std::string& sectionName, const std::string& key) {
   return section(sectionName) + ": " + escapeBytes(key) +
          " has an empty value; it counts as missing";
+}
+inline std::string edsContinuationLine(const std::string& sectionName, const std::string& key,
+                                       std::int64_t keyLine) {
+  return section(sectionName) + ": the line continues the value of " + escapeBytes(key) +
+         " on line " + std::to_string(keyLine) + "; the value ends where that line does";
+}
+inline constexpr const char* kEdsHashComment =
+    "a line that begins with # is taken for a comment; the format's comments begin with ;";
+inline constexpr const char* kEdsNoObjects =
+    "the file holds no object section such as [6040]; it is no device description";
+inline std::string edsReadAs(const std::string& message, std::uint32_t reading) {
+  return message + "; read as " + std::to_string(reading);
 }
 inline std::string edsSectionOutOfRange(const std::string& sectionName) {
   return section(sectionName) + ": the index is past 0xFFFF or the subindex past 0xFF";

@@ -20,12 +20,6 @@ std::string_view trimBlanks(std::string_view text, std::size_t* leading = nullpt
   return text.substr(begin, end - begin);
 }
 
-std::string lowerCase(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower;
-}
-
 // The first byte that has no place in a text file, or npos.
 std::size_t controlByte(std::string_view line) {
   for (std::size_t at = 0; at < line.size(); ++at) {
@@ -35,94 +29,120 @@ std::size_t controlByte(std::string_view line) {
   return std::string_view::npos;
 }
 
-bool isCommentOrEmpty(std::string_view trimmed) { return trimmed.empty() || trimmed[0] == ';'; }
+// "#" comments are no part of the format, but many INI readers take them.
+bool isCommentOrEmpty(std::string_view trimmed) {
+  return trimmed.empty() || trimmed[0] == ';' || trimmed[0] == '#';
+}
 
 }  // namespace
 
-const EdsKey* EdsSection::find(std::string_view lowerName) const {
-  for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
-    if (key->name == lowerName) return &*key;
+std::string lowerCase(std::string_view text) {
+  std::string lower(text);
+  // ASCII only: key and section names are ASCII, and the locale's idea of case must not count.
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
-  return nullptr;
+  return lower;
 }
 
-std::vector<EdsSection> readEdsText(std::string_view content, const std::string& fileName,
-                                    Diagnostics* diagnostics) {
-  std::vector<EdsSection> sections;
-  auto fault = [&](std::int64_t line, std::int64_t column, std::string message) {
-    diagnostics->push_back(
-        {{fileName, line, column}, Severity::error, code::kEdsSyntax, std::move(message), {}});
-  };
+EdsTextReader::EdsTextReader(const std::string& fileName, EdsTextSink* sink)
+    : fileName_(fileName),
+      sink_(sink),
+      lines_([this](std::string_view text, std::int64_t number) { line(text, number); }) {}
 
-  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-  std::size_t offset = 0;
-  // The byte order mark is no part of the first line: columns count from behind it.
-  if (content.substr(0, kByteOrderMark.size()) == kByteOrderMark) offset = kByteOrderMark.size();
+void EdsTextReader::feed(std::string_view bytes) { lines_.feed(bytes); }
 
-  std::int64_t lineNumber = 0;
-  while (offset < content.size() || (offset == content.size() && lineNumber == 0)) {
-    std::size_t end = content.find('\n', offset);
-    if (end == std::string_view::npos) end = content.size();
-    std::string_view line = content.substr(offset, end - offset);
-    offset = end + 1;
-    ++lineNumber;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+void EdsTextReader::finish() { lines_.finish(); }
 
-    if (const std::size_t bad = controlByte(line); bad != std::string_view::npos) {
-      fault(lineNumber, static_cast<std::int64_t>(bad) + 1,
-            msg::edsControlByte(escapeBytes(line.substr(bad, 1))));
-      continue;
-    }
-    std::size_t leading = 0;
-    const std::string_view trimmed = trimBlanks(line, &leading);
-    if (isCommentOrEmpty(trimmed)) continue;
+// message() builds the text, only for a finding that is kept.
+template <typename Message>
+void EdsTextReader::fault(std::int64_t line, std::int64_t column, const char* code,
+                          Severity severity, const Message& message) {
+  if (!sink_->keeps(code, severity)) return;
+  sink_->finding({{fileName_, line, column}, severity, code, message(), {}});
+}
 
-    if (trimmed[0] == '[') {
-      const std::size_t close = trimmed.find(']');
-      if (close == std::string_view::npos ||
-          !isCommentOrEmpty(trimBlanks(trimmed.substr(close + 1)))) {
-        fault(lineNumber, static_cast<std::int64_t>(leading) + 1, msg::kEdsBadSectionHeader);
-        continue;
-      }
-      EdsSection section;
-      section.name = std::string(trimBlanks(trimmed.substr(1, close - 1)));
-      section.line = lineNumber;
-      sections.push_back(std::move(section));
-      continue;
-    }
-
-    const std::size_t equals = trimmed.find('=');
-    if (equals == std::string_view::npos || trimBlanks(trimmed.substr(0, equals)).empty()) {
-      fault(lineNumber, static_cast<std::int64_t>(leading) + 1, msg::kEdsNotAKeyLine);
-      continue;
-    }
-    if (sections.empty()) {
-      fault(lineNumber, static_cast<std::int64_t>(leading) + 1, msg::kEdsKeyOutsideSection);
-      continue;
-    }
-    std::string_view rawValue = trimmed.substr(equals + 1);
-    if (const std::size_t comment = rawValue.find(';'); comment != std::string_view::npos) {
-      rawValue = rawValue.substr(0, comment);
-    }
-    std::size_t valueLeading = 0;
-    const std::string_view value = trimBlanks(rawValue, &valueLeading);
-    const std::string_view keyName = trimBlanks(trimmed.substr(0, equals));
-    if (value.empty()) {
-      diagnostics->push_back({{fileName, lineNumber, static_cast<std::int64_t>(leading) + 1},
-                              Severity::warning,
-                              code::kEdsEmptyValue,
-                              msg::edsEmptyValue(sections.back().name, std::string(keyName)),
-                              {}});
-      continue;
-    }
-    EdsKey key;
-    key.name = lowerCase(keyName);
-    key.value = std::string(value);
-    key.line = lineNumber;
-    key.valueColumn = static_cast<std::int64_t>(leading + equals + 1 + valueLeading) + 1;
-    sections.back().keys.push_back(std::move(key));
+void EdsTextReader::line(std::string_view text, std::int64_t number) {
+  const bool afterKey = afterKey_;
+  afterKey_ = false;
+  if (const std::size_t bad = controlByte(text); bad != std::string_view::npos) {
+    fault(number, static_cast<std::int64_t>(bad) + 1, code::kEdsSyntax, Severity::error,
+          [&] { return msg::edsControlByte(escapeBytes(text.substr(bad, 1))); });
+    return;
   }
-  return sections;
+  std::size_t leading = 0;
+  const std::string_view trimmed = trimBlanks(text, &leading);
+  if (isCommentOrEmpty(trimmed)) {
+    if (!trimmed.empty() && trimmed[0] == '#' && !hashNoted_) {
+      hashNoted_ = true;
+      fault(number, static_cast<std::int64_t>(leading) + 1, code::kEdsHashComment, Severity::note,
+            [] { return std::string(msg::kEdsHashComment); });
+    }
+    return;
+  }
+
+  if (trimmed[0] == '[') {
+    const std::size_t close = trimmed.find(']');
+    if (close == std::string_view::npos ||
+        !isCommentOrEmpty(trimBlanks(trimmed.substr(close + 1)))) {
+      // The keys that follow belong to no section that can be read.
+      sectionName_.clear();
+      inSection_ = true;
+      sink_->section(sectionName_, number);
+      fault(number, static_cast<std::int64_t>(leading) + 1, code::kEdsSyntax, Severity::error,
+            [] { return std::string(msg::kEdsBadSectionHeader); });
+      return;
+    }
+    inSection_ = true;
+    sectionName_ = std::string(trimBlanks(trimmed.substr(1, close - 1)));
+    sink_->section(sectionName_, number);
+    return;
+  }
+
+  const std::size_t equals = trimmed.find('=');
+  if (equals == std::string_view::npos || trimBlanks(trimmed.substr(0, equals)).empty()) {
+    if (afterKey) {
+      // A value with a raw line break: it ends where its first line does.
+      afterKey_ = true;
+      if (!continued_) {
+        continued_ = true;
+        fault(number, static_cast<std::int64_t>(leading) + 1, code::kEdsContinuationLine,
+              Severity::warning,
+              [&] { return msg::edsContinuationLine(sectionName_, lastKey_, lastKeyLine_); });
+      }
+      return;
+    }
+    fault(number, static_cast<std::int64_t>(leading) + 1, code::kEdsSyntax, Severity::error,
+          [] { return std::string(msg::kEdsNotAKeyLine); });
+    return;
+  }
+  if (!inSection_) {
+    fault(number, static_cast<std::int64_t>(leading) + 1, code::kEdsSyntax, Severity::error,
+          [] { return std::string(msg::kEdsKeyOutsideSection); });
+    return;
+  }
+  std::string_view rawValue = trimmed.substr(equals + 1);
+  if (const std::size_t comment = rawValue.find(';'); comment != std::string_view::npos) {
+    rawValue = rawValue.substr(0, comment);
+  }
+  std::size_t valueLeading = 0;
+  const std::string_view value = trimBlanks(rawValue, &valueLeading);
+  const std::string_view keyName = trimBlanks(trimmed.substr(0, equals));
+  afterKey_ = true;
+  continued_ = false;
+  lastKey_ = std::string(keyName);
+  lastKeyLine_ = number;
+  if (value.empty()) {
+    fault(number, static_cast<std::int64_t>(leading) + 1, code::kEdsEmptyValue, Severity::warning,
+          [&] { return msg::edsEmptyValue(sectionName_, lastKey_); });
+    return;
+  }
+  EdsKey key;
+  key.name = lowerCase(keyName);
+  key.value = std::string(value);
+  key.line = number;
+  key.valueColumn = static_cast<std::int64_t>(leading + equals + 1 + valueLeading) + 1;
+  sink_->key(std::move(key));
 }
 
 bool parseEdsNumber(std::string_view text, std::uint32_t* value) {

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "dictionary_diagnostic.h"
+#include "text_lines.h"
 
 namespace od {
 
@@ -13,28 +13,58 @@ namespace od {
 // finding can point into the file. Nothing of CANopen is known at this level.
 struct EdsKey {
   std::string name;   // in lower case: key names are compared without case
-  std::string value;  // trimmed, without a trailing ";" comment
+  std::string value;  // trimmed, without a trailing ";" comment; never empty
   std::int64_t line = 0;
   std::int64_t valueColumn = 0;
 };
 
-struct EdsSection {
-  std::string name;  // as written, trimmed
-  std::int64_t line = 0;
-  std::vector<EdsKey> keys;
-
-  // The last key of that name (given in lower case): a repeated key overrides.
-  const EdsKey* find(std::string_view lowerName) const;
+// Receives the text as it is read: each section header, each key of the current section, and
+// each finding at its line (a line that cannot be read belongs to the section it stands in).
+class EdsTextSink {
+ public:
+  virtual ~EdsTextSink() = default;
+  virtual void section(std::string_view name, std::int64_t line) = 0;  // the name trimmed
+  virtual void key(EdsKey key) = 0;
+  virtual void finding(Diagnostic finding) = 0;
+  // Whether a finding of the code would be kept; one that would not is only counted, so that
+  // its message need not be built.
+  virtual bool keeps(const char* code, Severity severity) = 0;
 };
 
-// Splits the file into sections and keys. Tolerates CR LF, a UTF-8 byte order mark, blank lines
-// and ";" comments, also behind a value; reports every other line it cannot read as an error at
-// its line and goes on.
-std::vector<EdsSection> readEdsText(std::string_view content, const std::string& fileName,
-                                    Diagnostics* diagnostics);
+// Splits the description into sections and keys as its bytes arrive, so that the text itself is
+// never kept. Takes every line end and the common encodings (see TextLines); takes ";" and "#"
+// lines for comments (the latter with a note, once) and a ";" comment behind a value. A line of
+// neither kind right after a key continues its value: a warning, and the value ends where its
+// line does. Every other line it cannot read is an error at its line.
+class EdsTextReader {
+ public:
+  EdsTextReader(const std::string& fileName, EdsTextSink* sink);
+  void feed(std::string_view bytes);
+  void finish();
+
+ private:
+  void line(std::string_view text, std::int64_t number);
+  template <typename Message>
+  void fault(std::int64_t line, std::int64_t column, const char* code, Severity severity,
+             const Message& message);
+
+  const std::string& fileName_;
+  EdsTextSink* sink_;
+  TextLines lines_;
+  bool inSection_ = false;
+  std::string sectionName_;
+  // The key the next line may continue, and whether a continuation was reported for it.
+  bool afterKey_ = false;
+  bool continued_ = false;
+  std::string lastKey_;
+  std::int64_t lastKeyLine_ = 0;
+  bool hashNoted_ = false;
+};
 
 // A number as the format writes it: "0x" hexadecimal, a leading 0 octal, else decimal. False for
 // anything else, and for values past 32 bits.
 bool parseEdsNumber(std::string_view text, std::uint32_t* value);
+
+std::string lowerCase(std::string_view text);
 
 }  // namespace od

@@ -21,12 +21,6 @@ struct SectionName {
   std::uint8_t subindex = 0;
 };
 
-std::string lowerCase(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower;
-}
-
 bool isHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
 
 // Hex digits from the position on; false when there are none or their value exceeds the limit.
@@ -35,7 +29,7 @@ bool readHex(std::string_view text, std::size_t* at, std::uint32_t limit, std::u
   const std::size_t begin = *at;
   std::uint64_t result = 0;
   while (*at < text.size() && isHex(text[*at])) {
-    const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text[*at])));
+    const char c = static_cast<char>(text[*at] | 0x20);  // a hex digit in lower case
     result = result * 16 + static_cast<unsigned>(c <= '9' ? c - '0' : c - 'a' + 10);
     if (result > limit) *inRange = false;
     if (result > 0xFFFFFFFFu) result = 0xFFFFFFFFu;
@@ -74,19 +68,6 @@ SectionName classify(std::string_view name) {
   return result;
 }
 
-std::string duplicateKey(const SectionName& name, const std::string& written) {
-  switch (name.kind) {
-    case SectionKind::object:
-      return "o" + std::to_string(name.index);
-    case SectionKind::sub:
-      return "s" + std::to_string(name.index) + ":" + std::to_string(name.subindex);
-    case SectionKind::names:
-      return "n" + std::to_string(name.index);
-    default:
-      return "x" + lowerCase(written);
-  }
-}
-
 std::optional<Access> accessOf(const std::string& text) {
   static const std::pair<const char*, Access> kWords[] = {
       {"ro", Access::readOnly},       {"wo", Access::writeOnly},       {"rw", Access::readWrite},
@@ -104,84 +85,6 @@ bool isKnownObjectType(std::uint32_t type) {
 }
 
 bool isSingleEntry(std::uint32_t type) { return type == 0x2 || type == 0x5 || type == 0x7; }
-
-class Builder {
- public:
-  Builder(const std::string& fileName, Diagnostics* diagnostics)
-      : fileName_(fileName), diagnostics_(diagnostics) {}
-
-  void error(std::int64_t line, std::int64_t column, std::string code, std::string message) {
-    diagnostics_->push_back(
-        {{fileName_, line, column}, Severity::error, std::move(code), std::move(message), {}});
-  }
-
-  void badValue(const EdsKey& key, std::string message) {
-    error(key.line, key.valueColumn, code::kEdsBadValue, std::move(message));
-  }
-
-  // A number key in [0, limit]; nothing when it is missing or bad (the latter reported).
-  std::optional<std::uint32_t> number(const EdsSection& section, const char* lowerName,
-                                      const char* keyName, std::uint32_t limit) {
-    const EdsKey* key = section.find(lowerName);
-    if (!key) return std::nullopt;
-    std::uint32_t value = 0;
-    if (!parseEdsNumber(key->value, &value) || value > limit) {
-      badValue(*key, msg::edsBadNumber(section.name, keyName, key->value, limit));
-      return std::nullopt;
-    }
-    return value;
-  }
-
-  std::uint32_t objectType(const EdsSection& section) {
-    const std::optional<std::uint32_t> type = number(section, "objecttype", "ObjectType", 0xFF);
-    if (!type) return 0x7;
-    if (!isKnownObjectType(*type)) {
-      badValue(*section.find("objecttype"),
-               msg::edsUnknownObjectType(section.name, section.find("objecttype")->value));
-      return 0x7;
-    }
-    return *type;
-  }
-
-  // The keys that describe one entry; a missing DataType or AccessType is an error when the
-  // entry needs one.
-  DictionaryEntry entry(const EdsSection& section, bool needsType) {
-    DictionaryEntry entry;
-    entry.sectionLine = section.line;
-    if (const EdsKey* name = section.find("parametername")) entry.parameterName = name->value;
-    if (const EdsKey* value = section.find("defaultvalue")) {
-      entry.defaultValue = value->value;
-      entry.defaultValueLine = value->line;
-    }
-    if (!needsType) return entry;
-
-    if (section.find("datatype")) {
-      if (auto type = number(section, "datatype", "DataType", 0xFFFF)) {
-        entry.dataType = static_cast<std::uint16_t>(*type);
-      }
-    } else {
-      error(section.line, 1, code::kEdsMissingKey, msg::edsMissingKey(section.name, "DataType"));
-    }
-    if (const EdsKey* access = section.find("accesstype")) {
-      entry.accessText = access->value;
-      entry.access = accessOf(access->value);
-      if (!entry.access) badValue(*access, msg::edsUnknownAccessType(section.name, access->value));
-    } else {
-      error(section.line, 1, code::kEdsMissingKey, msg::edsMissingKey(section.name, "AccessType"));
-    }
-    entry.pdoMappingGiven = section.find("pdomapping") != nullptr;
-    if (auto mapping = number(section, "pdomapping", "PDOMapping", 1)) {
-      entry.pdoMapping = *mapping;
-    } else {
-      entry.pdoMappingBad = entry.pdoMappingGiven;
-    }
-    return entry;
-  }
-
- private:
-  const std::string& fileName_;
-  Diagnostics* diagnostics_;
-};
 
 }  // namespace
 
@@ -231,91 +134,328 @@ LookupResult ObjectDictionary::lookup(std::uint16_t index, std::uint8_t subindex
   return result;
 }
 
-ObjectDictionary readObjectDictionary(std::string_view content, const std::string& fileName,
-                                      Diagnostics* diagnostics) {
-  Diagnostics found;
-  const std::vector<EdsSection> sections = readEdsText(content, fileName, &found);
-  Builder builder(fileName, &found);
-  ObjectDictionary dictionary;
+std::vector<const ObjectFault*> ObjectDictionary::faultsOf(std::uint16_t index,
+                                                           std::uint8_t subindex) const {
+  std::vector<const ObjectFault*> touching;
+  const auto found = faults.find(index);
+  if (found == faults.end()) return touching;
+  for (const ObjectFault& fault : found->second) {
+    if (!fault.subindex || *fault.subindex == subindex) touching.push_back(&fault);
+  }
+  return touching;
+}
 
-  struct Placed {
-    const EdsSection* section;
-    SectionName name;
-  };
-  std::vector<Placed> subs;
-  std::vector<Placed> names;
-  std::unordered_map<std::string, const EdsSection*> seen;
+// Builds the dictionary from the text's sections as they end, so that only the current one's
+// keys are kept.
+class DictionaryReader::Builder : public EdsTextSink {
+ public:
+  explicit Builder(const std::string& fileName)
+      : fileName_(fileName), text_(fileName_, this), defined_(0x10000, false) {}
 
-  for (const EdsSection& section : sections) {
-    const SectionName name = classify(section.name);
-    if (!name.inRange) {
-      builder.error(section.line, 1, code::kEdsBadValue, msg::edsSectionOutOfRange(section.name));
-      continue;
+  void feed(std::string_view bytes) { text_.feed(bytes); }
+
+  ObjectDictionary finish(Diagnostics* findings) {
+    text_.finish();
+    closeSection();
+    // An object known only from its subindex or name sections is no object; a VAR has no
+    // subindex sections.
+    for (auto object = dictionary_.objects.begin(); object != dictionary_.objects.end();) {
+      if (!defined_[object->first]) {
+        object = dictionary_.objects.erase(object);
+        continue;
+      }
+      if (!object->second.hasSubsections()) object->second.subs.clear();
+      ++object;
     }
-    const auto [earlier, isNew] = seen.emplace(duplicateKey(name, section.name), &section);
-    if (!isNew) {
-      Diagnostic duplicate{
-          {fileName, section.line, 1},
-          Severity::warning,
-          code::kEdsDuplicateSection,
-          msg::edsDuplicateSection(section.name),
-          {{{fileName, earlier->second->line, 1}, msg::edsEarlierSection(earlier->second->name)}}};
-      found.push_back(std::move(duplicate));
-      earlier->second = &section;
+    std::stable_sort(others_.begin(), others_.end(), [](const Diagnostic& a, const Diagnostic& b) {
+      return a.location.line < b.location.line;
+    });
+    findings->insert(findings->end(), std::make_move_iterator(others_.begin()),
+                     std::make_move_iterator(others_.end()));
+    return std::move(dictionary_);
+  }
+
+  void section(std::string_view name, std::int64_t line) override {
+    closeSection();
+    name_ = std::string(name);
+    line_ = line;
+    keys_.clear();
+    current_ = classify(name_);
+    open_ = true;
+    if (!current_.inRange) {
+      current_.kind = SectionKind::other;
+      error(line, 1, code::kEdsBadValue, [&] { return msg::edsSectionOutOfRange(name_); });
+      return;
     }
-    switch (name.kind) {
+    if (name_.empty()) return;
+    const std::int64_t earlier = earlierLine();
+    if (earlier != 0 && keeps(code::kEdsDuplicateSection, Severity::warning)) {
+      addOther({{fileName_, line, 1},
+                Severity::warning,
+                code::kEdsDuplicateSection,
+                msg::edsDuplicateSection(name_),
+                {{{fileName_, earlier, 1}, msg::edsEarlierSection(name_)}}});
+    }
+  }
+
+  void key(EdsKey key) override {
+    if (open_ && current_.kind != SectionKind::other) keys_.push_back(std::move(key));
+  }
+
+  void finding(Diagnostic finding) override {
+    if (finding.severity == Severity::error) {
+      addFault(std::move(finding));
+    } else {
+      addOther(std::move(finding));
+    }
+  }
+
+ private:
+  // The line of an earlier section of the current one's name, or 0; notes the current one.
+  std::int64_t earlierLine() {
+    std::int64_t* seen = nullptr;
+    switch (current_.kind) {
+      case SectionKind::object:
+        return defined_[current_.index] ? dictionary_.objects[current_.index].sectionLine : 0;
+      case SectionKind::sub: {
+        const auto object = dictionary_.objects.find(current_.index);
+        if (object == dictionary_.objects.end()) return 0;
+        const auto sub = object->second.subs.find(current_.subindex);
+        return sub == object->second.subs.end() ? 0 : sub->second.sectionLine;
+      }
+      case SectionKind::names:
+        seen = &seenNames_.emplace(current_.index, 0).first->second;
+        break;
+      default:
+        seen = &seenOther_.emplace(lowerCase(name_), 0).first->second;
+        break;
+    }
+    const std::int64_t earlier = *seen;
+    *seen = line_;
+    return earlier;
+  }
+
+  // An error of the current section: kept with its object, when the section is one of an
+  // object's.
+  bool keeps(const char* code, Severity severity) override {
+    if (severity == Severity::error && open_ && current_.kind != SectionKind::other) {
+      const auto faults = dictionary_.faults.find(current_.index);
+      if (faults == dictionary_.faults.end() || faults->second.size() < kFaultsPerObject) {
+        return true;
+      }
+    } else {
+      const auto kept = kept_.find(std::string_view(code));
+      if (kept == kept_.end() || kept->second < kFindingsPerCode) return true;
+    }
+    const auto leftOut = dictionary_.findingsLeftOut.find(std::string_view(code));
+    if (leftOut != dictionary_.findingsLeftOut.end()) {
+      ++leftOut->second;
+    } else {
+      dictionary_.findingsLeftOut.emplace(code, 1);
+    }
+    return false;
+  }
+
+  // message() builds the text, only for an error that is kept.
+  template <typename Message>
+  void error(std::int64_t line, std::int64_t column, const char* code, const Message& message) {
+    if (!keeps(code, Severity::error)) return;
+    addFault({{fileName_, line, column}, Severity::error, code, message(), {}});
+  }
+
+  void addFault(Diagnostic fault) {
+    if (!open_ || current_.kind == SectionKind::other) {
+      addOther(std::move(fault));
+      return;
+    }
+    std::vector<ObjectFault>& faults = dictionary_.faults[current_.index];
+    if (faults.size() >= kFaultsPerObject) {
+      ++dictionary_.findingsLeftOut[fault.code];
+      return;
+    }
+    std::optional<std::uint8_t> subindex;
+    if (current_.kind == SectionKind::sub) subindex = current_.subindex;
+    faults.push_back({subindex, std::move(fault)});
+  }
+
+  void addOther(Diagnostic finding) {
+    std::size_t& kept = kept_[finding.code];
+    if (kept >= kFindingsPerCode) {
+      ++dictionary_.findingsLeftOut[finding.code];
+      return;
+    }
+    ++kept;
+    others_.push_back(std::move(finding));
+  }
+
+  const EdsKey* find(std::string_view lowerName) const {
+    for (auto key = keys_.rbegin(); key != keys_.rend(); ++key) {
+      if (key->name == lowerName) return &*key;
+    }
+    return nullptr;
+  }
+
+  template <typename Message>
+  void badValue(const EdsKey& key, const Message& message) {
+    error(key.line, key.valueColumn, code::kEdsBadValue, message);
+  }
+
+  // A number key in [0, limit]; nothing when it is missing or bad (the latter reported).
+  std::optional<std::uint32_t> number(const char* lowerName, const char* keyName,
+                                      std::uint32_t limit) {
+    const EdsKey* key = find(lowerName);
+    if (!key) return std::nullopt;
+    std::uint32_t value = 0;
+    if (!parseEdsNumber(key->value, &value) || value > limit) {
+      badValue(*key, [&] { return msg::edsBadNumber(name_, keyName, key->value, limit); });
+      return std::nullopt;
+    }
+    return value;
+  }
+
+  std::uint32_t objectType() {
+    const std::optional<std::uint32_t> type = number("objecttype", "ObjectType", 0xFF);
+    if (!type) return 0x7;
+    if (!isKnownObjectType(*type)) {
+      const EdsKey& key = *find("objecttype");
+      badValue(key, [&] { return msg::edsUnknownObjectType(name_, key.value); });
+      return 0x7;
+    }
+    return *type;
+  }
+
+  // The number of compact subindexes; past the highest subindex there can be, as many as
+  // there can be.
+  std::uint32_t compactSubObj() {
+    const EdsKey* key = find("compactsubobj");
+    if (!key) return 0;
+    constexpr std::uint32_t kHighest = 0xFE;
+    std::uint32_t value = 0;
+    if (!parseEdsNumber(key->value, &value)) {
+      badValue(*key,
+               [&] { return msg::edsBadNumber(name_, "CompactSubObj", key->value, kHighest); });
+      return 0;
+    }
+    if (value > kHighest) {
+      badValue(*key, [&] {
+        return msg::edsReadAs(msg::edsBadNumber(name_, "CompactSubObj", key->value, kHighest),
+                              kHighest);
+      });
+      return kHighest;
+    }
+    return value;
+  }
+
+  // The keys that describe one entry; a missing DataType or AccessType is an error when the
+  // entry needs one.
+  DictionaryEntry entry(bool needsType) {
+    DictionaryEntry entry;
+    entry.sectionLine = line_;
+    if (const EdsKey* name = find("parametername")) entry.parameterName = name->value;
+    if (const EdsKey* value = find("defaultvalue")) {
+      entry.defaultValue = value->value;
+      entry.defaultValueLine = value->line;
+    }
+    if (!needsType) return entry;
+
+    if (find("datatype")) {
+      if (auto type = number("datatype", "DataType", 0xFFFF)) {
+        entry.dataType = static_cast<std::uint16_t>(*type);
+      }
+    } else {
+      error(line_, 1, code::kEdsMissingKey, [&] { return msg::edsMissingKey(name_, "DataType"); });
+    }
+    if (const EdsKey* access = find("accesstype")) {
+      entry.accessText = access->value;
+      entry.access = accessOf(access->value);
+      if (!entry.access) {
+        badValue(*access, [&] { return msg::edsUnknownAccessType(name_, access->value); });
+      }
+    } else {
+      error(line_, 1, code::kEdsMissingKey,
+            [&] { return msg::edsMissingKey(name_, "AccessType"); });
+    }
+    entry.pdoMappingGiven = find("pdomapping") != nullptr;
+    if (auto mapping = number("pdomapping", "PDOMapping", 1)) {
+      entry.pdoMapping = *mapping;
+    } else {
+      entry.pdoMappingBad = entry.pdoMappingGiven;
+    }
+    return entry;
+  }
+
+  void closeSection() {
+    if (!open_) return;
+    switch (current_.kind) {
       case SectionKind::object: {
-        DictionaryObject object;
-        object.index = name.index;
-        object.sectionLine = section.line;
-        object.objectType = builder.objectType(section);
+        DictionaryObject& object = dictionary_.objects[current_.index];
+        defined_[current_.index] = true;
+        object.index = current_.index;
+        object.sectionLine = line_;
+        object.objectType = objectType();
+        object.compactSubObj = 0;
         if (object.hasSubsections()) {
-          builder.number(section, "subnumber", "SubNumber", 0xFF);
-          if (auto compact = builder.number(section, "compactsubobj", "CompactSubObj", 0xFE)) {
-            object.compactSubObj = *compact;
-          }
+          number("subnumber", "SubNumber", 0xFF);
+          object.compactSubObj = compactSubObj();
         }
-        object.entry = builder.entry(section, !object.hasSubsections() || object.compactSubObj > 0);
-        dictionary.objects[name.index] = std::move(object);
+        object.entry = entry(!object.hasSubsections() || object.compactSubObj > 0);
         break;
       }
-      case SectionKind::sub:
-        builder.objectType(section);
-        subs.push_back({&section, name});
+      case SectionKind::sub: {
+        objectType();
+        DictionaryEntry sub = entry(true);
+        dictionary_.objects[current_.index].subs[current_.subindex] = std::move(sub);
         break;
-      case SectionKind::names:
-        names.push_back({&section, name});
+      }
+      case SectionKind::names: {
+        DictionaryObject& object = dictionary_.objects[current_.index];
+        for (const EdsKey& key : keys_) {
+          std::uint32_t subindex = 0;
+          if (parseEdsNumber(key.name, &subindex) && subindex <= 0xFF) {
+            object.compactNames[static_cast<std::uint8_t>(subindex)] = key.value;
+          }
+        }
         break;
+      }
       default:
         break;
     }
+    keys_.clear();
+    open_ = false;
   }
 
-  // Subindex sections may stand before their object's; they are read once all objects are known.
-  for (const Placed& sub : subs) {
-    DictionaryEntry entry = builder.entry(*sub.section, true);
-    const auto object = dictionary.objects.find(sub.name.index);
-    if (object != dictionary.objects.end() && object->second.hasSubsections()) {
-      object->second.subs[sub.name.subindex] = std::move(entry);
-    }
-  }
-  for (const Placed& list : names) {
-    const auto object = dictionary.objects.find(list.name.index);
-    if (object == dictionary.objects.end()) continue;
-    for (const EdsKey& key : list.section->keys) {
-      std::uint32_t subindex = 0;
-      if (parseEdsNumber(key.name, &subindex) && subindex <= 0xFF) {
-        object->second.compactNames[static_cast<std::uint8_t>(subindex)] = key.value;
-      }
-    }
-  }
+  const std::string fileName_;
+  EdsTextReader text_;
+  ObjectDictionary dictionary_;
+  std::vector<bool> defined_;  // per index: whether its object section was read
+  Diagnostics others_;
+  std::map<std::string, std::size_t, std::less<>> kept_;  // per code
+  std::unordered_map<std::uint16_t, std::int64_t> seenNames_;
+  std::unordered_map<std::string, std::int64_t> seenOther_;
 
-  std::stable_sort(found.begin(), found.end(), [](const Diagnostic& a, const Diagnostic& b) {
-    return a.location.line < b.location.line;
-  });
-  diagnostics->insert(diagnostics->end(), std::make_move_iterator(found.begin()),
-                      std::make_move_iterator(found.end()));
-  return dictionary;
+  bool open_ = false;
+  std::string name_;
+  std::int64_t line_ = 0;
+  SectionName current_;
+  std::vector<EdsKey> keys_;
+};
+
+DictionaryReader::DictionaryReader(const std::string& fileName)
+    : builder_(std::make_unique<Builder>(fileName)) {}
+
+DictionaryReader::~DictionaryReader() = default;
+
+void DictionaryReader::feed(std::string_view bytes) { builder_->feed(bytes); }
+
+ObjectDictionary DictionaryReader::finish(Diagnostics* findings) {
+  return builder_->finish(findings);
+}
+
+ObjectDictionary readObjectDictionary(std::string_view content, const std::string& fileName,
+                                      Diagnostics* findings) {
+  DictionaryReader reader(fileName);
+  reader.feed(content);
+  return reader.finish(findings);
 }
 
 }  // namespace od

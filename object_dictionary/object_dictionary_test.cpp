@@ -103,12 +103,26 @@ TEST(ObjectDictionary, SubindexSectionsAndTheCompactForm) {
   EXPECT_EQ(r.dictionary.lookup(0x1600, 4).outcome, LookupOutcome::noSubindex);
 }
 
-TEST(ObjectDictionary, BrokenFilesGiveErrorsAtTheirLines) {
+// The faults kept with each object, as "index[:subindex] line:column code".
+std::string faultSummary(const ObjectDictionary& dictionary) {
+  std::string text;
+  for (const auto& [index, faults] : dictionary.faults) {
+    for (const ObjectFault& fault : faults) {
+      text += std::to_string(index) +
+              (fault.subindex ? ":" + std::to_string(*fault.subindex) : std::string()) + " " +
+              std::to_string(fault.diagnostic.location.line) + ":" +
+              std::to_string(fault.diagnostic.location.column) + " " + fault.diagnostic.code + "\n";
+    }
+  }
+  return text;
+}
+
+TEST(ObjectDictionary, FaultsStayWithTheObjectTheyTouch) {
   const Read r = read(
       "Key=before any section\n"          // 1
       "[6040]\n"                          // 2: no DataType
       "AccessType=rw\n"                   // 3
-      "garbage\n"                         // 4
+      "the rest of the value\n"           // 4: continues it
       "[6041]\n"                          // 5
       "ObjectType=0x3\n"                  // 6
       "DataType=0x10000\n"                // 7
@@ -117,17 +131,49 @@ TEST(ObjectDictionary, BrokenFilesGiveErrorsAtTheirLines) {
       "[10000]\n"                         // 10
       "[6041]\n"                          // 11: a repeat; this one counts
       "DataType=0x0006\nAccessType=ro\n"  // 12, 13
-      "x\x01y\n"                          // 14
-      "[6042\n");                         // 15
+      "x\x01y\n"                          // 14: a fifth fault of 0x6041, not kept
+      "[6042\n"                           // 15
+      "DataType=0x0007\n"                 // 16: of no section
+      "[2000sub2]\n\ngarbage\n");         // 17, 18, 19
   EXPECT_EQ(summary(r.diagnostics),
-            "1:1 eds-syntax\n2:1 eds-missing-key\n4:1 eds-syntax\n6:12 eds-bad-value\n"
-            "7:10 eds-bad-value\n8:12 eds-bad-value\n9:12 eds-bad-value\n10:1 eds-bad-value\n"
-            "11:1 eds-duplicate-section\n14:2 eds-syntax\n15:1 eds-syntax\n");
-  EXPECT_EQ(r.diagnostics[8].severity, Severity::warning);
-  ASSERT_EQ(r.diagnostics[8].notes.size(), 1u);
-  EXPECT_EQ(r.diagnostics[8].notes[0].location.line, 5);
+            "1:1 eds-syntax\n4:1 eds-continuation-line\n10:1 eds-bad-value\n"
+            "11:1 eds-duplicate-section\n15:1 eds-syntax\n");
+  EXPECT_EQ(faultSummary(r.dictionary),
+            "8192:2 19:1 eds-syntax\n8192:2 17:1 eds-missing-key\n8192:2 17:1 eds-missing-key\n"
+            "24640 2:1 eds-missing-key\n24641 6:12 eds-bad-value\n"
+            "24641 7:10 eds-bad-value\n24641 8:12 eds-bad-value\n24641 9:12 eds-bad-value\n");
+  EXPECT_EQ(r.dictionary.findingsLeftOut,
+            (std::map<std::string, std::size_t, std::less<>>{{"eds-syntax", 1}}));
+  EXPECT_EQ(r.diagnostics[1].severity, Severity::warning);
+  EXPECT_EQ(r.diagnostics[3].severity, Severity::warning);
+  ASSERT_EQ(r.diagnostics[3].notes.size(), 1u);
+  EXPECT_EQ(r.diagnostics[3].notes[0].location.line, 5);
   EXPECT_EQ(r.dictionary.lookup(0x6041, 0).entry.access, Access::readOnly);
   EXPECT_EQ(r.dictionary.lookup(0x6040, 0).entry.dataType, std::nullopt);
+  EXPECT_EQ(r.dictionary.lookup(0x6040, 0).entry.access, Access::readWrite);
+  EXPECT_EQ(r.dictionary.faultsOf(0x2000, 2).size(), 3u);
+  EXPECT_EQ(r.dictionary.faultsOf(0x2000, 1).size(), 0u);
+  EXPECT_EQ(r.dictionary.faultsOf(0x6041, 7).size(), 4u);
+}
+
+TEST(ObjectDictionary, APlainReadingOfAFaultIsKept) {
+  // Subindex 255 is reserved, but 0 to 254 plainly exist.
+  const Read r = read("[1003]\nObjectType=0x8\nCompactSubObj=255\nDataType=7\nAccessType=ro\n");
+  ASSERT_EQ(r.dictionary.faults.at(0x1003).size(), 1u);
+  EXPECT_EQ(r.dictionary.faults.at(0x1003)[0].diagnostic.message,
+            "[1003]: CompactSubObj '255' is not a number from 0 to 254; read as 254");
+  EXPECT_EQ(r.dictionary.lookup(0x1003, 254).outcome, LookupOutcome::found);
+  EXPECT_EQ(r.dictionary.lookup(0x1003, 255).outcome, LookupOutcome::noSubindex);
+}
+
+TEST(ObjectDictionary, FindingsAreCappedPerCode) {
+  std::string text;
+  for (int line = 0; line < 1000; ++line) text += "[x]\n\x01\n";
+  const Read r = read(text);
+  EXPECT_EQ(r.diagnostics.size(), 2 * kFindingsPerCode);
+  EXPECT_EQ(r.dictionary.findingsLeftOut, (std::map<std::string, std::size_t, std::less<>>{
+                                              {"eds-duplicate-section", 999 - kFindingsPerCode},
+                                              {"eds-syntax", 1000 - kFindingsPerCode}}));
 }
 
 TEST(ObjectDictionary, AnEmptyValueCountsAsMissingWithAWarning) {

@@ -90,15 +90,31 @@ def with_objects(data):
     return lines
 
 
-def json_with_objects(data, problems):
+def json_with_objects(data, problems, remarks=()):
     """The JSON listing, each entry with its object's name and type, null where the description
-    does not have the object."""
+    does not have the object; then the remarks."""
     value = document(data, problems)
     for entry, raw in zip(value["entries"], entry_values(data)):
         found = known(raw)
         entry["parameterName"] = found[0].decode() if found else None
         entry["dataType"] = found[1].decode() if found else None
+    value["remarks"] = [{"severity": severity, "text": text.decode()} for severity, text in remarks]
     return json_output(value)
+
+
+def eds_report(lines, problems, remarks=(), mapping=None):
+    """The whole output with --eds: the listing, the mapping list's line, the remarks (lines that
+    count as no problem), every problem and their count."""
+    if mapping is not None:
+        lines = lines + [b"mapping list: " + mapping]
+    lines = lines + [severity.encode() + b": " + text for severity, text in remarks]
+    lines = lines + [b"problem: " + p for p in problems] + [b"problems: %d" % len(problems)]
+    return b"".join(line + b"\n" for line in lines)
+
+
+def line_of(eds, text):
+    """The line of the description that begins with text."""
+    return eds[:eds.index(text)].count(b"\n") + 1
 
 
 FITTING = image([0x60410010, 0x606C0020], [0x60400010, 0x60600008], [0x24000120])
@@ -118,8 +134,12 @@ MISFIT_PROBLEMS = [
 ]
 
 
+MISFIT_REMARKS = [("warning", b"entry 4: object 0x1008 subindex 0 cannot be mapped into a PDO (no "
+                              b"PDOMapping key)")]
+
+
 def broken(name, eds, line, message):
-    return case("a broken description ends the run before the listing: " + name,
+    return case("a description without an object ends the run before the listing: " + name,
                 run("imginfo", "--eds", "d.eds", "img.usr",
                     stdout=b"device description d.eds is broken: line %d: %s\n" % (line, message),
                     code=1),
@@ -127,6 +147,26 @@ def broken(name, eds, line, message):
 
 
 LIMIT = 64 * 1024 * 1024
+
+CONTINUED = EDS.replace(b"AccessType=RWW ; in any case\r\n",
+                        b"AccessType=RWW ; in any case\r\nDefaultValue=first\r\nsecond\r\n")
+
+A_LINE = EDS.count(b"\n") + 1  # the first [a]: object 0x000A, without its keys, repeated
+
+
+def a_remark(line, message):
+    return ("warning", b"device description line %d: [a] %s" % (line, message))
+
+
+A_REMARKS = ([a_remark(A_LINE, b"has no DataType"), a_remark(A_LINE, b"has no AccessType"),
+              a_remark(A_LINE + 1, b"appears a second time; this later one counts"),
+              a_remark(A_LINE + 1, b"has no DataType"), a_remark(A_LINE + 1, b"has no AccessType")] +
+             [a_remark(line, b"appears a second time; this later one counts")
+              for line in range(A_LINE + 2, A_LINE + 21)] +
+             [("note", b"%d more [eds-duplicate-section] findings of the device description not "
+                       b"shown" % (1500000 - 1 - 20)),
+              ("note", b"%d more [eds-missing-key] findings of the device description not shown"
+               % (2 * 1500000 - 4))])
 
 CASES = [
     case("every entry fits: each line gains its object's name and type",
@@ -137,11 +177,12 @@ CASES = [
          # Without the option the listing is the one it always was.
          run("imginfo", "img.usr", "m.txt", stdout=report(listing(FITTING), [], b"m.txt")),
          given={"img.usr": FITTING, "m.txt": FITTING_LIST, "d.eds": EDS}),
-    case("a missing object or subindex, a width and an access that do not fit are problems",
+    case("a missing object or subindex, a width and an access that do not fit are problems; an "
+         "object that cannot be mapped into a PDO is a warning",
          run("imginfo", "--eds", "d.eds", "img.usr",
-             stdout=report(with_objects(MISFITS), MISFIT_PROBLEMS), code=1),
+             stdout=eds_report(with_objects(MISFITS), MISFIT_PROBLEMS, MISFIT_REMARKS), code=1),
          run("imginfo", "--format", "json", "--eds", "d.eds", "img.usr",
-             stdout=json_with_objects(MISFITS, MISFIT_PROBLEMS), code=1),
+             stdout=json_with_objects(MISFITS, MISFIT_PROBLEMS, MISFIT_REMARKS), code=1),
          given={"img.usr": MISFITS, "d.eds": EDS}),
     case("the image's own problems come first",
          run("imginfo", "--eds", "d.eds", "img.usr",
@@ -152,19 +193,81 @@ CASES = [
          run("imginfo", "--eds", "none.eds", "img.usr",
              stdout=b"failed to open file none.eds\n", code=1),
          given={"img.usr": FITTING}),
-    broken("a missing DataType", EDS.replace(b"DataType=0x0006\r\nAccessType=ro", b"AccessType=ro"),
-           16, b"[6041] has no DataType"),
-    broken("binary garbage", b"[6040]\nParameterName=\x01\x02\nDataType=6\nAccessType=rw\n", 2,
+    broken("binary garbage", b"\x00\x01\xff garbage\n\x89PNG\r\n\x1a\n", 1,
+           b"the control byte \\x00 has no place in a device description"),
+    # 6 MB of lines of one control byte each: the first fault ends it, in a fraction of a second.
+    broken("3 million faulty lines", b"\x01\n" * 3000000, 1,
            b"the control byte \\x01 has no place in a device description"),
-    broken("an unknown AccessType", EDS.replace(b"AccessType=ro\r\nPDOMapping=1", b"AccessType=r"),
-           19, b"[6041]: AccessType 'r' is unknown; the known ones are ro, wo, rw, rwr, rww and "
-               b"const"),
-    case("a repeated section is no fault: the later one counts",
+    case("a description without an object and without a fault",
          run("imginfo", "--eds", "d.eds", "img.usr",
-             stdout=report(with_objects(image([0x60410010])), [])),
+             stdout=b"device description d.eds is broken: it holds no object section such as "
+                    b"[6040]\n", code=1),
+         given={"img.usr": FITTING, "d.eds": b"[FileInfo]\nFileName=d.eds\n"}),
+    case("a fault in an object an entry maps is a problem of that entry",
+         run("imginfo", "--eds", "d.eds", "img.usr",
+             stdout=eds_report(with_objects(FITTING), [
+                 b"entry 0: object 0x6041 subindex 0 has a fault in the device description: line "
+                 b"19: [6041]: AccessType 'r' is unknown; the known ones are ro, wo, rw, rwr, rww "
+                 b"and const"]), code=1),
+         given={"img.usr": FITTING,
+                "d.eds": EDS.replace(b"AccessType=ro\r\nPDOMapping=1", b"AccessType=r\r\n"
+                                     b"PDOMapping=1", 1)}),
+    case("a fault in an object no entry maps is a warning, and no problem",
+         run("imginfo", "--eds", "d.eds", "img.usr",
+             stdout=eds_report(with_objects(FITTING), [], [
+                 ("warning", b"device description line 8: [1008]: AccessType 'x' is unknown; the "
+                             b"known ones are ro, wo, rw, rwr, rww and const")])),
+         run("imginfo", "--format", "json", "--eds", "d.eds", "img.usr",
+             stdout=json_with_objects(FITTING, [], [
+                 ("warning", b"device description line 8: [1008]: AccessType 'x' is unknown; the "
+                             b"known ones are ro, wo, rw, rwr, rww and const")])),
+         given={"img.usr": FITTING, "d.eds": EDS.replace(b"AccessType=const", b"AccessType=x")}),
+    case("a value with a raw line break is cut there, with a warning",
+         run("imginfo", "--eds", "d.eds", "img.usr",
+             stdout=eds_report(with_objects(FITTING), [], [
+                 ("warning", b"device description line %d: [6040]: the line continues the value "
+                             b"of DefaultValue on line %d; the value ends where that line does"
+                  % (line_of(CONTINUED, b"second"), line_of(CONTINUED, b"DefaultValue")))])),
+         given={"img.usr": FITTING, "d.eds": CONTINUED}),
+    case("an empty value counts as missing, with a warning",
+         run("imginfo", "--eds", "d.eds", "img.usr",
+             stdout=eds_report(with_objects(FITTING), [], [
+                 ("warning", b"device description line 3: [FileInfo]: FileName has an empty "
+                             b"value; it counts as missing")])),
+         given={"img.usr": FITTING, "d.eds": EDS.replace(b"FileName=small.eds", b"FileName=")}),
+    case("# lines are comments, with a note",
+         run("imginfo", "--eds", "d.eds", "img.usr",
+             stdout=eds_report(with_objects(FITTING), [], [
+                 ("note", b"device description line 1: a line that begins with # is taken for a "
+                          b"comment; the format's comments begin with ;")])),
+         given={"img.usr": FITTING, "d.eds": b"# by hand\r\n" + EDS + b"# the end\r\n"}),
+    case("findings are capped per code: 1.5 million repeated [a] sections",
+         run("imginfo", "--eds", "d.eds", "img.usr",
+             stdout=eds_report(with_objects(FITTING), [], A_REMARKS)),
+         given={"img.usr": FITTING, "d.eds": EDS + b"[a]\n" * 1500000}),
+    case("a repeated section is a warning, no problem: the later one counts",
+         run("imginfo", "--eds", "d.eds", "img.usr",
+             stdout=eds_report(with_objects(image([0x60410010])), [], [
+                 ("warning", b"device description line %d: [6041] appears a second time; this "
+                             b"later one counts" % A_LINE)])),
          given={"img.usr": image([0x60410010]),
                 "d.eds": EDS.replace(b"Statusword", b"Old name") +
-                b"[6041]\nParameterName=Statusword\nDataType=0x0006\nAccessType=ro\n"}),
+                b"[6041]\nParameterName=Statusword\nDataType=0x0006\nAccessType=ro\n"
+                b"PDOMapping=1\n"}),
+] + [
+    case("line ends and encodings are read as editors read them: " + name,
+         run("imginfo", "--eds", "d.eds", "img.usr", stdout=report(with_objects(FITTING), [])),
+         given={"img.usr": FITTING, "d.eds": eds})
+    for name, eds in [
+        ("LF", EDS.replace(b"\r\n", b"\n")),
+        ("CR CR LF", EDS.replace(b"\r\n", b"\r\r\n")),
+        ("a lone CR", EDS.replace(b"\r\n", b"\r")),
+        ("a trailing Ctrl-Z", EDS + b"\x1a"),
+        ("UTF-16 LE with a byte order mark", EDS.decode().encode("utf-16-le").join(
+            [b"\xff\xfe", b""])),
+        ("UTF-16 BE without one", EDS.decode().encode("utf-16-be")),
+    ]
+] + [
     case("usage: --eds without its file", run("imginfo", "img.usr", "--eds", stdout=USAGE, code=1),
          given={"img.usr": FITTING}),
     case("usage: --eds twice",

@@ -51,25 +51,35 @@ def _msvc_place(d):
     return place + ": "
 
 
-def gcc(diags):
+def left_out(file, code, count):
+    """Findings of a code that were counted, not shown: a line after all diagnostics."""
+    return {"file": file, "code": code, "count": count}
+
+
+def _left_out_lines(left):
+    return "".join("%s: note: %d more [%s] findings not shown\n" % (x["file"], x["count"], x["code"])
+                   for x in left)
+
+
+def gcc(diags, left=()):
     out = ""
     for d in diags:
         out += "%s%s: %s [%s]\n" % (_gcc_place(d), d["severity"], d["message"], d["code"])
         for n in d["notes"]:
             out += "%snote: %s [%s]\n" % (_gcc_place(n), n["message"], d["code"])
-    return out.encode()
+    return (out + _left_out_lines(left)).encode()
 
 
-def msvc(diags):
+def msvc(diags, left=()):
     out = ""
     for d in diags:
         out += "%s%s %s: %s\n" % (_msvc_place(d), d["severity"], d["code"], d["message"])
         for n in d["notes"]:
             out += "%snote %s: %s\n" % (_msvc_place(n), d["code"], n["message"])
-    return out.encode()
+    return (out + _left_out_lines(left)).encode()
 
 
-def as_json(diags, statements):
+def as_json(diags, statements, left=()):
     def place(entry):
         return {"file": entry["file"], "line": entry["line"] or None,
                 "column": entry["column"] or None}
@@ -80,6 +90,8 @@ def as_json(diags, statements):
         entry.update({"severity": d["severity"], "code": d["code"], "message": d["message"],
                       "notes": [dict(place(n), message=n["message"]) for n in d["notes"]]})
         document["diagnostics"].append(entry)
+    if left:
+        document["notShown"] = list(left)
     document["errors"] = sum(1 for d in diags if d["severity"] == "error")
     document["warnings"] = sum(1 for d in diags if d["severity"] == "warning")
     return (json.dumps(document, indent=2, ensure_ascii=False) + "\n").encode()
@@ -133,16 +145,17 @@ def exit_code(diags, werror=False):
     return 0
 
 
-def in_three_formats(name, args, given, diags, records=(), requires=(), code=None):
-    """The same run in the gcc, msvc and json formats: three cases."""
+def in_three_formats(name, args, given, diags, records=(), requires=(), code=None, left=()):
+    """The same run in the gcc, msvc and json formats: three cases; left lists the findings
+    counted, not shown."""
     if code is None:
         code = exit_code(diags, "--werror" in args)
     return [
-        case(name + " (gcc)", run("mapcheck", *args, stdout=gcc(diags), code=code),
+        case(name + " (gcc)", run("mapcheck", *args, stdout=gcc(diags, left), code=code),
              given=given, requires=requires),
-        case(name + " (msvc)", run("mapcheck", "--format", "msvc", *args, stdout=msvc(diags),
+        case(name + " (msvc)", run("mapcheck", "--format", "msvc", *args, stdout=msvc(diags, left),
                                    code=code), given=given, requires=requires),
         case(name + " (json)", run("mapcheck", "--format=json", *args,
-                                   stdout=as_json(diags, list(records)), code=code),
+                                   stdout=as_json(diags, list(records), left), code=code),
              given=given, requires=requires),
     ]

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "dictionary_diagnostic.h"
+#include "native_file.h"
+#include "object_dictionary.h"
+
+namespace od {
+
+// Real device descriptions are well under 1 MiB; a larger file is refused, not read.
+inline constexpr std::uint64_t kDescriptionSizeLimit = 64ull << 20;
+
+enum class DescriptionRead { ok, openFailed, readFailed, tooLarge, outOfMemory };
+
+// Reads the description file in pieces, each read as it arrives, so that memory holds the
+// dictionary and not the text. A regular file past the limit is refused before it is read, any
+// other file as soon as it passes the limit; a directory cannot be read, on every host. fileName
+// is the name the findings give.
+DescriptionRead readDescriptionFile(const host::NativePath& path, const std::string& fileName,
+                                    ObjectDictionary* dictionary, Diagnostics* findings);
+
+}  // namespace od
