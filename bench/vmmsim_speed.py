@@ -7,15 +7,15 @@ TOOLS_BUILD holds vmmsim/vmmsim (RelWithDebInfo or Release); EXAMPLE_BUILD is th
 firmware built against it (motor.elf, motor.bin, motor.usr). Needs cc and libunicorn-dev for
 bench/vmmsim_floor.c, Debian's /usr/bin/python3 with python3-unicorn, and arm-none-eabi-readelf.
 
-All three run the same cycles with the same inputs (a stimulus that sets the enable bit, a 50 %
-limit and the limit mode at cycle 0, and steps the target velocity every 1000 cycles): the floor
-(write the inputs, start the entry function with an instruction limit, read the outputs), the
-Python loop doing the same, vmmsim without a trace and vmmsim with --trace to a file. Each round
-runs them one after the other in an order that turns from round to round; the table gives the
-median wall and CPU (user + system) time per command and the ratios of the CPU times, which a
-busy machine disturbs less than the wall times. Then vmmsim's peak resident memory at 10,000 and
-at the full number of cycles. A benchmark, never a test: it prints the figures next to the
-targets and judges nothing.
+All of them run the same cycles with the same inputs (a stimulus that sets the enable bit, a
+50 % limit, upTime 1 and the limit mode at cycle 0, and steps the target velocity every 1000
+cycles): the floor (write the inputs, start the entry function with an instruction limit, read
+the outputs), the same without the instruction limit, the Python loop doing the same, vmmsim
+without a trace and vmmsim with --trace to a file. Each round runs them one after the other in an
+order that turns from round to round; the table gives the median wall and CPU (user + system)
+time per command and the ratios of the CPU times, which a busy machine disturbs less than the
+wall times. Then vmmsim's peak resident memory at 10,000 and at the full number of cycles. A
+benchmark, never a test: it prints the figures next to the targets and judges nothing.
 """
 
 import argparse
@@ -42,9 +42,9 @@ def sections(elf):
 
 def stimulus(path, cycles):
     with open(path, "w") as f:
-        f.write("cycle,controlWord,limitPercent,mode,targetVelocity\n0,15,50,1,0\n")
+        f.write("cycle,controlWord,limitPercent,upTime,mode,targetVelocity\n0,15,50,1,1,0\n")
         for cycle in range(1000, cycles, 1000):
-            f.write("%d,,,,%d\n" % (cycle, (cycle // 1000) % 7 * 100))
+            f.write("%d,,,,,%d\n" % (cycle, (cycle // 1000) % 7 * 100))
 
 
 def run(command):
@@ -73,8 +73,10 @@ def main():
     image = os.path.join(args.example_build, "motor.usr")
     binary = os.path.join(args.example_build, "motor.bin")
     found = sections(elf)
-    end = max(address + size for address, size in found.values()
-              if address < 0x10000000)
+    # The end of the program's memory: its loaded sections and .bss, not the debug information.
+    end = max(address + size for name, (address, size) in found.items()
+              if name in (".text", ".rodata", ".data", ".inputs", ".outputs", ".inoutputs",
+                          ".bss"))
     layout = ["%#x" % found[".inputs"][0], str(found[".inputs"][1]),
               "%#x" % found[".outputs"][0], str(found[".outputs"][1]),
               "%#x" % found[".inoutputs"][0], "%#x" % end]
@@ -89,6 +91,7 @@ def main():
         n = str(args.cycles)
         commands = {
             "floor (C over Unicorn)": [floor, binary] + layout + [n],
+            "floor without the instruction limit": [floor, binary] + layout + [n, "unlimited"],
             "Python loop (python3-unicorn)": ["/usr/bin/python3",
                                               os.path.join(HERE, "vmmsim_python_loop.py"),
                                               binary] + layout + [n],
@@ -125,7 +128,8 @@ def main():
     print("| Ratio (CPU time) | Value | Target |")
     print("|---|---|---|")
     print("| vmmsim / floor | %.2f | at most 1.5 |" % (cpu["vmmsim"] / cpu[names[0]]))
-    print("| Python loop / vmmsim | %.2f | at least 2 |" % (cpu[names[1]] / cpu["vmmsim"]))
+    print("| Python loop / vmmsim | %.2f | at least 2 |" % (cpu[names[2]] / cpu["vmmsim"]))
+    print("| Python loop / floor | %.2f | about 2.5 |" % (cpu[names[2]] / cpu[names[0]]))
     print("| vmmsim --trace / vmmsim | %.2f | at most 1.5 |" %
           (cpu["vmmsim --trace FILE"] / cpu["vmmsim"]))
     print()

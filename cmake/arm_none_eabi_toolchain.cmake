@@ -28,9 +28,9 @@ set(CMAKE_C_FLAGS_INIT "${_vmm_arm_flags}")
 set(CMAKE_ASM_FLAGS_INIT "${_vmm_arm_flags}")
 # No unwinder and no type information on the controller: both would only add tables to the image.
 set(CMAKE_CXX_FLAGS_INIT "${_vmm_arm_flags} -fno-exceptions -fno-rtti -fno-threadsafe-statics")
-# newlib-nano keeps whatever the program takes from the C library small; nosys stubs out the
-# system calls that nothing on the controller provides.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "--specs=nano.specs --specs=nosys.specs")
+# newlib-nano keeps whatever the program takes from the C library small. Its system hooks come
+# from vmm_add_program()'s runtime, which fails the link of a program that would need one.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "--specs=nano.specs")
 unset(_vmm_arm_flags)
 
 # Headers and libraries come from the cross toolchain only; programs (and host packages such as

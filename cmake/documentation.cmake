@@ -55,7 +55,8 @@ endfunction()
 
 set(VMM_TOOLS_DOC_BUILD "${PROJECT_BINARY_DIR}/doc")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/LICENSE"
-  "${PROJECT_SOURCE_DIR}/CHANGELOG.md" "${PROJECT_SOURCE_DIR}/packaging/README-windows.txt")
+  "${PROJECT_SOURCE_DIR}/CHANGELOG.md" "${PROJECT_SOURCE_DIR}/packaging/README-windows.txt"
+  "${PROJECT_SOURCE_DIR}/docs/mapcheck-diagnostics.md")
 foreach(notice ${VMM_TOOLS_NOTICES})
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
     "${PROJECT_SOURCE_DIR}/notices/${notice}.txt")
@@ -81,6 +82,20 @@ if(WIN32)
   install(FILES "${VMM_TOOLS_DOC_BUILD}/LICENSE.txt" "${VMM_TOOLS_DOC_BUILD}/NOTICES.txt"
     "${VMM_TOOLS_DOC_BUILD}/README.txt" "${PROJECT_SOURCE_DIR}/README.md"
     "${PROJECT_SOURCE_DIR}/CHANGELOG.md" DESTINATION .)
+  # Windows has no man: the pages' sources are the programs' reference there, as text, where the
+  # README's links find them.
+  set(VERSION ${PROJECT_VERSION})
+  foreach(page bindscan imgpack imginfo mapcheck)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+      "${PROJECT_SOURCE_DIR}/man/${page}.1.scd")
+    file(READ "${PROJECT_SOURCE_DIR}/man/${page}.1.scd" page_text)
+    string(CONFIGURE "${page_text}" page_text @ONLY)
+    vmm_tools_windows_text("${VMM_TOOLS_DOC_BUILD}/man/${page}.1.scd" "${page_text}")
+    install(FILES "${VMM_TOOLS_DOC_BUILD}/man/${page}.1.scd" DESTINATION man)
+  endforeach()
+  file(READ "${PROJECT_SOURCE_DIR}/docs/mapcheck-diagnostics.md" diagnostics)
+  vmm_tools_windows_text("${VMM_TOOLS_DOC_BUILD}/docs/mapcheck-diagnostics.md" "${diagnostics}")
+  install(FILES "${VMM_TOOLS_DOC_BUILD}/docs/mapcheck-diagnostics.md" DESTINATION docs)
 else()
   set(VMM_TOOLS_DOC_DIR "${CMAKE_INSTALL_DATAROOTDIR}/doc/vmm-tools")
   vmm_tools_debian_copyright("${VMM_TOOLS_DOC_BUILD}/copyright")
@@ -88,6 +103,9 @@ else()
     PATHS "${PROJECT_SOURCE_DIR}/CHANGELOG.md" FORMAT raw COMPRESSION GZip)
   install(FILES "${VMM_TOOLS_DOC_BUILD}/copyright" "${VMM_TOOLS_DOC_BUILD}/changelog.gz"
     "${PROJECT_SOURCE_DIR}/README.md" DESTINATION "${VMM_TOOLS_DOC_DIR}")
+  # Beside the README, where its link finds it.
+  install(FILES "${PROJECT_SOURCE_DIR}/docs/mapcheck-diagnostics.md"
+    DESTINATION "${VMM_TOOLS_DOC_DIR}/docs")
 endif()
 
 add_subdirectory("${PROJECT_SOURCE_DIR}/man" "${PROJECT_BINARY_DIR}/man")

@@ -2,6 +2,7 @@
 #
 # Installed layout (below the prefix):
 #   bin/                      bindscan, imgpack, imginfo, mapcheck, vmmsim (not on Windows)
+#   libexec/vmm_tools/        sourcecopy, which only vmm_add_program() runs
 #   share/cmake/VmmTools/     the package config, vmm_program.cmake and its linker script, the
 #                             arm-none-eabi toolchain file
 #   share/vmm_tools/skeletons/ the default skeletons, for vmm_add_program() without ENV_DIR
@@ -27,14 +28,17 @@ endif()
 set(VMM_TOOLS_CMAKE_DIR "${CMAKE_INSTALL_DATADIR}/cmake/VmmTools")
 set(VMM_TOOLS_EXAMPLES_DIR "${CMAKE_INSTALL_DATADIR}/vmm_tools/examples")
 set(VMM_TOOLS_SKELETONS_DIR "${CMAKE_INSTALL_DATADIR}/vmm_tools/skeletons")
+set(VMM_TOOLS_HELPER_DIR "${CMAKE_INSTALL_LIBEXECDIR}/vmm_tools")
 set(VMM_TOOLS_MODULE_FILES
   "${PROJECT_SOURCE_DIR}/cmake/vmm_program.cmake"
   "${PROJECT_SOURCE_DIR}/cmake/vmm_simulation_test.cmake"
   "${PROJECT_SOURCE_DIR}/cmake/vmm_program.ld.in"
-  "${PROJECT_SOURCE_DIR}/cmake/vmm_build_source.cmake"
+  "${PROJECT_SOURCE_DIR}/cmake/vmm_link.cmake"
+  "${PROJECT_SOURCE_DIR}/cmake/vmm_runtime.cpp"
   "${PROJECT_SOURCE_DIR}/cmake/arm_none_eabi_toolchain.cmake")
 
 install(TARGETS ${VMM_TOOLS_PROGRAMS} RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+install(TARGETS sourcecopy RUNTIME DESTINATION "${VMM_TOOLS_HELPER_DIR}")
 install(FILES ${VMM_TOOLS_MODULE_FILES} DESTINATION "${VMM_TOOLS_CMAKE_DIR}")
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/examples/" DESTINATION "${VMM_TOOLS_EXAMPLES_DIR}")
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/skeletons/" DESTINATION "${VMM_TOOLS_SKELETONS_DIR}")
@@ -57,12 +61,13 @@ function(vmm_tools_installed_config)
       set(VMM_CONFIG_${upper} "")
     endif()
   endforeach()
+  set(VMM_CONFIG_SOURCECOPY "${VMM_TOOLS_HELPER_DIR}/sourcecopy${CMAKE_EXECUTABLE_SUFFIX}")
   configure_package_config_file("${PROJECT_SOURCE_DIR}/cmake/VmmToolsConfig.cmake.in"
     "${PROJECT_BINARY_DIR}/install/VmmToolsConfig.cmake"
     INSTALL_DESTINATION "${VMM_TOOLS_CMAKE_DIR}"
     PATH_VARS VMM_CONFIG_MODULE_DIR VMM_CONFIG_ENV_DIR
               VMM_CONFIG_BINDSCAN VMM_CONFIG_IMGPACK VMM_CONFIG_IMGINFO VMM_CONFIG_MAPCHECK
-              VMM_CONFIG_VMMSIM)
+              VMM_CONFIG_VMMSIM VMM_CONFIG_SOURCECOPY)
 endfunction()
 vmm_tools_installed_config()
 install(FILES
@@ -84,6 +89,7 @@ function(vmm_tools_build_tree_config)
       set(PACKAGE_VMM_CONFIG_${upper} "")
     endif()
   endforeach()
+  set(PACKAGE_VMM_CONFIG_SOURCECOPY "$<TARGET_FILE:sourcecopy>")
   configure_file("${PROJECT_SOURCE_DIR}/cmake/VmmToolsConfig.cmake.in"
     "${PROJECT_BINARY_DIR}/build_tree/VmmToolsConfig.cmake.in" @ONLY)
   file(GENERATE OUTPUT "${PROJECT_BINARY_DIR}/VmmToolsConfig.cmake"

@@ -14,6 +14,11 @@
 #     [LINKER_SCRIPT <file>])    replaces the layout made from vmm_program.ld.in, and with it
 #                                its checks (no global constructors, no unplaced sections)
 #
+# The program is compiled with -g always (debug information never reaches the image) and with
+# byte columns, as editors count them; when the project sets no build type, it is optimised for
+# size (-Os, NDEBUG) on its own, without touching the project's other targets. A link that fails on
+# the layout's checks says which file and line of the program caused it (vmm_link.cmake).
+#
 # Before bindscan, mapcheck checks the map statements (against EDS when given) and prints its
 # findings into the build output; an error fails the build. Cache options:
 #   VMM_DIAGNOSTICS_FORMAT   gcc (default) or msvc: the form of mapcheck's diagnostics
@@ -25,8 +30,9 @@
 #   <name>.bin  its raw binary
 #   <name>.usr  the packed image, built by the target <name>_image, part of "all"
 #   <name>_mapping/  what bindscan writes: build.cpp, mapping.h, mapping.cpp, mapping.txt; and
-#               build_source.cpp, the build copy behind a #line directive naming the source, which
-#               is compiled in place of build.cpp
+#               build_source.cpp, the build copy behind a #line directive naming the source and
+#               with each line's indentation put back (sourcecopy), which is compiled in place of
+#               build.cpp
 # The target <name> carries the paths in its properties VMM_IMAGE_FILE, VMM_BINARY_FILE and
 # VMM_MAPPING_DIR.
 
@@ -49,7 +55,7 @@ function(vmm_add_program name)
     message(FATAL_ERROR "vmm_add_program(${name}): SOURCE is required")
   endif()
   if(NOT TARGET VmmTools::mapcheck OR NOT TARGET VmmTools::bindscan
-     OR NOT TARGET VmmTools::imgpack)
+     OR NOT TARGET VmmTools::imgpack OR NOT TARGET VmmTools::sourcecopy)
     message(FATAL_ERROR "vmm_add_program(${name}): call find_package(VmmTools) first")
   endif()
   if(NOT VMM_DIAGNOSTICS_FORMAT MATCHES "^(gcc|msvc)$")
@@ -74,6 +80,26 @@ function(vmm_add_program name)
   if(NOT CMAKE_OBJCOPY)
     message(FATAL_ERROR "vmm_add_program(${name}): the toolchain has no objcopy")
   endif()
+
+  # A path that the build cannot take fails here rather than later with a lexing error of the
+  # build tool: a ';' splits it in CMake's lists, a newline ends a build rule, and outside Windows
+  # a backslash is a character of the name that CMake's normalisation turns into a separator.
+  # Only the raw arguments still show all three.
+  math(EXPR last_argument "${ARGC} - 1")
+  foreach(i RANGE 1 ${last_argument})
+    set(path "${ARGV${i}}")
+    if(path MATCHES ";")
+      set(character "a semicolon (';')")
+    elseif(path MATCHES "\n")
+      set(character "a newline")
+    elseif(NOT CMAKE_HOST_WIN32 AND path MATCHES "\\\\")
+      set(character "a backslash ('\\')")
+    else()
+      continue()
+    endif()
+    message(FATAL_ERROR "vmm_add_program(${name}): the path '${path}' holds ${character}, which "
+      "the build cannot take; rename the file or directory")
+  endforeach()
 
   get_filename_component(source "${arg_SOURCE}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
   get_filename_component(source_dir "${source}" DIRECTORY)
@@ -147,14 +173,13 @@ function(vmm_add_program name)
     OUTPUT ${generated}
     COMMAND "${CMAKE_COMMAND}" -E make_directory "${mapping_dir}"
     COMMAND VmmTools::bindscan "${env_dir}" "${source}" "${mapping_dir}"
-    COMMAND "${CMAKE_COMMAND}" "-DBUILD_COPY=${mapping_dir}/build.cpp" "-DSOURCE=${source}"
-            "-DOUTPUT=${build_source}" -P "${_VMM_PROGRAM_DIR}/vmm_build_source.cmake"
+    COMMAND VmmTools::sourcecopy "${mapping_dir}/build.cpp" "${source}" "${build_source}"
     DEPENDS "${source}" "${env_dir}/mapping.h.skel" "${env_dir}/mapping.cpp.skel"
-            "$<TARGET_FILE:VmmTools::bindscan>" "${_VMM_PROGRAM_DIR}/vmm_build_source.cmake"
+            "$<TARGET_FILE:VmmTools::bindscan>" "$<TARGET_FILE:VmmTools::sourcecopy>"
     COMMENT "bindscan: map statements of ${arg_SOURCE}"
     VERBATIM)
 
-  add_executable(${name} ${generated} ${arg_SOURCES})
+  add_executable(${name} ${generated} ${arg_SOURCES} "${_VMM_PROGRAM_DIR}/vmm_runtime.cpp")
   add_dependencies(${name} ${name}_mapcheck)
   set_source_files_properties("${mapping_dir}/build.cpp" PROPERTIES HEADER_FILE_ONLY ON)
   set_target_properties(${name} PROPERTIES
@@ -166,7 +191,17 @@ function(vmm_add_program name)
   # build.cpp lives apart from the source, so the source's own directory must stay searchable;
   # the generated mapping.h comes first.
   target_include_directories(${name} PRIVATE "${mapping_dir}" "${source_dir}")
-  target_compile_options(${name} PRIVATE -ffunction-sections -fdata-sections)
+  # Debug information for debuggers and addr2line, and for the link's own explanations; it never
+  # reaches the image. Columns in bytes, as editors count them (GCC counts a tab up to the next
+  # multiple of 8 otherwise).
+  target_compile_options(${name} PRIVATE -ffunction-sections -fdata-sections -g
+                         $<$<COMPILE_LANGUAGE:C,CXX>:-fdiagnostics-column-unit=byte>)
+  # Without a build type CMake adds no optimisation at all, which nearly doubles a small image:
+  # then the program is built as MinSizeRel would build it.
+  if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
+    target_compile_options(${name} PRIVATE -Os)
+    target_compile_definitions(${name} PRIVATE NDEBUG)
+  endif()
   # No startup code: the program starts at its entry symbol, which must therefore exist; the
   # linker script keeps the mapped variables however little the code uses them.
   target_link_options(${name} PRIVATE
@@ -176,6 +211,33 @@ function(vmm_add_program name)
     "LINKER:--require-defined=${arg_ENTRY}"
     "LINKER:--gc-sections"
     ${layout_options})
+
+  # A failed link is explained in the user's terms: which call reaches a system hook, which global
+  # needs a constructor, which function sits in an unplaced section (vmm_link.cmake). Makefile and
+  # Ninja generators run the link through the launcher; the others show the linker's own lines.
+  set(sources_for_link "${source}")
+  foreach(other ${arg_SOURCES})
+    get_filename_component(other "${other}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    list(APPEND sources_for_link "${other}")
+  endforeach()
+  string(REGEX REPLACE "objdump(\\.exe|)$" "c++filt\\1" cxxfilt "${CMAKE_OBJDUMP}")
+  string(REGEX REPLACE "objdump(\\.exe|)$" "addr2line\\1" addr2line "${CMAKE_OBJDUMP}")
+  set(link_settings "${CMAKE_CURRENT_BINARY_DIR}/${name}_link.cmake")
+  file(CONFIGURE OUTPUT "${link_settings}" CONTENT [==[
+# Written by vmm_add_program() for the link launcher of @name@.
+set(VMM_LINK_SOURCE [=[@source@]=])
+set(VMM_LINK_BUILD_SOURCE [=[@build_source@]=])
+set(VMM_LINK_SOURCES [=[@sources_for_link@]=])
+set(VMM_LINK_SOURCE_DIR [=[@CMAKE_CURRENT_SOURCE_DIR@]=])
+set(VMM_LINK_TOP_SOURCE_DIR [=[@CMAKE_SOURCE_DIR@]=])
+set(VMM_LINK_BINARY_DIR [=[@CMAKE_CURRENT_BINARY_DIR@]=])
+set(VMM_LINK_OBJDUMP [=[@CMAKE_OBJDUMP@]=])
+set(VMM_LINK_ADDR2LINE [=[@addr2line@]=])
+set(VMM_LINK_CXXFILT [=[@cxxfilt@]=])
+set(VMM_LINK_MAP [=[@CMAKE_CURRENT_BINARY_DIR@/@name@_link_failure.map]=])
+]==] @ONLY)
+  set_target_properties(${name} PROPERTIES RULE_LAUNCH_LINK
+    "\"${CMAKE_COMMAND}\" \"-DVMM_LINK_SETTINGS=${link_settings}\" -P \"${_VMM_PROGRAM_DIR}/vmm_link.cmake\" --")
 
   add_custom_command(
     OUTPUT "${bin}"

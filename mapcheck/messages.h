@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "description_file.h"
 #include "eds_messages.h"
 #include "statement/direction.h"
 #include "statement/statement.h"
@@ -339,8 +340,10 @@ inline std::string odObject(const std::string& name, const char* kind,
 inline std::string edsFindingsLeftOut(std::size_t count, const std::string& code) {
   return std::to_string(count) + " more [" + code + "] findings not shown";
 }
-inline constexpr const char* kEdsTooLarge =
-    "the file is larger than 64 MiB and is not read; a device description is far smaller";
+inline std::string edsTooLarge() {
+  return "the file is larger than " + std::to_string(od::kDescriptionSizeLimit >> 20) +
+         " MiB and is not read; a device description is far smaller";
+}
 
 // The command line.
 inline constexpr const char* kVersion = "mapcheck 0.97";

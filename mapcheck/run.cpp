@@ -67,7 +67,7 @@ class Printer {
     diagnostics_.push_back({{file, 0, 0},
                             Severity::error,
                             tooLarge ? code::kEdsTooLarge : code::kFileUnreadable,
-                            tooLarge                             ? msg::kEdsTooLarge
+                            tooLarge                             ? msg::edsTooLarge()
                             : outcome == ReadOutcome::cannotOpen ? msg::kCannotOpen
                                                                  : msg::kCannotRead,
                             {}});

@@ -35,5 +35,54 @@ TEST(AccessFits, InputsReadOutputsWriteInOutputsDoBoth) {
   }
 }
 
+// The kinds a mapping gets, in order, as "kind/kind".
+std::string misfits(const ObjectDictionary& dictionary, const Mapping& mapping) {
+  static const char* const kNames[] = {"fault",  "object",   "subindex", "unmappable", "width",
+                                       "signed", "unsigned", "integer",  "access",     "pdo"};
+  std::string text;
+  for (const Misfit& misfit : fitMapping(dictionary, mapping).misfits) {
+    if (!text.empty()) text += "/";
+    text += kNames[static_cast<int>(misfit.kind)];
+  }
+  return text;
+}
+
+TEST(FitMapping, EachPartOfTheMappingAgainstTheDictionary) {
+  Diagnostics findings;
+  const ObjectDictionary dictionary = readObjectDictionary(
+      "[6040]\nDataType=0x0006\nAccessType=rww\nPDOMapping=1\n"
+      "[6041]\nDataType=0x0006\nAccessType=ro\n"
+      "[1008]\nDataType=0x0009\nAccessType=const\nPDOMapping=1\n"
+      "[2400]\nObjectType=0x9\n"
+      "[2400sub1]\nDataType=0x0008\nAccessType=rw\nPDOMapping=1\n"
+      "[2400sub2]\nDataType=0x0003\nAccessType=rw\nPDOMapping=x\n",
+      "d.eds", &findings);
+  const struct {
+    Mapping mapping;
+    const char* misfits;
+  } cases[] = {
+      {{0x6040, 0, 16, false, true, false}, ""},
+      {{0x6040, 0, 16, std::nullopt, true, true}, ""},
+      {{0x6040, 0, 32, false, true, false}, "width"},
+      {{0x6040, 0, 16, true, true, false}, "signed"},
+      {{0x6040, 0, 0, true, true, false}, ""},  // an invalid width is judged elsewhere
+      {{0x6041, 0, 16, false, false, true}, "access/pdo"},
+      {{0x1008, 0, 32, false, true, false}, "unmappable"},
+      {{0x2400, 1, 32, false, true, false}, "integer"},
+      {{0x2400, 1, 32, std::nullopt, true, false}, ""},  // an image entry has no kind
+      {{0x2400, 2, 16, false, true, false}, "fault/unsigned"},
+      {{0x2400, 3, 16, false, true, false}, "subindex"},
+      {{0x6042, 0, 16, false, true, false}, "object"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(misfits(dictionary, c.mapping), c.misfits)
+        << std::hex << c.mapping.index << ":" << int{c.mapping.subindex};
+  }
+  const MappingFit faulty = fitMapping(dictionary, {0x2400, 2, 16, false, true, false});
+  ASSERT_NE(faulty.misfits[0].fault, nullptr);
+  EXPECT_EQ(faulty.misfits[0].fault->diagnostic.location.line, 21);
+  EXPECT_EQ(faulty.misfits[0].severity, Severity::error);
+}
+
 }  // namespace
 }  // namespace od

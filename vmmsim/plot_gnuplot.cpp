@@ -45,6 +45,17 @@ std::string number(double value) {
   return text;
 }
 
+// A step of 1, 2 or 5 times a power of ten, at least `approximate` and at least 1.
+double tickStep(double approximate) {
+  double step = 1;
+  for (;;) {
+    for (const double factor : {1.0, 2.0, 5.0}) {
+      if (step * factor >= approximate) return step * factor;
+    }
+    step *= 10;
+  }
+}
+
 // The first line of what gnuplot said, without gnuplot's own blank lines and pointer lines.
 std::string firstLine(const std::string& text) {
   std::size_t start = 0;
@@ -75,15 +86,19 @@ struct Pipe {
 }  // namespace
 
 std::string gnuplotScript(const PlotReducer& reducer, const std::vector<std::string>& names) {
-  const std::size_t panels = reducer.seriesCount();
+  const std::size_t panels = std::max<std::size_t>(reducer.seriesCount(), 1);
   const std::uint64_t end = std::max<std::uint64_t>(reducer.endCycle(), 1);
+  // Fixed pixels per panel and between panels, whatever their number.
+  const double height = 70.0 + 170.0 * static_cast<double>(panels);
   std::string script;
-  script += "set terminal svg size 1000," + std::to_string(60 + 180 * panels) +
+  script += "set terminal svg size 1000," + std::to_string(static_cast<int>(height)) +
             " noenhanced font 'sans,11' background '#ffffff'\n";
   script += "set encoding utf8\n";
   // The data first, inline, one block per series: at each column its minimum and its maximum,
   // so that a step line through them spans what the column's cycles held.
-  for (std::size_t s = 0; s < panels; ++s) {
+  std::vector<double> lows(reducer.seriesCount(), 0);
+  std::vector<double> highs(reducer.seriesCount(), 0);
+  for (std::size_t s = 0; s < reducer.seriesCount(); ++s) {
     script += "$series" + std::to_string(s) + " << EOD\n";
     double last = 0;
     bool any = false;
@@ -94,18 +109,31 @@ std::string gnuplotScript(const PlotReducer& reducer, const std::vector<std::str
       const double high = reducer.maximum(column, s);
       script += x + " " + number(low) + "\n";
       if (high != low) script += x + " " + number(high) + "\n";
+      lows[s] = any ? std::min(lows[s], low) : low;
+      highs[s] = any ? std::max(highs[s], high) : high;
       last = high;
       any = true;
     }
     if (any) script += std::to_string(end) + " " + number(last) + "\n";
     script += "EOD\n";
   }
-  script += "set multiplot layout " + std::to_string(std::max<std::size_t>(panels, 1)) +
-            ",1 margins 0.1,0.97,0.06,0.97 spacing 0,0.04\n";
-  script += "unset key\nset grid xtics ytics\nset xrange [0:" + std::to_string(end) + "]\n";
-  script += "set format x '%.0f'\nset ytics nomirror\nset offsets 0,0,0.5,0.5\n";
-  for (std::size_t s = 0; s < panels; ++s) {
-    if (s + 1 == panels) script += "set xlabel 'cycle'\n";
+  script += "set multiplot layout " + std::to_string(panels) + ",1 margins 0.1,0.97," +
+            number(50 / height) + "," + number(1 - 20 / height) + " spacing 0," +
+            number(40 / height) + "\n";
+  script += "unset key\nset grid xtics ytics\nset ytics nomirror\n";
+  script += "set xrange [0:" + std::to_string(end) + "]\n";
+  script += "set xtics " + number(tickStep(static_cast<double>(end) / 10)) + "\n";
+  script += "set format x '%.0f'\n";
+  for (std::size_t s = 0; s < reducer.seriesCount(); ++s) {
+    // The values are integers: ticks at whole steps, and a constant gets a range around it.
+    double low = lows[s];
+    double high = highs[s];
+    const double pad = high > low ? (high - low) * 0.08 : 1;
+    low -= pad;
+    high += pad;
+    script += "set yrange [" + number(low) + ":" + number(high) + "]\n";
+    script += "set ytics " + number(tickStep((high - low) / 4)) + "\n";
+    if (s + 1 == reducer.seriesCount()) script += "set xlabel 'cycle'\n";
     script += "set ylabel " + gnuplotString(names[s]) + "\n";
     script +=
         "plot $series" + std::to_string(s) + " using 1:2 with steps lw 1.2 lc rgb '#1f5fa8'\n";

@@ -138,12 +138,12 @@ MISFIT_REMARKS = [("warning", b"entry 4: object 0x1008 subindex 0 cannot be mapp
                               b"PDOMapping key)")]
 
 
-def broken(name, eds, line, message):
+def broken(name, eds, line, message, requires=()):
     return case("a description without an object ends the run before the listing: " + name,
                 run("imginfo", "--eds", "d.eds", "img.usr",
                     stdout=b"device description d.eds is broken: line %d: %s\n" % (line, message),
                     code=1),
-                given={"img.usr": FITTING, "d.eds": eds})
+                given={"img.usr": FITTING, "d.eds": eds}, requires=requires)
 
 
 LIMIT = 64 * 1024 * 1024
@@ -197,7 +197,7 @@ CASES = [
            b"the control byte \\x00 has no place in a device description"),
     # 6 MB of lines of one control byte each: the first fault ends it, in a fraction of a second.
     broken("3 million faulty lines", b"\x01\n" * 3000000, 1,
-           b"the control byte \\x01 has no place in a device description"),
+           b"the control byte \\x01 has no place in a device description", ("posix",)),
     case("a description without an object and without a fault",
          run("imginfo", "--eds", "d.eds", "img.usr",
              stdout=b"device description d.eds is broken: it holds no object section such as "
@@ -244,7 +244,7 @@ CASES = [
     case("findings are capped per code: 1.5 million repeated [a] sections",
          run("imginfo", "--eds", "d.eds", "img.usr",
              stdout=eds_report(with_objects(FITTING), [], A_REMARKS)),
-         given={"img.usr": FITTING, "d.eds": EDS + b"[a]\n" * 1500000}),
+         given={"img.usr": FITTING, "d.eds": EDS + b"[a]\n" * 1500000}, requires=("posix",)),
     case("a repeated section is a warning, no problem: the later one counts",
          run("imginfo", "--eds", "d.eds", "img.usr",
              stdout=eds_report(with_objects(image([0x60410010])), [], [

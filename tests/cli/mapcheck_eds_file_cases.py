@@ -144,13 +144,13 @@ CASES.append(case(
 
 # Findings are capped per code, the rest counted, so that memory and output stay bounded: 3
 # million lines of one control byte each, and 1.5 million [a] sections (object 0x000A, without
-# its keys, repeated).
+# its keys, repeated). Natively only, as the size limit's cases below.
 CONTROL_LINES = b"\x01\n" * 3000000
 checked("3 million faulty lines: 20 shown, the rest counted", CONTROL_LINES,
         [no_objects()] + [eds_warning(n, 1, "eds-syntax", "the control byte \\x01 has no place "
                                                           "in a device description")
                           for n in range(1, 21)],
-        left=[left_out("d.eds", "eds-syntax", 3000000 - 20)])
+        left=[left_out("d.eds", "eds-syntax", 3000000 - 20)], requires=("posix",))
 A_SECTIONS = b"[a]\n" * 1500000
 checked("1.5 million repeated sections: 20 shown of each code, the rest counted",
         GOOD_6040 + A_SECTIONS,
@@ -166,7 +166,7 @@ checked("1.5 million repeated sections: 20 shown of each code, the rest counted"
                      note("d.eds", n - 1, 1, "the earlier [a] is here")) for n in range(8, 27)],
         {1: CONTROL_OBJECT},
         left=[left_out("d.eds", "eds-duplicate-section", 1500000 - 1 - 20),
-              left_out("d.eds", "eds-missing-key", 2 * 1500000 - 4)])
+              left_out("d.eds", "eds-missing-key", 2 * 1500000 - 4)], requires=("posix",))
 
 # The size limit: 64 MiB are read, one byte more is refused before reading. Natively only: Wine
 # takes its time over such files.

@@ -231,7 +231,9 @@ def case_staging(firmware, work):
                  "share/cmake/VmmTools/VmmToolsConfigVersion.cmake",
                  "share/cmake/VmmTools/vmm_program.cmake",
                  "share/cmake/VmmTools/vmm_program.ld.in",
-                 "share/cmake/VmmTools/vmm_build_source.cmake",
+                 "share/cmake/VmmTools/vmm_link.cmake",
+                 "share/cmake/VmmTools/vmm_runtime.cpp",
+                 "libexec/vmm_tools/sourcecopy",
                  "share/vmm_tools/examples/.vscode/tasks.json",
                  "share/cmake/VmmTools/arm_none_eabi_toolchain.cmake",
                  "share/vmm_tools/examples/CMakeLists.txt",
@@ -242,7 +244,8 @@ def case_staging(firmware, work):
                  "share/vmm_tools/examples/motor/motor.cpp",
                  "share/vmm_tools/examples/drive.eds"]:
         check(os.path.isfile(stage + "/" + path), "%s is not installed" % path)
-    for program in ["bin/bindscan", "bin/imgpack", "bin/imginfo", "bin/mapcheck"]:
+    for program in ["bin/bindscan", "bin/imgpack", "bin/imginfo", "bin/mapcheck",
+                    "libexec/vmm_tools/sourcecopy"]:
         check(os.access(stage + "/" + program, os.X_OK), "%s is not executable" % program)
 
     toolchain = "CMAKE_TOOLCHAIN_FILE=%s/arm_none_eabi_toolchain.cmake" % package
@@ -312,11 +315,14 @@ AccessType=ro
 PDOMapping=0
 """
 
-# Indented as users write code: the build copy trims the indentation, so the compiler's columns
-# are those of the trimmed line.
+# Indented as users write code, with blanks and with tabs.
 FAN_PROGRAM = """\
 // Runs a fan from the temperature.
 #include "mapping.h"
+#include <cassert>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 map S16 temperature as input 0x2600:01
 map U08 fanSpeed as output 0x2600:02
@@ -329,26 +335,97 @@ int main() {
 }
 """
 
-# (what, declarations, body of main, the line the link must report)
-LINK_MISTAKES = [
+NO_HEAP = "a VMM program has no heap: use fixed-size arrays or static objects"
+NO_SYSTEM_CALLS = ("a VMM program has no system calls (no console, files or clock): pass values "
+                   "through the mapped variables")
+NO_STOP = "a VMM program cannot stop: handle the fault and return from the entry function"
+NO_CONSTRUCTOR = ("needs a constructor or destructor at run time, which nothing runs; initialise "
+                  "it with constants (a constexpr constructor) or from an init function that the "
+                  "entry function calls")
+UNPLACED = "which the layout does not place; leave out the section attribute"
+
+# The usual mistakes, one at a time: (what, declarations, body of main, the line and the word
+# where the build must point, the message there). A tab in the body indents its line with a tab.
+MISTAKES = [
+    ("a C++ typo on a line indented with blanks", "",
+     "Out.fanSpeed = In.temperatur > 40 ? 255 : 0;", ("temperatur ", "temperatur"),
+     "'struct in_type' has no member named 'temperatur'; did you mean 'temperature'?"),
+    ("a C++ typo on a line indented with tabs", "",
+     "if (In.temperature > 40) {\n\t\tOut.fanSpeed = In.temperatur;\n\t}",
+     ("= In.temperatur;", "temperatur"),
+     "'struct in_type' has no member named 'temperatur'; did you mean 'temperature'?"),
+    ("malloc", "", "void* block = malloc(4);\n  Out.fanSpeed = block != nullptr;",
+     ("malloc(", "malloc"), "VMM program: uses malloc; " + NO_HEAP),
+    ("new", "int* last;", "last = new int(In.temperature);\n  Out.fanSpeed = static_cast<U08>(*last);",
+     ("new int", "new"), "VMM program: uses operator new; " + NO_HEAP),
+    ("a growing std::vector", "",
+     "std::vector<int> recent;\n  recent.push_back(In.temperature);\n"
+     "  Out.fanSpeed = static_cast<U08>(recent[0]);",
+     ("push_back", "push_back"),
+     "VMM program: uses operator new (through std::vector<int, std::allocator<int> >::push_back); "
+     + NO_HEAP),
+    ("assert", "", "assert(In.temperature < 1000);\n  Out.fanSpeed = 1;", ("assert(", "assert"),
+     "VMM program: uses assert; a VMM program cannot stop or report a failed assertion: test the "
+     "condition and handle it in the program"),
+    ("printf", "", 'printf("%d", In.temperature);', ("printf(", "printf"),
+     "VMM program: uses printf; " + NO_SYSTEM_CALLS),
+    ("abort", "", "if (In.temperature > 1000) abort();", ("abort()", "abort"),
+     "VMM program: uses abort; " + NO_STOP),
     ("a global object with a run-time constructor",
      "struct Filter {\n  Filter() : gain(In.temperature / 8) {}\n  int gain;\n};\nFilter filter;",
-     "Out.fanSpeed = static_cast<U08>(filter.gain);",
-     "global constructors and destructors are not supported"),
+     "Out.fanSpeed = static_cast<U08>(filter.gain);", ("Filter filter;", "filter"),
+     "VMM program: global 'filter' " + NO_CONSTRUCTOR),
+    ("a static std::vector", "static std::vector<int> history;",
+     "Out.fanSpeed = static_cast<U08>(history.size());", ("history;", "history"),
+     "VMM program: global 'history' " + NO_CONSTRUCTOR),
     ("a function in a section of its own",
      '__attribute__((section(".fastcode"), noinline)) int fast(int x) { return x / 3; }',
-     "Out.fanSpeed = static_cast<U08>(fast(In.temperature));",
-     "unplaced orphan section `.fastcode'"),
-    ("a variable in .noinit",
-     '__attribute__((section(".noinit"))) int keep;',
-     "Out.fanSpeed = static_cast<U08>(++keep);",
-     "unplaced orphan section `.noinit'"),
+     "Out.fanSpeed = static_cast<U08>(fast(In.temperature));", ('".fastcode"', '".fastcode"'),
+     "VMM program: 'fast(int)' is in the section .fastcode, " + UNPLACED),
+    ("a variable in .noinit", '__attribute__((section(".noinit"))) int keep;',
+     "Out.fanSpeed = static_cast<U08>(++keep);", ('".noinit"', '".noinit"'),
+     "VMM program: 'keep' is in the section .noinit, " + UNPLACED),
 ]
+
+# Texts that say nothing to a firmware developer, from the C library's stubs and startup files.
+SYSTEM_NOISE = ("sbrk", "`end'", ".stab", "__dso_handle")
+
+
+def position(text, marker):
+    """The line of text that holds marker[0], and the byte column of marker[1] in it."""
+    lines = text.splitlines()
+    number = next(n for n, line in enumerate(lines, 1) if marker[0] in line)
+    return number, lines[number - 1].index(marker[1]) + 1
+
+
+def problems(output):
+    """The lines of a build's output that the IDE's problem matchers take, with their owners."""
+    matchers = problem_matchers.load()
+    found = []
+    for line in output.splitlines():
+        for owner, fields in problem_matchers.match(matchers, line):
+            found.append((line, owner, fields))
+    return found
+
+
+def check_first_problem(what, output, wanted, owner, path, line):
+    """The build's first problem is wanted, read by the owner's matcher at the user's file and
+    line; none of the C library's noise shows."""
+    found = problems(output)
+    check(found, "%s leaves no problem in the IDE:\n%s" % (what, output))
+    first_line, first_owner, fields = found[0]
+    check(first_line == wanted,
+          "%s: the first problem is\n  %s\nnot\n  %s\nin:\n%s" % (what, first_line, wanted, output))
+    check(first_owner == owner and fields["file"] == path and fields["line"] == str(line),
+          "%s: the problem matchers read %r as %s %s" % (what, first_line, first_owner, fields))
+    noise = [text for text in SYSTEM_NOISE if text in output]
+    check(not noise, "%s: the build output mentions %s:\n%s" % (what, noise, output))
+    print("%s\n  %s" % (what, first_line))
 
 
 def case_mistakes(firmware, work):
     """A program of one's own with the usual mistakes, one at a time: each is reported in the
-    user's terms, at the user's file and line."""
+    user's terms, at the user's file, line and column, as the first problem in the IDE."""
     project, build = work + "/fan", work + "/fan_build"
     program = project + "/src/fan.cpp"
     os.makedirs(project + "/src")
@@ -362,9 +439,17 @@ def case_mistakes(firmware, work):
                        "VmmTools_DIR=%s" % firmware.args.tools_build, "CMAKE_BUILD_TYPE=Debug")
     firmware.build(build)
     firmware_checks.check_program(READELF, build, "fan", clean, 1)
+    # bindscan's build copy stays as bindscan writes it: trimmed, the statements behind "//", and
+    # an empty last line. The compiler gets it with the source's indentation put back.
+    copy = ["//" + line if line.startswith("map ") else line
+            for line in (text.strip() for text in clean.splitlines())] + [""]
+    check(read(build + "/fan_mapping/build.cpp") == "\n".join(copy) + "\n",
+          "build.cpp is not the trimmed build copy that bindscan writes")
+    indented = [text[:len(text) - len(text.lstrip())] + line
+                for text, line in zip(clean.splitlines() + [""], copy)]
     check(read(build + "/fan_mapping/build_source.cpp") ==
-          '#line 1 "%s"\n%s' % (program, read(build + "/fan_mapping/build.cpp")),
-          "build_source.cpp is not the build copy behind a #line naming the source")
+          '#line 1 "%s"\n%s\n' % (program, "\n".join(indented)),
+          "build_source.cpp is not the indented build copy behind a #line naming the source")
 
     # The debug information names the user's source, at the line of main's body.
     _, symbols = firmware.run([READELF, "-s", "-W", build + "/fan.elf"])
@@ -375,35 +460,127 @@ def case_mistakes(firmware, work):
     check(where.strip() == "%s:%d" % (program, clean.splitlines().index("int main() {") + 1),
           "addr2line places main at %s" % where.strip())
 
-    # A C++ typo: the compiler's message names the source, at the line and the trimmed column.
-    typo = FAN_PROGRAM % ("", "Out.fanSpeed = In.temperatur > 40 ? 255 : 0;")
-    write(program, typo)
-    status, output = firmware.build(build, expect_success=False)
-    check(status != 0, "the build of a program with a typo succeeds")
-    lines = typo.splitlines()
-    line = next(number for number, text in enumerate(lines, 1) if "temperatur " in text)
-    column = lines[line - 1].strip().index("temperatur") + 1
-    wanted = "%s:%d:%d: error: " % (program, line, column)
-    check(wanted in output, "no compiler error at %s in:\n%s" % (wanted, output))
-    diagnostic = next(text for text in output.splitlines() if text.startswith(wanted))
-    found = problem_matchers.match(problem_matchers.load(), diagnostic)
-    check([(owner, fields["file"], fields["line"]) for owner, fields in found] ==
-          [("arm-none-eabi-gcc", program, str(line))],
-          "the IDE's problem matchers read %r as %s" % (diagnostic, found))
-    check("build.cpp" not in output and "build_source.cpp:" not in output,
-          "the compiler names the build copy:\n" + output)
+    # Debug information never reaches the image: the same program without it packs the same.
+    with open(build + "/fan.usr", "rb") as file:
+        with_debug = file.read()
+    _, sections = firmware.run([READELF, "-S", "-W", build + "/fan.elf"])
+    check(".debug_info" in sections, "the program is built without debug information")
+    write(project + "/CMakeLists.txt", FAN_PROJECT + "target_compile_options(fan PRIVATE -g0)\n")
+    firmware.build(build)
+    _, sections = firmware.run([READELF, "-S", "-W", build + "/fan.elf"])
+    with open(build + "/fan.usr", "rb") as file:
+        check(file.read() == with_debug and ".debug_info" not in sections,
+              "the image built without debug information differs from the one built with it")
+    write(project + "/CMakeLists.txt", FAN_PROJECT)
 
-    for what, declarations, body, message in LINK_MISTAKES:
-        write(program, FAN_PROGRAM % (declarations, body))
+    for what, declarations, body, marker, message in MISTAKES:
+        text = FAN_PROGRAM % (declarations, body)
+        write(program, text)
         status, output = firmware.build(build, expect_success=False)
-        check(status != 0, "%s links" % what)
-        check(message in output, "the link of %s does not say %r:\n%s" % (what, message, output))
+        check(status != 0, "%s builds" % what)
+        line, column = position(text, marker)
+        wanted = "%s:%d:%d: error: %s" % (program, line, column, message)
+        owner = "vmm-link" if message.startswith("VMM program:") else "arm-none-eabi-gcc"
+        check_first_problem(what, output, wanted, owner, program, line)
+        check("build.cpp" not in output and "build_source.cpp:" not in output,
+              "%s: the build names the build copy:\n%s" % (what, output))
 
+    # A hook that nothing reachable calls costs nothing: malloc in a function never called links.
+    unused = FAN_PROGRAM % ("void* spare() { return malloc(4); }",
+                            "Out.fanSpeed = In.temperature > 40 ? 255 : 0;")
+    write(program, unused)
+    firmware.build(build)
+
+    check_entry_mistakes(firmware, work)
+    check_refused_paths(firmware, work)
     check_mapcheck_in_build(firmware, project, build, program, clean)
 
     write(program, clean)
     firmware.build(build)
     firmware_checks.check_program(READELF, build, "fan", clean, 1)
+
+
+START_ASSEMBLY = """\
+    .syntax unified
+    .thumb
+    .text
+    .global helper
+    .thumb_func
+helper:
+    bx lr
+    .global vmm_start
+    .thumb_func
+vmm_start:
+    bx lr
+"""
+
+ENTRY_PROJECTS = [
+    # (what, CMakeLists.txt, files, the file and the text of the line the link must point at)
+    ("an entry in assembly behind another function",
+     "cmake_minimum_required(VERSION 3.18)\nproject(p LANGUAGES CXX ASM)\n"
+     "find_package(VmmTools REQUIRED)\n"
+     "vmm_add_program(p SOURCE p.cpp SOURCES start.S ENTRY vmm_start)\n",
+     {"p.cpp": '#include "mapping.h"\nmap U08 lamp as output 0x2500:01\n',
+      "start.S": START_ASSEMBLY},
+     ("start.S", "vmm_start:"), "vmm_start"),
+    ("main at -O0 without function sections, behind another function",
+     "cmake_minimum_required(VERSION 3.18)\nproject(p LANGUAGES CXX)\n"
+     "find_package(VmmTools REQUIRED)\nvmm_add_program(p SOURCE p.cpp)\n"
+     "target_compile_options(p PRIVATE -O0 -fno-function-sections)\n",
+     {"p.cpp": '#include "mapping.h"\nmap U08 lamp as output 0x2500:01\n'
+               "int helper(int x) { return x + 1; }\n"
+               "int main() {\n  Out.lamp = static_cast<U08>(helper(Out.lamp));\n  return 0;\n}\n"},
+     ("p.cpp", "int main() {"), "main"),
+]
+
+
+def check_entry_mistakes(firmware, work):
+    """An entry function that the layout cannot put first fails the link, naming the entry, at
+    the line that defines it."""
+    for number, (what, lists, files, (name, line_text), entry) in enumerate(ENTRY_PROJECTS):
+        project, build = "%s/entry%d" % (work, number), "%s/entry%d_build" % (work, number)
+        os.makedirs(project)
+        write(project + "/CMakeLists.txt", lists)
+        for file_name, text in files.items():
+            write(project + "/" + file_name, text)
+        firmware.configure_against_tree(project, build)
+        status, output = firmware.build(build, expect_success=False)
+        check(status != 0, "%s links" % what)
+        path = project + "/" + name
+        line = files[name].splitlines().index(line_text) + 1
+        wanted = ("%s:%d:1: error: VMM program: the entry function %s is not at address 0, where "
+                  "the controller starts the program; define it in a section of its own (.text.%s),"
+                  " as C and C++ functions are with -ffunction-sections"
+                  % (path, line, entry, entry))
+        if line_text.startswith("int main"):
+            wanted = wanted.replace(":%d:1:" % line, ":%d:5:" % line)
+        check_first_problem(what, output, wanted, "vmm-link", path, line)
+
+
+# Paths that no build rule can carry: vmm_add_program() refuses them when the project is configured.
+REFUSED_PATHS = [
+    ("a;b.cpp", "a semicolon (';')"),
+    ("a\\b.cpp", "a backslash ('\\')"),
+    ("a\nb.cpp", "a newline"),
+]
+
+
+def check_refused_paths(firmware, work):
+    for number, (name, character) in enumerate(REFUSED_PATHS):
+        project, build = "%s/path%d" % (work, number), "%s/path%d_build" % (work, number)
+        os.makedirs(project)
+        write(project + "/" + name, '#include "mapping.h"\nint main() { return 0; }\n')
+        quoted = name.replace("\\", "\\\\").replace("\n", "\\n").replace(";", "\\;")
+        write(project + "/CMakeLists.txt",
+              "cmake_minimum_required(VERSION 3.18)\nproject(p LANGUAGES CXX)\n"
+              'find_package(VmmTools REQUIRED)\nvmm_add_program(p SOURCE "%s")\n' % quoted)
+        status, output = firmware.configure(
+            project, build, "CMAKE_TOOLCHAIN_FILE=%s/cmake/arm_none_eabi_toolchain.cmake"
+            % firmware.args.source_dir, "VmmTools_DIR=%s" % firmware.args.tools_build,
+            expect_success=False)
+        check(status != 0 and ("holds %s, which the build cannot take" % character) in
+              " ".join(output.split()),
+              "a source named %r is not refused for %s:\n%s" % (name, character, output))
 
 
 def statement_line(program_text, statement):
@@ -452,6 +629,10 @@ def check_mapcheck_in_build(firmware, project, build, program, clean):
               "%s does not fail the build with %s:\n%s" % (statement, code, output))
         check(re.search(r"^%s:\d+:1: note: " % re.escape(eds), output, re.M),
               "no note at the EDS for %s:\n%s" % (statement, output))
+        # mapcheck's notes are mapcheck's problems, not the compiler's.
+        notes = [(line, owner) for line, owner, _ in problems(output) if ": note: " in line]
+        check(notes and all(owner == "mapcheck" for _, owner in notes),
+              "the problem matchers give mapcheck's notes to %s" % notes)
 
     # The clean program builds against the EDS. A warning shows without failing the build, and a
     # change of the EDS alone checks the statements again without running bindscan.
@@ -518,11 +699,15 @@ def case_deb(firmware, work):
     for path in ["./usr/bin/bindscan", "./usr/bin/imgpack", "./usr/bin/imginfo",
                  "./usr/share/cmake/VmmTools/VmmToolsConfig.cmake",
                  "./usr/share/cmake/VmmTools/vmm_program.cmake",
+                 "./usr/share/cmake/VmmTools/vmm_link.cmake",
+                 "./usr/share/cmake/VmmTools/vmm_runtime.cpp",
+                 "./usr/libexec/vmm_tools/sourcecopy",
                  "./usr/share/cmake/VmmTools/arm_none_eabi_toolchain.cmake",
                  "./usr/share/vmm_tools/examples/env/mapping.h.skel",
                  "./usr/share/vmm_tools/skeletons/mapping.h.skel",
                  "./usr/share/doc/vmm-tools/copyright", "./usr/share/doc/vmm-tools/changelog.gz",
-                 "./usr/share/doc/vmm-tools/README.md"] + \
+                 "./usr/share/doc/vmm-tools/README.md",
+                 "./usr/share/doc/vmm-tools/docs/mapcheck-diagnostics.md"] + \
             ["./usr/share/man/man1/%s.1.gz" % program for program in programs]:
         check(re.search(r" %s$" % re.escape(path), contents, re.M), "%s is not packaged" % path)
     # Debian's machine-readable format, with our licence and the notices of what is compiled in.

@@ -9,6 +9,7 @@ import problem_matchers
 
 MAPCHECK = "mapcheck"
 GCC = "arm-none-eabi-gcc"
+LINK = "vmm-link"
 
 # (line, owner or None, {field: text})
 CASES = [
@@ -52,7 +53,31 @@ CASES = [
     ("/home/ana/fan/ramp.h:5:6: note: declared here",
      GCC, {"file": "/home/ana/fan/ramp.h", "line": "5", "column": "6", "severity": "note",
            "message": "declared here"}),
-    # No diagnostics: build tool chatter, bindscan's own messages, the linker's summary.
+    # mapcheck's notes carry their finding's code, so that they stay with mapcheck.
+    ("/home/ana/fan/fan.cpp:12:5: note: type words are written exactly so: did you mean 'U16'? "
+     "[undefined-type]",
+     MAPCHECK, {"file": "/home/ana/fan/fan.cpp", "line": "12", "column": "5", "severity": "note",
+                "code": "undefined-type",
+                "message": "type words are written exactly so: did you mean 'U16'?"}),
+    # The link: the launcher's explanations, and the linker's own lines with a file and line.
+    ("/home/ana/fan/fan.cpp:9:13: error: VMM program: uses malloc; a VMM program has no heap: "
+     "use fixed-size arrays or static objects",
+     LINK, {"file": "/home/ana/fan/fan.cpp", "line": "9", "column": "13", "severity": "error",
+            "message": "VMM program: uses malloc; a VMM program has no heap: use fixed-size "
+                       "arrays or static objects"}),
+    ("/usr/lib/gcc/arm-none-eabi/12.2.1/../../../arm-none-eabi/bin/ld: /home/ana/fan/fan.cpp:14: "
+     "undefined reference to `ramp(long)'",
+     LINK, {"file": "/home/ana/fan/fan.cpp", "line": "14", "severity": "error",
+            "message": "undefined reference to `ramp(long)'"}),
+    ("C:/Arm/bin/ld.exe: C:/Users/ana/fan/fan.cpp:3: multiple definition of `gain'",
+     LINK, {"file": "C:/Users/ana/fan/fan.cpp", "line": "3", "severity": "error",
+            "message": "multiple definition of `gain'"}),
+    # No diagnostics: build tool chatter, bindscan's own messages, the linker's summary, lines
+    # without a file.
+    ("/usr/lib/gcc/arm-none-eabi/12.2.1/../../../arm-none-eabi/bin/ld: VMM program: global "
+     "constructors and destructors are not supported; initialise global objects with constants",
+     None, {}),
+    ("CMake Error at /usr/share/cmake/VmmTools/vmm_link.cmake:598 (message):", None, {}),
     ("[3/7] Building CXX object CMakeFiles/fan.dir/fan_mapping/build_source.cpp.obj", None, {}),
     ("Error: undefined type u16 in line 12.", None, {}),
     ("/home/ana/fan/fan.cpp: In function 'int main()':", None, {}),

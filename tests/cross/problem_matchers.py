@@ -14,7 +14,8 @@ FIELDS = ("file", "line", "column", "severity", "message", "code")
 
 
 def load(path=TASKS):
-    """owner -> (compiled pattern, its field numbers) of the build task's matchers."""
+    """owner -> (compiled pattern, its field numbers, its fixed severity) of the build task's
+    matchers."""
     with open(path) as file:
         tasks = json.load(file)["tasks"]
     build = [task for task in tasks if task.get("group", {}).get("kind") == "build"]
@@ -22,15 +23,22 @@ def load(path=TASKS):
     for matcher in build[0]["problemMatcher"]:
         pattern = matcher["pattern"]
         fields = {name: pattern[name] for name in FIELDS if name in pattern}
-        matchers[matcher["owner"]] = (re.compile(pattern["regexp"]), fields)
+        matchers[matcher["owner"]] = (re.compile(pattern["regexp"]), fields,
+                                      matcher.get("severity"))
     return matchers
 
 
 def match(matchers, line):
     """[(owner, {field: text})] for every matcher that takes the line, as VS Code would read it."""
     found = []
-    for owner, (pattern, fields) in matchers.items():
+    for owner, (pattern, fields, severity) in matchers.items():
         result = pattern.search(line)
         if result:
-            found.append((owner, {name: result.group(group) for name, group in fields.items()}))
+            read = {name: result.group(group) for name, group in fields.items()}
+            # A group that takes no part is empty to VS Code; the matcher's severity stands in
+            # where the pattern has none.
+            read = {name: text for name, text in read.items() if text is not None}
+            if severity and "severity" not in read:
+                read["severity"] = severity
+            found.append((owner, read))
     return found

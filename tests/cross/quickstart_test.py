@@ -51,6 +51,42 @@ def run_shell(script, directory, env):
                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
 
 
+def check_lamp(lamp, prefix, env):
+    """The quick start's program is optimised as MinSizeRel builds it, has debug information that
+    names its source, and the tools stay on PATH for the next shell. None, or what is wrong."""
+    with open(lamp + "/build/lamp.usr", "rb") as file:
+        image = file.read()
+    sections = subprocess.run(["arm-none-eabi-readelf", "-S", "-W", lamp + "/build/lamp.elf"],
+                              capture_output=True, text=True).stdout
+    if ".debug_info" not in sections:
+        return "build/lamp.elf has no debug information"
+    symbols = subprocess.run(["arm-none-eabi-readelf", "-s", "-W", lamp + "/build/lamp.elf"],
+                             capture_output=True, text=True).stdout
+    main = re.search(r"^\s*\d+:\s+([0-9a-f]+)\s+\d+\s+FUNC\s+GLOBAL\s+\S+\s+\S+\s+main$", symbols,
+                     re.M)
+    where = subprocess.run(["arm-none-eabi-addr2line", "-e", lamp + "/build/lamp.elf",
+                            "0x%x" % (int(main.group(1), 16) & ~1)],
+                           capture_output=True, text=True).stdout.strip()
+    if not where.startswith(lamp + "/lamp.cpp:"):
+        return "addr2line places main at %s" % where
+    result = subprocess.run(
+        ["sh", "-e", "-c", 'cmake -S . -B build-msr -DCMAKE_BUILD_TYPE=MinSizeRel '
+         '-DCMAKE_PREFIX_PATH="$1" '
+         '-DCMAKE_TOOLCHAIN_FILE="$1/share/cmake/VmmTools/arm_none_eabi_toolchain.cmake" && '
+         'cmake --build build-msr', "sh", prefix],
+        cwd=lamp, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    if result.returncode != 0:
+        return "the MinSizeRel build failed:\n" + result.stdout
+    with open(lamp + "/build-msr/lamp.usr", "rb") as file:
+        if file.read() != image:
+            return "the image without a build type differs from the MinSizeRel one"
+    shell = subprocess.run(["sh", "-c", ". ~/.profile && command -v imginfo"], env=env,
+                           capture_output=True, text=True).stdout.strip()
+    if shell != prefix + "/bin/imginfo":
+        return "the next shell does not find imginfo on PATH (%r)" % shell
+    return None
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -95,7 +131,7 @@ def main():
         return 1
 
     # What the section says the image listing shows.
-    expected = ["entry 0: 25000108 Outputs", "entry 1: 25000220 Outputs", "VMM version 2",
+    expected = ["entry 0: 24010110 Outputs", "entry 1: 24010320 Outputs", "VMM version 2",
                 "problems: 0"]
     absent = [text for text in expected if text not in result.stdout]
     installed = [path for path in ("bin/bindscan", "bin/imgpack", "bin/imginfo", "bin/mapcheck")
@@ -103,6 +139,12 @@ def main():
     if absent or installed:
         print(result.stdout)
         print("FAILED: the output lacks %s; not installed: %s" % (absent, installed))
+        return 1
+
+    failure = check_lamp(home + "/lamp", prefix, env)
+    if failure:
+        print(result.stdout)
+        print("FAILED: %s" % failure)
         return 1
 
     package, uninstall = package_and_uninstall

@@ -18,9 +18,12 @@ FILES = [
     "share/cmake/VmmTools/VmmToolsConfig.cmake", "share/cmake/VmmTools/VmmToolsConfigVersion.cmake",
     "share/cmake/VmmTools/vmm_program.cmake", "share/cmake/VmmTools/vmm_program.ld.in",
     "share/cmake/VmmTools/arm_none_eabi_toolchain.cmake",
+    "share/cmake/VmmTools/vmm_link.cmake", "share/cmake/VmmTools/vmm_runtime.cpp",
+    "libexec/vmm_tools/sourcecopy.exe",
     "share/vmm_tools/skeletons/mapping.h.skel", "share/vmm_tools/skeletons/mapping.cpp.skel",
     "share/vmm_tools/examples/CMakeLists.txt", "share/vmm_tools/examples/motor/motor.cpp",
-    "LICENSE.txt", "NOTICES.txt", "README.txt", "README.md"]
+    "LICENSE.txt", "NOTICES.txt", "README.txt", "README.md", "docs/mapcheck-diagnostics.md",
+    "man/bindscan.1.scd", "man/imgpack.1.scd", "man/imginfo.1.scd", "man/mapcheck.1.scd"]
 # What each text must say: the licence, the notices of what is compiled into every .exe, and
 # what a Windows user installs besides.
 TEXTS = {"LICENSE.txt": ["MIT License", "Copyright (c) 2026 The VMM toolchain authors"],
