@@ -471,6 +471,11 @@ if(constructors)
         _vmm_demangle("${global}" global_name)
         string(REGEX REPLACE "^.*::" "" plain_name "${global_name}")
         _vmm_definition_line("${object_source}" "${plain_name}" where_line)
+        # With its type, as the definition writes it.
+        _vmm_line_text("${object_source}" "${where_line}" text)
+        if(text MATCHES "^[ \t]*((static|inline|const|constexpr|volatile|thread_local)[ \t]+)*([^;={(]*[^ \t*&;={(])([ \t*&]+)${plain_name}([^A-Za-z0-9_]|$)")
+          set(global_name "${CMAKE_MATCH_3}${CMAKE_MATCH_4}${global_name}")
+        endif()
         _vmm_explain("${object_source}" "${where_line}" "${plain_name}"
           "global '${global_name}' needs a constructor or destructor at run time, which nothing runs; initialise it with constants (a constexpr constructor) or from an init function that the entry function calls")
       endforeach()

@@ -374,10 +374,10 @@ MISTAKES = [
     ("a global object with a run-time constructor",
      "struct Filter {\n  Filter() : gain(In.temperature / 8) {}\n  int gain;\n};\nFilter filter;",
      "Out.fanSpeed = static_cast<U08>(filter.gain);", ("Filter filter;", "filter"),
-     "VMM program: global 'filter' " + NO_CONSTRUCTOR),
+     "VMM program: global 'Filter filter' " + NO_CONSTRUCTOR),
     ("a static std::vector", "static std::vector<int> history;",
      "Out.fanSpeed = static_cast<U08>(history.size());", ("history;", "history"),
-     "VMM program: global 'history' " + NO_CONSTRUCTOR),
+     "VMM program: global 'std::vector<int> history' " + NO_CONSTRUCTOR),
     ("a function in a section of its own",
      '__attribute__((section(".fastcode"), noinline)) int fast(int x) { return x / 3; }',
      "Out.fanSpeed = static_cast<U08>(fast(In.temperature));", ('".fastcode"', '".fastcode"'),
@@ -491,6 +491,18 @@ def case_mistakes(firmware, work):
     write(program, unused)
     firmware.build(build)
 
+    # The stabs of library objects are debug information like any other: placed, never loaded.
+    write(project + "/CMakeLists.txt",
+          FAN_PROJECT.replace("LANGUAGES CXX", "LANGUAGES CXX ASM").replace(
+              "src/fan.cpp EDS", "src/fan.cpp SOURCES src/stabs.S EDS"))
+    write(project + "/src/stabs.S", STABS_ASSEMBLY)
+    write(program, clean)
+    firmware.build(build)
+    with open(build + "/fan.usr", "rb") as file:
+        check(file.read() == with_debug, "an object with stabs changes the image")
+    write(project + "/CMakeLists.txt", FAN_PROJECT)
+    os.remove(project + "/src/stabs.S")
+
     check_entry_mistakes(firmware, work)
     check_refused_paths(firmware, work)
     check_mapcheck_in_build(firmware, project, build, program, clean)
@@ -499,6 +511,11 @@ def case_mistakes(firmware, work):
     firmware.build(build)
     firmware_checks.check_program(READELF, build, "fan", clean, 1)
 
+
+# Debug information in the stabs format, as some C library objects still carry it.
+STABS_ASSEMBLY = """\
+    .stabs "stabs.S", 100, 0, 0, 0
+"""
 
 START_ASSEMBLY = """\
     .syntax unified
