@@ -4,187 +4,183 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-<<<<<<< HEAD
-#include "mapcheck/messages.h"
-    =======
 #include "display_name.h"
 #include "mapcheck/messages.h"
-    >>>>>>> main
 #include "text_escape.h"
 
-    namespace mapcheck {
+namespace mapcheck {
 
-  namespace {
+namespace {
 
-  using Json = nlohmann::ordered_json;
+using Json = nlohmann::ordered_json;
 
-  // Every text went through escapeInvalidUtf8; replacing is only the last line of defence.
-  std::string dumped(const Json& element) {
-    return element.dump(2, ' ', false, Json::error_handler_t::replace);
+// Every text went through escapeInvalidUtf8; replacing is only the last line of defence.
+std::string dumped(const Json& element) {
+  return element.dump(2, ' ', false, Json::error_handler_t::replace);
+}
+
+const char* severityWord(Severity severity) {
+  switch (severity) {
+    case Severity::error:
+      return "error";
+    case Severity::warning:
+      return "warning";
+    default:
+      return "note";
   }
+}
 
-  const char* severityWord(Severity severity) {
-    switch (severity) {
-      case Severity::error:
-        return "error";
-      case Severity::warning:
-        return "warning";
-      default:
-        return "note";
-    }
+std::string gccPlace(const Location& location) {
+  std::string text = displayName(location.file);
+  if (location.line > 0) {
+    text += ":" + std::to_string(location.line);
+    if (location.column > 0) text += ":" + std::to_string(location.column);
   }
+  return text + ": ";
+}
 
-  std::string gccPlace(const Location& location) {
-    std::string text = displayName(location.file);
-    if (location.line > 0) {
-      text += ":" + std::to_string(location.line);
-      if (location.column > 0) text += ":" + std::to_string(location.column);
-    }
-    return text + ": ";
+std::string msvcPlace(const Location& location) {
+  std::string text = displayName(location.file);
+  if (location.line > 0) {
+    text += "(" + std::to_string(location.line);
+    if (location.column > 0) text += "," + std::to_string(location.column);
+    text += ")";
   }
+  return text + ": ";
+}
 
-  std::string msvcPlace(const Location& location) {
-    std::string text = displayName(location.file);
-    if (location.line > 0) {
-      text += "(" + std::to_string(location.line);
-      if (location.column > 0) text += "," + std::to_string(location.column);
-      text += ")";
-    }
-    return text + ": ";
-  }
+Json text(const std::string& value) { return Json(od::escapeInvalidUtf8(value)); }
 
-  Json text(const std::string& value) { return Json(od::escapeInvalidUtf8(value)); }
+Json number(std::int64_t value) { return value > 0 ? Json(value) : Json(nullptr); }
 
-  Json number(std::int64_t value) { return value > 0 ? Json(value) : Json(nullptr); }
+void putLocation(Json& object, const Location& location) {
+  object["file"] = text(location.file);
+  object["line"] = number(location.line);
+  object["column"] = number(location.column);
+}
 
-  void putLocation(Json& object, const Location& location) {
-    object["file"] = text(location.file);
-    object["line"] = number(location.line);
-    object["column"] = number(location.column);
-  }
+std::string hex(unsigned value, int digits) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "0x%0*X", digits, value);
+  return buffer;
+}
 
-  std::string hex(unsigned value, int digits) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "0x%0*X", digits, value);
-    return buffer;
-  }
+Json objectJson(const ResolvedObject& object) {
+  Json json;
+  json["index"] = hex(object.index, 4);
+  json["subindex"] = object.subindex;
+  json["width"] = object.widthBits > 0 ? Json(object.widthBits) : Json(nullptr);
+  json["parameterName"] = text(object.parameterName);
+  json["dataType"] = object.dataType ? Json(hex(*object.dataType, 4)) : Json(nullptr);
+  json["accessType"] = object.accessType.empty() ? Json(nullptr) : text(object.accessType);
+  json["pdoMapping"] = object.pdoMapping;
+  Json section;
+  section["file"] = text(object.section.file);
+  section["line"] = number(object.section.line);
+  json["section"] = section;
+  return json;
+}
 
-  Json objectJson(const ResolvedObject& object) {
-    Json json;
-    json["index"] = hex(object.index, 4);
-    json["subindex"] = object.subindex;
-    json["width"] = object.widthBits > 0 ? Json(object.widthBits) : Json(nullptr);
-    json["parameterName"] = text(object.parameterName);
-    json["dataType"] = object.dataType ? Json(hex(*object.dataType, 4)) : Json(nullptr);
-    json["accessType"] = object.accessType.empty() ? Json(nullptr) : text(object.accessType);
-    json["pdoMapping"] = object.pdoMapping;
-    Json section;
-    section["file"] = text(object.section.file);
-    section["line"] = number(object.section.line);
-    json["section"] = section;
-    return json;
-  }
+}  // namespace
 
-  }  // namespace
-
-  // A note carries the code of its finding, so that a problem matcher can tell mapcheck's notes
-  // from the compiler's.
-  std::string formatText(const Diagnostic& diagnostic, OutputFormat format) {
-    std::string out;
-    if (format == OutputFormat::msvc) {
-      out += msvcPlace(diagnostic.location) + severityWord(diagnostic.severity) + " " +
-             diagnostic.code + ": " + diagnostic.message + "\n";
-      for (const Note& note : diagnostic.notes) {
-        out += msvcPlace(note.location) + "note " + diagnostic.code + ": " + note.message + "\n";
-      }
-    } else {
-      out += gccPlace(diagnostic.location) + severityWord(diagnostic.severity) + ": " +
-             diagnostic.message + " [" + diagnostic.code + "]\n";
-      for (const Note& note : diagnostic.notes) {
-        out += gccPlace(note.location) + "note: " + note.message + " [" + diagnostic.code + "]\n";
-      }
-    }
-    return out;
-  }
-
-  std::string formatLeftOut(const LeftOut& leftOut, OutputFormat format) {
-    const Location file{leftOut.file, 0, 0};
-    return (format == OutputFormat::msvc ? msvcPlace(file) : gccPlace(file)) +
-           "note: " + msg::edsFindingsLeftOut(leftOut.count, leftOut.code) + "\n";
-  }
-
-  JsonDocument::JsonDocument(std::ostream & out) : out_(out) { out_ << "{\n  \"diagnostics\": ["; }
-
-  void JsonDocument::addDiagnostic(const Diagnostic& diagnostic) {
-    if (diagnostic.severity == Severity::error) ++errors_;
-    if (diagnostic.severity == Severity::warning) ++warnings_;
-    Json entry;
-    putLocation(entry, diagnostic.location);
-    entry["severity"] = severityWord(diagnostic.severity);
-    entry["code"] = diagnostic.code;
-    entry["message"] = text(diagnostic.message);
-    Json notes = Json::array();
+// A note carries the code of its finding, so that a problem matcher can tell mapcheck's notes from
+// the compiler's.
+std::string formatText(const Diagnostic& diagnostic, OutputFormat format) {
+  std::string out;
+  if (format == OutputFormat::msvc) {
+    out += msvcPlace(diagnostic.location) + severityWord(diagnostic.severity) + " " +
+           diagnostic.code + ": " + diagnostic.message + "\n";
     for (const Note& note : diagnostic.notes) {
-      Json noteJson;
-      putLocation(noteJson, note.location);
-      noteJson["message"] = text(note.message);
-      notes.push_back(noteJson);
+      out += msvcPlace(note.location) + "note " + diagnostic.code + ": " + note.message + "\n";
     }
-    entry["notes"] = notes;
-    writeElement(dumped(entry), diagnostics_++ == 0);
+  } else {
+    out += gccPlace(diagnostic.location) + severityWord(diagnostic.severity) + ": " +
+           diagnostic.message + " [" + diagnostic.code + "]\n";
+    for (const Note& note : diagnostic.notes) {
+      out += gccPlace(note.location) + "note: " + note.message + " [" + diagnostic.code + "]\n";
+    }
   }
+  return out;
+}
 
-  void JsonDocument::finish(const std::vector<StatementRecord>& statements,
-                            const std::vector<LeftOut>& notShown) {
-    out_ << (diagnostics_ > 0 ? "\n  ]" : "]") << ",\n  \"statements\": [";
-    bool first = true;
-    for (const StatementRecord& statement : statements) {
+std::string formatLeftOut(const LeftOut& leftOut, OutputFormat format) {
+  const Location file{leftOut.file, 0, 0};
+  return (format == OutputFormat::msvc ? msvcPlace(file) : gccPlace(file)) +
+         "note: " + msg::edsFindingsLeftOut(leftOut.count, leftOut.code) + "\n";
+}
+
+JsonDocument::JsonDocument(std::ostream& out) : out_(out) { out_ << "{\n  \"diagnostics\": ["; }
+
+void JsonDocument::addDiagnostic(const Diagnostic& diagnostic) {
+  if (diagnostic.severity == Severity::error) ++errors_;
+  if (diagnostic.severity == Severity::warning) ++warnings_;
+  Json entry;
+  putLocation(entry, diagnostic.location);
+  entry["severity"] = severityWord(diagnostic.severity);
+  entry["code"] = diagnostic.code;
+  entry["message"] = text(diagnostic.message);
+  Json notes = Json::array();
+  for (const Note& note : diagnostic.notes) {
+    Json noteJson;
+    putLocation(noteJson, note.location);
+    noteJson["message"] = text(note.message);
+    notes.push_back(noteJson);
+  }
+  entry["notes"] = notes;
+  writeElement(dumped(entry), diagnostics_++ == 0);
+}
+
+void JsonDocument::finish(const std::vector<StatementRecord>& statements,
+                          const std::vector<LeftOut>& notShown) {
+  out_ << (diagnostics_ > 0 ? "\n  ]" : "]") << ",\n  \"statements\": [";
+  bool first = true;
+  for (const StatementRecord& statement : statements) {
+    Json entry;
+    putLocation(entry, statement.location);
+    entry["type"] = text(statement.typeWord);
+    entry["name"] = text(statement.name);
+    entry["direction"] = text(statement.directionWord);
+    entry["index"] = text(statement.index);
+    entry["subindex"] = statement.subindex;
+    entry["width"] = statement.widthBits > 0 ? Json(statement.widthBits) : Json(nullptr);
+    entry["object"] = statement.object ? objectJson(*statement.object) : Json(nullptr);
+    writeElement(dumped(entry), first);
+    first = false;
+  }
+  out_ << (statements.empty() ? "]" : "\n  ]");
+  if (!notShown.empty()) {
+    out_ << ",\n  \"notShown\": [";
+    first = true;
+    for (const LeftOut& leftOut : notShown) {
       Json entry;
-      putLocation(entry, statement.location);
-      entry["type"] = text(statement.typeWord);
-      entry["name"] = text(statement.name);
-      entry["direction"] = text(statement.directionWord);
-      entry["index"] = text(statement.index);
-      entry["subindex"] = statement.subindex;
-      entry["width"] = statement.widthBits > 0 ? Json(statement.widthBits) : Json(nullptr);
-      entry["object"] = statement.object ? objectJson(*statement.object) : Json(nullptr);
+      entry["file"] = text(leftOut.file);
+      entry["code"] = leftOut.code;
+      entry["count"] = leftOut.count;
       writeElement(dumped(entry), first);
       first = false;
     }
-    out_ << (statements.empty() ? "]" : "\n  ]");
-    if (!notShown.empty()) {
-      out_ << ",\n  \"notShown\": [";
-      first = true;
-      for (const LeftOut& leftOut : notShown) {
-        Json entry;
-        entry["file"] = text(leftOut.file);
-        entry["code"] = leftOut.code;
-        entry["count"] = leftOut.count;
-        writeElement(dumped(entry), first);
-        first = false;
-      }
-      out_ << "\n  ]";
-    }
-    out_ << ",\n  \"errors\": " << errors_ << ",\n  \"warnings\": " << warnings_ << "\n}\n";
+    out_ << "\n  ]";
   }
+  out_ << ",\n  \"errors\": " << errors_ << ",\n  \"warnings\": " << warnings_ << "\n}\n";
+}
 
-  // One element of a top-level array, laid out as the whole document's dump with an indent of 2
-  // would lay it out.
-  void JsonDocument::writeElement(const std::string& element, bool first) {
-    out_ << (first ? "\n    " : ",\n    ");
-    for (const char c : element) {
-      out_ << c;
-      if (c == '\n') out_ << "    ";
-    }
+// One element of a top-level array, laid out as the whole document's dump with an indent of 2
+// would lay it out.
+void JsonDocument::writeElement(const std::string& element, bool first) {
+  out_ << (first ? "\n    " : ",\n    ");
+  for (const char c : element) {
+    out_ << c;
+    if (c == '\n') out_ << "    ";
   }
+}
 
-  std::string formatJson(const Diagnostics& diagnostics,
-                         const std::vector<StatementRecord>& statements) {
-    std::ostringstream out;
-    JsonDocument document(out);
-    for (const Diagnostic& diagnostic : diagnostics) document.addDiagnostic(diagnostic);
-    document.finish(statements);
-    return out.str();
-  }
+std::string formatJson(const Diagnostics& diagnostics,
+                       const std::vector<StatementRecord>& statements) {
+  std::ostringstream out;
+  JsonDocument document(out);
+  for (const Diagnostic& diagnostic : diagnostics) document.addDiagnostic(diagnostic);
+  document.finish(statements);
+  return out.str();
+}
 
 }  // namespace mapcheck
