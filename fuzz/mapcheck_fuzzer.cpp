@@ -70,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const od::ObjectDictionary dictionary = od::readObjectDictionary(eds, "d.eds", &diagnostics);
   std::istringstream in(source);
   const mapcheck::DictionaryRef reference{hasEds ? &dictionary : nullptr, "d.eds"};
-  require(mapcheck::checkSource(in, "p.cpp", reference, &diagnostics, nullptr),
+  require(mapcheck::checkSource(in, "p.cpp", reference, &diagnostics, nullptr).end ==
+              mapcheck::SourceEnd::complete,
           "a string stream reads without error");
 
   // The source's lines, and where the statement parser or the limit finds a fault.

@@ -19,7 +19,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   CLI::App app(msg::kDescription, "mapcheck");
   app.set_version_flag("--version", msg::kVersion, msg::kVersionHelp);
   app.get_help_ptr()->description(msg::kHelpHelp);
-  app.add_option("--eds", options.edsFile, msg::kEdsHelp)->type_name("FILE");
+  app.add_option("--eds", options.edsFile, msg::kEdsHelp)
+      ->type_name("FILE")
+      ->check([](const std::string& value) {
+        return value.empty() ? std::string(msg::kEdsEmpty) : std::string();
+      });
   app.add_option("--format", format, msg::kFormatHelp)
       ->type_name("gcc|msvc|json")
       ->check([&formats](const std::string& value) {
@@ -29,8 +33,20 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   app.add_option("SOURCE", options.sources, msg::kSourceHelp)->type_name("FILE")->required();
   app.footer(msg::kHelpFooter);
 
-  // CLI11 takes the arguments last first.
-  std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+  // CLI11 takes the arguments last first. It would read "--eds=" as "--eds" and take the next
+  // argument for the file; it is an empty file name, up to a "--" behind which all are sources.
+  std::vector<std::string> given;
+  bool optionsEnded = false;
+  for (const std::string& argument : arguments) {
+    if (argument == "--") optionsEnded = true;
+    if (!optionsEnded && argument == "--eds=") {
+      given.push_back("--eds");
+      given.push_back("");
+    } else {
+      given.push_back(argument);
+    }
+  }
+  std::vector<std::string> reversed(given.rbegin(), given.rend());
   try {
     app.parse(reversed);
   } catch (const CLI::CallForHelp&) {

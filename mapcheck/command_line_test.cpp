@@ -17,6 +17,11 @@ TEST(CommandLine, OptionsInAnyOrder) {
   ASSERT_TRUE(dashed.run);
   EXPECT_EQ(dashed.options.sources, (std::vector<std::string>{"--werror"}));
   EXPECT_FALSE(dashed.options.warningsAreErrors);
+  // Behind "--" even "--eds=" is a source.
+  const CommandLine source = parseCommandLine({"--", "--eds="});
+  ASSERT_TRUE(source.run);
+  EXPECT_EQ(source.options.sources, (std::vector<std::string>{"--eds="}));
+  EXPECT_TRUE(source.options.edsFile.empty());
 }
 
 TEST(CommandLine, UsageErrorsEndWithTwo) {
@@ -25,7 +30,9 @@ TEST(CommandLine, UsageErrorsEndWithTwo) {
                                              {"--format", "clang", "a.cpp"},
                                              {"--eds"},
                                              {"--nothing", "a.cpp"},
-                                             {"--eds", "a", "--eds", "b", "c.cpp"}}) {
+                                             {"--eds", "a", "--eds", "b", "c.cpp"},
+                                             {"--eds", "", "a.cpp"},
+                                             {"--eds=", "w.cpp", "v.cpp"}}) {
     const CommandLine line = parseCommandLine(arguments);
     EXPECT_FALSE(line.run);
     EXPECT_EQ(line.exitCode, 2);

@@ -11,4 +11,8 @@ bool isIdentifier(std::string_view name);
 // Keywords and alternative tokens of C++ up to C++20, none of which can name a member.
 bool isKeyword(std::string_view name);
 
+// Object-like macros of the generated header's <stdint.h>, such as INT8_MAX, which the
+// preprocessor would put in place of a member's name.
+bool isHeaderMacro(std::string_view name);
+
 }  // namespace mapcheck

@@ -31,6 +31,11 @@ inline constexpr const char* kNameIsKeyword = "name-is-keyword";
 inline constexpr const char* kDuplicateName = "duplicate-name";
 inline constexpr const char* kDuplicateObject = "duplicate-object";
 inline constexpr const char* kStatementInComment = "statement-in-comment";
+inline constexpr const char* kNameIsTypeWord = "name-is-type-word";
+inline constexpr const char* kNameIsMacro = "name-is-macro";
+inline constexpr const char* kBomHidesStatement = "bom-hides-statement";
+inline constexpr const char* kMappingNotIncluded = "mapping-h-not-included";
+inline constexpr const char* kSubindexDecimal = "subindex-decimal";
 // Against the object dictionary.
 inline constexpr const char* kOdUnknownObject = "od-unknown-object";
 inline constexpr const char* kOdUnknownSubindex = "od-unknown-subindex";
@@ -51,6 +56,7 @@ using od::code::kEdsSyntax;
 inline constexpr const char* kEdsTooLarge = "eds-too-large";
 // Files that cannot be opened or read.
 inline constexpr const char* kFileUnreadable = "file-unreadable";
+inline constexpr const char* kLineTooLong = "line-too-long";
 
 }  // namespace code
 
@@ -232,6 +238,48 @@ inline std::string nameIsKeyword(std::string_view name) {
 }
 inline constexpr const char* kHintKeyword =
     "the generated header would not compile; choose another name";
+inline std::string nameIsTypeWord(std::string_view name, const char* direction) {
+  return "name " + quoteWord(name) + " is a type word that the " + direction +
+         " structure uses as a type; the generated header would not compile";
+}
+inline std::string typeWordIsName(std::string_view type, const char* direction, std::int64_t line) {
+  return "type word " + quoteWord(type) + " names a member of the " + direction +
+         " structure, declared in line " + std::to_string(line) +
+         "; the generated header would not compile";
+}
+inline std::string typeUsedHere(std::string_view type) {
+  return quoteWord(type) + " is used as a type here";
+}
+inline std::string memberNamedHere(std::string_view type) {
+  return quoteWord(type) + " names a member here";
+}
+inline constexpr const char* kHintOtherName =
+    "choose a name that is no type word, such as a word of what the object means";
+inline std::string nameIsMacro(std::string_view name) {
+  return "name " + quoteWord(name) +
+         " is a macro that <stdint.h> defines; the generated header "
+         "would not compile";
+}
+inline constexpr const char* kHintMacro =
+    "the preprocessor replaces the name by its value in the generated structure; choose another "
+    "name";
+inline constexpr const char* kBomHidesStatement =
+    "a UTF-8 byte order mark stands before the map statement and hides it from bindscan: the "
+    "statement is not mapped, and the compiler fails on it";
+inline constexpr const char* kHintBom =
+    "save the file without a byte order mark (as UTF-8 without BOM), or let another line come "
+    "first";
+inline constexpr const char* kMappingNotIncluded =
+    "the source has map statements but never includes \"mapping.h\"; the compiler will not know "
+    "In, Out and InOut";
+inline constexpr const char* kHintIncludeMapping =
+    "add #include \"mapping.h\" near the top of the source";
+inline std::string subindexDecimal(std::string_view digits, long value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%02lX", static_cast<unsigned long>(value));
+  return "the subindex " + quoteWord(digits) + " is read as decimal " + std::to_string(value) +
+         ", which is " + text + " in hex";
+}
 inline std::string duplicateName(std::string_view name, const char* direction, std::int64_t line) {
   return "name " + quoteWord(name) + " is already used by the " + direction +
          " statement in line " + std::to_string(line) + "; the generated header would not compile";
@@ -258,11 +306,22 @@ inline constexpr const char* kInBlockComment =
 inline constexpr const char* kInLineComment =
     "the map statement lies inside a // comment continued by a backslash, and bindscan maps it "
     "all the same";
+inline constexpr const char* kInRawString =
+    "the map statement lies inside a raw string literal, and bindscan maps it all the same and "
+    "changes the string in the build copy";
+inline constexpr const char* kInLiteral =
+    "the map statement lies inside a literal continued by a backslash, and bindscan maps it all "
+    "the same";
 inline constexpr const char* kCommentOpens = "the comment opens here";
+inline constexpr const char* kLiteralOpens = "the literal opens here";
 inline constexpr const char* kLineInBlockComment =
     "this line lies inside the /* */ comment that opens here";
 inline constexpr const char* kLineInLineComment =
     "this line lies inside the // comment, continued by a backslash, that opens here";
+inline constexpr const char* kLineInRawString =
+    "this line lies inside the raw string literal that opens here";
+inline constexpr const char* kLineInLiteral =
+    "this line lies inside the literal, continued by a backslash, that opens here";
 
 // The object dictionary.
 inline std::string odUnknownObject(unsigned index) {
@@ -360,6 +419,7 @@ inline constexpr const char* kSourceHelp = "User program sources, each checked o
 inline constexpr const char* kHelpFooter =
     "Exit codes: 0 no errors; 1 errors, or warnings with --werror; 2 usage errors and files that "
     "cannot be opened or read.";
+inline constexpr const char* kEdsEmpty = "the file name is empty";
 inline constexpr const char* kOutOfMemory = "out of memory";
 inline std::string unknownFormat(const std::string& value) {
   return quoteWord(value) + " is none of gcc, msvc and json";
@@ -371,6 +431,10 @@ inline std::string usageError(const std::string& what) {
 // Files.
 inline constexpr const char* kCannotOpen = "the file cannot be opened";
 inline constexpr const char* kCannotRead = "the file cannot be read";
+inline constexpr const char* kCannotReadOutOfMemory = "the file cannot be read: out of memory";
+inline constexpr const char* kLineTooLong =
+    "the line is longer than 16 MiB, and the file is not read further; a source line is far "
+    "shorter";
 
 }  // namespace msg
 

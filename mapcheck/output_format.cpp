@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "display_name.h"
 #include "messages.h"
 #include "text_escape.h"
 
@@ -30,7 +31,7 @@ const char* severityWord(Severity severity) {
 }
 
 std::string gccPlace(const Location& location) {
-  std::string text = location.file;
+  std::string text = displayName(location.file);
   if (location.line > 0) {
     text += ":" + std::to_string(location.line);
     if (location.column > 0) text += ":" + std::to_string(location.column);
@@ -39,7 +40,7 @@ std::string gccPlace(const Location& location) {
 }
 
 std::string msvcPlace(const Location& location) {
-  std::string text = location.file;
+  std::string text = displayName(location.file);
   if (location.line > 0) {
     text += "(" + std::to_string(location.line);
     if (location.column > 0) text += "," + std::to_string(location.column);

@@ -27,6 +27,18 @@ TEST(OutputFormat, GccAndMsvcLines) {
   EXPECT_EQ(formatText(whole, OutputFormat::msvc), "x.eds: warning c: m\n");
 }
 
+TEST(OutputFormat, NamesCannotForgeALine) {
+  Diagnostic forged = sample();
+  forged.location.file = "a.cpp:1:1: error: x\nb\x7F\xFC.cpp";
+  forged.notes.clear();
+  EXPECT_EQ(formatText(forged, OutputFormat::gcc),
+            "a.cpp:1:1: error: x\\x0Ab\\x7F\\xFC.cpp:3:9: error: undefined type 'U16 ' "
+            "[undefined-type]\n");
+  EXPECT_EQ(formatText(forged, OutputFormat::msvc),
+            "a.cpp:1:1: error: x\\x0Ab\\x7F\\xFC.cpp(3,9): error undefined-type: undefined type "
+            "'U16 '\n");
+}
+
 TEST(OutputFormat, JsonEscapesBytesThatAreNotUtf8) {
   Diagnostic bad = sample();
   bad.location.file = "pr\xFFog.cpp";

@@ -74,6 +74,30 @@ class Printer {
     if (!tooLarge) unreadable_ = true;
   }
 
+  // A source whose reading broke off: it could not be checked to its end.
+  void sourceProblem(const std::string& file, const SourceReading& reading) {
+    switch (reading.end) {
+      case SourceEnd::complete:
+        return;
+      case SourceEnd::readError:
+        diagnostics_.push_back(
+            {{file, 0, 0}, Severity::error, code::kFileUnreadable, msg::kCannotRead, {}});
+        break;
+      case SourceEnd::outOfMemory:
+        diagnostics_.push_back({{file, 0, 0},
+                                Severity::error,
+                                code::kFileUnreadable,
+                                msg::kCannotReadOutOfMemory,
+                                {}});
+        break;
+      case SourceEnd::lineTooLong:
+        diagnostics_.push_back(
+            {{file, reading.line, 0}, Severity::error, code::kLineTooLong, msg::kLineTooLong, {}});
+        break;
+    }
+    unreadable_ = true;
+  }
+
   // A finding of the description that no statement's diagnostic carries: at most
   // kFindingsPerCode of a code are shown, the rest counted.
   void descriptionFinding(Diagnostic finding) {
@@ -195,9 +219,10 @@ int check(const Options& options, std::ostream& out) {
     const ReadOutcome opened = openTextFile(source, &in);
     if (opened != ReadOutcome::read) {
       printer.fileProblem(source, opened);
-    } else if (!checkSource(in, source, reference, printer.diagnostics(), printer.records(),
-                            [&printer] { printer.flush(); })) {
-      printer.fileProblem(source, ReadOutcome::cannotRead);
+    } else {
+      const SourceReading reading = checkSource(in, source, reference, printer.diagnostics(),
+                                                printer.records(), [&printer] { printer.flush(); });
+      printer.sourceProblem(source, reading);
     }
     printer.flush();
   }
@@ -215,16 +240,20 @@ int check(const Options& options, std::ostream& out) {
 
 int runMapcheck(const std::vector<std::string>& arguments, std::ostream& out) {
   const CommandLine commandLine = parseCommandLine(arguments);
+  int exitCode = commandLine.exitCode;
   if (!commandLine.run) {
-    out << commandLine.output << std::flush;
-    return commandLine.exitCode;
+    out << commandLine.output;
+  } else {
+    try {
+      exitCode = check(commandLine.options, out);
+    } catch (const std::bad_alloc&) {
+      out << "mapcheck: " << msg::kOutOfMemory << "\n";
+      exitCode = 2;
+    }
   }
-  try {
-    return check(commandLine.options, out);
-  } catch (const std::bad_alloc&) {
-    out << "mapcheck: " << msg::kOutOfMemory << "\n" << std::flush;
-    return 2;
-  }
+  // Output that did not arrive is a run that could not be completed, whatever it found.
+  out.flush();
+  return out.fail() ? 2 : exitCode;
 }
 
 }  // namespace mapcheck

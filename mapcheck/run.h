@@ -8,7 +8,8 @@ namespace mapcheck {
 
 // The whole program: parses the arguments (UTF-8, without the program name), checks every
 // source, prints the diagnostics and returns the exit code: 0 without errors, 1 with errors (or
-// warnings under --werror), 2 for a usage error or a file that cannot be opened or read.
+// warnings under --werror), 2 for a usage error, a file that cannot be opened or read, or output
+// that cannot be written.
 int runMapcheck(const std::vector<std::string>& arguments, std::ostream& out);
 
 }  // namespace mapcheck

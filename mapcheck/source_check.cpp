@@ -2,10 +2,15 @@
 
 #include <utility>
 
+#include "bounded_lines.h"
 #include "dictionary_check.h"
 #include "identifier.h"
+#include "include_directive.h"
 #include "messages.h"
 #include "statement/direction.h"
+#include "statement/line_trim.h"
+#include "statement/statement_match.h"
+#include "statement/type_word.h"
 #include "statement_hint.h"
 
 namespace mapcheck {
@@ -85,29 +90,66 @@ void checkName(const statement::MapStatement& statement, const Location& place,
   } else if (!isIdentifier(statement.name)) {
     found->push_back(errorAt(place, code::kNameNotIdentifier,
                              msg::nameNotIdentifier(statement.name), msg::kHintIdentifier));
+  } else if (isHeaderMacro(statement.name)) {
+    found->push_back(
+        errorAt(place, code::kNameIsMacro, msg::nameIsMacro(statement.name), msg::kHintMacro));
   }
 }
 
-// A line inside a comment: a faulty statement's errors get a note at the comment's opening, a
+// Digits beyond two, or a leading zero, suggest that the subindex was meant in hex; it is decimal.
+void noteLongSubindex(const statement::MapStatement& statement, const Location& place,
+                      Diagnostics* found) {
+  const std::string& digits = statement.subindexText;
+  if (digits.size() <= 2 || statement.subindex > statement::kMaxSubindex) return;
+  found->push_back({place,
+                    Severity::note,
+                    code::kSubindexDecimal,
+                    msg::subindexDecimal(digits, statement.subindex),
+                    {}});
+}
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// A line inside a comment or a literal: a faulty statement's errors get a note at its opening, a
 // valid one a warning of its own, since bindscan maps it all the same.
 void markComment(LineContext context, const Location& opened, bool isStatement,
                  const Location& lineStart, Diagnostics* found) {
-  if (context != LineContext::blockComment && context != LineContext::lineComment) return;
-  const bool block = context == LineContext::blockComment;
+  const char* inside = nullptr;      // the warning
+  const char* lineInside = nullptr;  // the note of an error
+  const char* opens = nullptr;       // the warning's note
+  switch (context) {
+    case LineContext::code:
+      return;
+    case LineContext::blockComment:
+      inside = msg::kInBlockComment;
+      lineInside = msg::kLineInBlockComment;
+      opens = msg::kCommentOpens;
+      break;
+    case LineContext::lineComment:
+      inside = msg::kInLineComment;
+      lineInside = msg::kLineInLineComment;
+      opens = msg::kCommentOpens;
+      break;
+    case LineContext::rawString:
+      inside = msg::kInRawString;
+      lineInside = msg::kLineInRawString;
+      opens = msg::kLiteralOpens;
+      break;
+    case LineContext::stringLiteral:
+      inside = msg::kInLiteral;
+      lineInside = msg::kLineInLiteral;
+      opens = msg::kLiteralOpens;
+      break;
+  }
   bool faulty = false;
   for (Diagnostic& diagnostic : *found) {
     if (diagnostic.severity != Severity::error) continue;
     faulty = true;
-    diagnostic.notes.push_back(
-        {opened, block ? msg::kLineInBlockComment : msg::kLineInLineComment});
+    diagnostic.notes.push_back({opened, lineInside});
   }
   if (faulty || !isStatement) return;
-  Diagnostic warning{lineStart,
-                     Severity::warning,
-                     code::kStatementInComment,
-                     block ? msg::kInBlockComment : msg::kInLineComment,
-                     {}};
-  warning.notes.push_back({opened, msg::kCommentOpens});
+  Diagnostic warning{lineStart, Severity::warning, code::kStatementInComment, inside, {}};
+  warning.notes.push_back({opened, opens});
   found->insert(found->begin(), std::move(warning));
 }
 
@@ -122,7 +164,21 @@ void SourceChecker::checkLine(const statement::ScannedLine& line, Diagnostics* d
   const std::int64_t lineNumber = line.number;
   const std::int64_t firstColumn = static_cast<std::int64_t>(line.leading) + 1;
   if (!line.candidate) {
-    lexer_.feed(trimmed, lineNumber, firstColumn);
+    // The compiler skips a byte order mark at the start; bindscan takes it for text of the line.
+    std::size_t markLeading = 0;
+    const bool marked =
+        lineNumber == 1 && line.text.substr(0, kByteOrderMark.size()) == kByteOrderMark;
+    const std::string_view text =
+        marked ? statement::trimLine(line.text.substr(kByteOrderMark.size()), &markLeading)
+               : trimmed;
+    if (marked && statement::isCandidateLine(text)) {
+      diagnostics->push_back(
+          errorAt({file_, 1, 1}, code::kBomHidesStatement, msg::kBomHidesStatement, msg::kHintBom));
+    }
+    if (lexer_.context() == LineContext::code) noteInclude(text);
+    const std::int64_t codeColumn =
+        marked ? static_cast<std::int64_t>(kByteOrderMark.size() + markLeading) + 1 : firstColumn;
+    lexer_.feed(text, lineNumber, codeColumn);
     return;
   }
 
@@ -134,6 +190,7 @@ void SourceChecker::checkLine(const statement::ScannedLine& line, Diagnostics* d
   reportParserFaults(parsed, trimmed, lineStart, &found);
   if (parsed.isStatement) {
     const statement::MapStatement& statement = parsed.statement;
+    if (!firstStatement_) firstStatement_ = lineStart;
     checkName(statement, {file_, lineNumber, columnOf(statement.nameSpan)}, &found);
     std::optional<ResolvedObject> resolved = checkMapping(line, &found);
     if (records) {
@@ -148,6 +205,10 @@ void SourceChecker::checkLine(const statement::ScannedLine& line, Diagnostics* d
       record.object = std::move(resolved);
       records->push_back(std::move(record));
     }
+  }
+  if (parsed.isStatement && parsed.faults.empty()) {
+    noteLongSubindex(parsed.statement, {file_, lineNumber, columnOf(parsed.statement.subindexSpan)},
+                     &found);
   }
   markComment(context, opened, parsed.isStatement, lineStart, &found);
   diagnostics->insert(diagnostics->end(), std::make_move_iterator(found.begin()),
@@ -181,6 +242,7 @@ std::optional<ResolvedObject> SourceChecker::checkMapping(const statement::Scann
                   msg::tooManyStatements(directionName(direction), line.directionCount),
                   msg::kHintTooMany));
     }
+    checkTypeWordNames(statement, slot, found);
     const std::int64_t nameColumn = columnOf(statement.nameSpan);
     if (!statement.name.empty()) {
       const auto [first, isNew] =
@@ -240,21 +302,87 @@ std::optional<ResolvedObject> SourceChecker::checkMapping(const statement::Scann
   return resolved;
 }
 
-bool checkSource(std::istream& in, const std::string& file, const DictionaryRef& dictionary,
-                 Diagnostics* diagnostics, std::vector<StatementRecord>* records,
-                 const std::function<void()>& drain) {
+// A member named like a type word hides the type from the members of its structure: the compiler
+// says the declaration "changes meaning" of the type, or that the type names no type.
+void SourceChecker::checkTypeWordNames(const statement::MapStatement& statement, std::size_t slot,
+                                       Diagnostics* found) {
+  const std::int64_t line = statement.lineNumber;
+  const char* direction = directionName(static_cast<int>(slot));
+  if (statement.widthBits > 0) {
+    const std::int64_t typeColumn = columnOf(statement.typeSpan);
+    typesUsed_[slot].emplace(statement.typeWord, Place{line, typeColumn, static_cast<int>(slot)});
+    const auto named = typeWordNames_[slot].find(statement.typeWord);
+    if (named != typeWordNames_[slot].end()) {
+      Diagnostic error =
+          errorAt({file_, line, typeColumn}, code::kNameIsTypeWord,
+                  msg::typeWordIsName(statement.typeWord, direction, named->second.line), "");
+      error.notes.push_back({{file_, named->second.line, named->second.column},
+                             msg::memberNamedHere(statement.typeWord)});
+      found->push_back(std::move(error));
+    }
+  }
+  if (statement::widthOfTypeWord(statement.name) == 0) return;
+  const Location place{file_, line, columnOf(statement.nameSpan)};
+  typeWordNames_[slot].emplace(statement.name, Place{line, place.column, static_cast<int>(slot)});
+  const auto used = typesUsed_[slot].find(statement.name);
+  if (used == typesUsed_[slot].end()) return;
+  Diagnostic error = errorAt(place, code::kNameIsTypeWord,
+                             msg::nameIsTypeWord(statement.name, direction), msg::kHintOtherName);
+  error.notes.push_back(
+      {{file_, used->second.line, used->second.column}, msg::typeUsedHere(statement.name)});
+  found->push_back(std::move(error));
+}
+
+void SourceChecker::noteInclude(std::string_view trimmed) {
+  if (includesMapping_) return;
+  const IncludeDirective include = includeDirectiveOf(trimmed);
+  includesMapping_ = include.namesMapping || include.quoted;
+}
+
+void SourceChecker::finish(Diagnostics* diagnostics) {
+  if (!firstStatement_ || includesMapping_) return;
+  Diagnostic warning{
+      *firstStatement_, Severity::warning, code::kMappingNotIncluded, msg::kMappingNotIncluded, {}};
+  warning.notes.push_back({*firstStatement_, msg::kHintIncludeMapping});
+  diagnostics->push_back(std::move(warning));
+}
+
+SourceReading checkSource(std::istream& in, const std::string& file,
+                          const DictionaryRef& dictionary, Diagnostics* diagnostics,
+                          std::vector<StatementRecord>* records, const std::function<void()>& drain,
+                          std::size_t maxLine) {
   SourceChecker checker(file, dictionary);
-  statement::StatementScan scan(in);
+  BoundedLines bounded(in.rdbuf(), maxLine);
+  std::istream limited(&bounded);
+  statement::StatementScan scan(limited);
   statement::ScannedLine line;
+  SourceReading reading;
   for (;;) {
     const statement::LineRead read = scan.next(&line);
     if (read == statement::LineRead::end) break;
-    if (read == statement::LineRead::outOfMemory) return false;
-    if (scan.hadReadError()) return false;
+    if (read == statement::LineRead::outOfMemory) {
+      reading.end = SourceEnd::outOfMemory;
+      return reading;
+    }
+    // The limit cuts a line only where it is exceeded: the line that ran into the cut.
+    if (bounded.lineTooLong() && limited.eof()) {
+      reading.end = SourceEnd::lineTooLong;
+      reading.line = line.number;
+      return reading;
+    }
+    if (scan.hadReadError()) {
+      reading.end = SourceEnd::readError;
+      return reading;
+    }
     checker.checkLine(line, diagnostics, records);
     if (drain && !diagnostics->empty()) drain();
   }
-  return !scan.hadReadError();
+  if (scan.hadReadError()) {
+    reading.end = SourceEnd::readError;
+    return reading;
+  }
+  checker.finish(diagnostics);
+  return reading;
 }
 
 }  // namespace mapcheck

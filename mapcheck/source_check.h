@@ -40,7 +40,14 @@ class SourceChecker {
   void checkLine(const statement::ScannedLine& line, Diagnostics* diagnostics,
                  std::vector<StatementRecord>* records);
 
+  // What only the whole source tells: statements without an include of the generated header.
+  void finish(Diagnostics* diagnostics);
+
  private:
+  void checkTypeWordNames(const statement::MapStatement& statement, std::size_t slot,
+                          Diagnostics* found);
+  void noteInclude(std::string_view trimmed);
+
   // The limit, duplicate names and objects, and the dictionary: what depends on the statements
   // before. Returns the object the statement resolved to.
   std::optional<ResolvedObject> checkMapping(const statement::ScannedLine& line,
@@ -57,13 +64,31 @@ class SourceChecker {
   SourceLexer lexer_;
   std::array<std::unordered_map<std::string, Place>, 3> names_;
   std::unordered_map<std::uint32_t, Place> objects_;
+  // Per structure: where each type word is first used as a type, and where one names a member.
+  std::array<std::unordered_map<std::string, Place>, 3> typesUsed_;
+  std::array<std::unordered_map<std::string, Place>, 3> typeWordNames_;
+  std::optional<Location> firstStatement_;
+  bool includesMapping_ = false;  // an #include names mapping.h, or a quoted one may bring it
 };
 
-// Reads the source line by line, as bindscan numbers them, and checks every line. False when a
-// read failed; what was read up to there is checked. drain, when given, is called after each line
-// that added diagnostics, so that they can be printed and dropped as the lines go by.
-bool checkSource(std::istream& in, const std::string& file, const DictionaryRef& dictionary,
-                 Diagnostics* diagnostics, std::vector<StatementRecord>* records,
-                 const std::function<void()>& drain = {});
+// How reading a source ended.
+enum class SourceEnd { complete, readError, lineTooLong, outOfMemory };
+struct SourceReading {
+  SourceEnd end = SourceEnd::complete;
+  std::int64_t line = 0;  // the line too long
+};
+
+// A source line longer than this ends the reading: no real source comes near it, and a file
+// without line ends (a device) would otherwise fill the memory.
+constexpr std::size_t kMaxSourceLine = 16u * 1024 * 1024;
+
+// Reads the source line by line, as bindscan numbers them, and checks every line. What was read up
+// to a failure is checked. drain, when given, is called after each line that added diagnostics,
+// so that they can be printed and dropped as the lines go by.
+SourceReading checkSource(std::istream& in, const std::string& file,
+                          const DictionaryRef& dictionary, Diagnostics* diagnostics,
+                          std::vector<StatementRecord>* records,
+                          const std::function<void()>& drain = {},
+                          std::size_t maxLine = kMaxSourceLine);
 
 }  // namespace mapcheck

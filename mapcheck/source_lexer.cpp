@@ -26,6 +26,25 @@ bool isDelimiterByte(char c) {
 
 constexpr std::size_t kMaxDelimiter = 16;
 
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The end of the header name in <> of an #include, #include_next or #import that begins the
+// line, or 0. Inside it a quote or "/*" is just a character of the name.
+std::size_t headerNameEnd(std::string_view text) {
+  std::size_t at = 0;
+  if (at >= text.size() || text[at] != '#') return 0;
+  ++at;
+  while (at < text.size() && isBlank(text[at])) ++at;
+  std::size_t word = at;
+  while (at < text.size() && isIdentifierByte(text[at])) ++at;
+  const std::string_view directive = text.substr(word, at - word);
+  if (directive != "include" && directive != "include_next" && directive != "import") return 0;
+  while (at < text.size() && isBlank(text[at])) ++at;
+  if (at >= text.size() || text[at] != '<') return 0;
+  const std::size_t close = text.find('>', at + 1);
+  return close == std::string_view::npos ? text.size() : close + 1;
+}
+
 }  // namespace
 
 void SourceLexer::open(LineContext context, std::int64_t lineNumber, std::int64_t column) {
@@ -50,6 +69,12 @@ std::size_t SourceLexer::scanCode(std::string_view text, std::size_t at, std::in
     if (c == '/' && next == '*') {
       open(LineContext::blockComment, lineNumber, column);
       return at + 2;
+    }
+    if (c == '/' && next == '\\' && at + 2 == size) {
+      splitSlash_ = true;
+      slashLine_ = lineNumber;
+      slashColumn_ = column;
+      return size;
     }
     if (c == '"' || c == '\'') {
       open(LineContext::stringLiteral, lineNumber, column);
@@ -96,9 +121,37 @@ std::size_t SourceLexer::scanCode(std::string_view text, std::size_t at, std::in
   return at;
 }
 
+// A "/" that ended the line before, joined by the backslash to this line's first byte, opens a
+// comment when that byte is "*" or "/". Returns where to go on.
+std::size_t SourceLexer::joinSplitSlash(std::string_view text, std::int64_t firstColumn) {
+  splitSlash_ = false;
+  // The line was trimmed; a blank in front keeps the two apart.
+  if (firstColumn != 1 || text.empty()) return 0;
+  if (text[0] == '*') {
+    open(LineContext::blockComment, slashLine_, slashColumn_);
+    return 1;
+  }
+  if (text[0] == '/') {
+    open(LineContext::lineComment, slashLine_, slashColumn_);
+    return text.size();
+  }
+  return 0;
+}
+
 void SourceLexer::feed(std::string_view text, std::int64_t lineNumber, std::int64_t firstColumn) {
   std::size_t at = 0;
   const std::size_t size = text.size();
+  if (splitStar_) {
+    splitStar_ = false;
+    if (firstColumn == 1 && !text.empty() && text[0] == '/') {
+      context_ = LineContext::code;
+      at = 1;
+    }
+  } else if (splitSlash_) {
+    at = joinSplitSlash(text, firstColumn);
+  } else if (context_ == LineContext::code && lineStarts_) {
+    at = headerNameEnd(text);
+  }
   while (at < size) {
     switch (context_) {
       case LineContext::code:
@@ -106,7 +159,11 @@ void SourceLexer::feed(std::string_view text, std::int64_t lineNumber, std::int6
         break;
       case LineContext::blockComment: {
         const std::size_t end = text.find("*/", at);
-        if (end == std::string_view::npos) return;
+        if (end == std::string_view::npos) {
+          // A "*" that a backslash joins to a "/" at the start of the next line ends it there.
+          splitStar_ = size >= at + 2 && text[size - 2] == '*' && text[size - 1] == '\\';
+          return;
+        }
         context_ = LineContext::code;
         at = end + 2;
         break;
@@ -133,6 +190,7 @@ void SourceLexer::feed(std::string_view text, std::int64_t lineNumber, std::int6
   // A backslash at the end joins the next line to this one, except inside a raw string; a line
   // comment or a literal that is not continued ends with its line.
   const bool continued = size > 0 && text[size - 1] == '\\';
+  lineStarts_ = !continued;
   if (!continued &&
       (context_ == LineContext::lineComment || context_ == LineContext::stringLiteral)) {
     context_ = LineContext::code;

@@ -65,5 +65,24 @@ TEST(SourceLexer, RawStringsHideCommentsUntilTheirDelimiter) {
             (std::vector<LineContext>{kCode, LineContext::rawString, kCode}));
 }
 
+TEST(SourceLexer, LineSplicesJoinCommentMarkers) {
+  EXPECT_EQ(contexts({"int a; /\\", "* open", "x"}),
+            (std::vector<LineContext>{kCode, kCode, kBlock}));
+  EXPECT_EQ(contexts({"int a; /\\", "/ open \\", "x", "y"}),
+            (std::vector<LineContext>{kCode, kCode, kLine, kCode}));
+  EXPECT_EQ(contexts({"/* a *\\", "/ int b;", "x"}),
+            (std::vector<LineContext>{kCode, kBlock, kCode}));
+  // The "*" of the opener does not close it again.
+  EXPECT_EQ(contexts({"/*\\", "/ still", "x"}), (std::vector<LineContext>{kCode, kBlock, kBlock}));
+}
+
+TEST(SourceLexer, AHeaderNameHoldsNoLiteral) {
+  EXPECT_EQ(contexts({"#include <a'b> /* open", "x"}), (std::vector<LineContext>{kCode, kBlock}));
+  EXPECT_EQ(contexts({"# import <x\"y> /* open", "x"}), (std::vector<LineContext>{kCode, kBlock}));
+  // Only at the start of a line of its own.
+  EXPECT_EQ(contexts({"int a = 1 \\", "#include <a'b> /* x", "y"}),
+            (std::vector<LineContext>{kCode, kCode, kCode}));
+}
+
 }  // namespace
 }  // namespace mapcheck

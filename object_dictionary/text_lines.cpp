@@ -103,7 +103,9 @@ void TextLines::decide(bool atEnd) {
 void TextLines::decodeUtf16(std::string_view bytes) {
   const bool little = encoding_ == Encoding::utf16le;
   decoded_.clear();
-  auto put = [&](unsigned char a, unsigned char b) {
+  auto put = [&](unsigned char first, unsigned char second) {
+    const unsigned a = first;
+    const unsigned b = second;
     const unsigned unit = little ? (a | (b << 8)) : ((a << 8) | b);
     if (highSurrogate_ != 0) {
       const unsigned high = highSurrogate_;

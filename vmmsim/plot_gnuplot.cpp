@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -64,7 +65,8 @@ std::string firstLine(const std::string& text) {
     if (end == std::string::npos) end = text.size();
     std::string line = text.substr(start, end - start);
     while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
-    if (!line.empty() && line.find_first_not_of(" ^") != std::string::npos) return line;
+    const std::size_t first = line.find_first_not_of(" ^");
+    if (first != std::string::npos) return line.substr(first);
     start = end + 1;
   }
   return "";
@@ -128,7 +130,9 @@ std::string gnuplotScript(const PlotReducer& reducer, const std::vector<std::str
     // The values are integers: ticks at whole steps, and a constant gets a range around it.
     double low = lows[s];
     double high = highs[s];
-    const double pad = high > low ? (high - low) * 0.08 : 1;
+    // A range that a double can tell apart from its ends, for 64-bit values too.
+    const double magnitude = std::max(std::fabs(low), std::fabs(high));
+    const double pad = std::max({(high - low) * 0.08, 1.0, magnitude * 1e-6});
     low -= pad;
     high += pad;
     script += "set yrange [" + number(low) + ":" + number(high) + "]\n";

@@ -40,5 +40,21 @@ TEST(RenderPlot, GivesAnSvgWithOnePanelPerSeries) {
   EXPECT_NE(svg.find("In.mode"), std::string::npos);
 }
 
+// No cycle at all (a fault in the first), and one cycle of 64-bit values: a range gnuplot can draw.
+TEST(RenderPlot, DrawsAnEmptyRunAndHugeConstants) {
+  for (const bool oneCycle : {false, true}) {
+    PlotReducer reducer(2, 500);
+    const double values[2] = {-9.2e18, 1.8e19};
+    if (oneCycle) reducer.add(0, values);
+    std::string svg;
+    std::string error;
+    if (!renderPlot(reducer, {"s64", "u64"}, &svg, &error)) {
+      if (error.find("not installed") != std::string::npos) GTEST_SKIP() << error;
+      FAIL() << error;
+    }
+    EXPECT_NE(svg.find("</svg>"), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace vmmsim

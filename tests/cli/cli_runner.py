@@ -119,21 +119,23 @@ class Check:
 
 
 class Run:
-    def __init__(self, args, stdout, code, output_to, memory_limit, timeout):
+    def __init__(self, args, stdout, code, output_to, memory_limit, timeout, stderr=b""):
         self.args = list(args)
         self.stdout = stdout
+        self.stderr = stderr
         self.code = code
         self.output_to = output_to
         self.memory_limit = memory_limit
         self.timeout = timeout
 
 
-def run(*args, stdout=b"", code=0, output_to=None, memory_limit=None, timeout=None):
+def run(*args, stdout=b"", code=0, output_to=None, memory_limit=None, timeout=None, stderr=b""):
     """One command: the program's key, then its arguments. output_to sends its standard output to
     that file instead (stdout is then what the program's output must be: nothing); memory_limit
     caps its address space at that many bytes (cases that use it require "native"); timeout, in
-    seconds, replaces the runner's."""
-    return Run(args, stdout, code, output_to, memory_limit, timeout)
+    seconds, replaces the runner's. stderr is what the program must write to standard error
+    (bytes, or a Check): nothing unless a case says otherwise."""
+    return Run(args, stdout, code, output_to, memory_limit, timeout, stderr)
 
 
 class Case:
@@ -333,7 +335,15 @@ def run_case(c, programs, wrapper, host, timeout):
             if done.returncode != r.code:
                 problems.append("%s exit code: expected %d, found %d"
                                 % (where, r.code, done.returncode))
-            if done.stderr and not wrapper:
+            if isinstance(r.stderr, Check):
+                wrong = r.stderr.judge(done.stderr)
+                if wrong:
+                    problems.append("%s stderr: %s" % (where, wrong))
+            elif r.stderr and not wrapper:
+                if done.stderr != r.stderr:
+                    problems.append("%s stderr: %s"
+                                    % (where, describe_difference(r.stderr, done.stderr)))
+            elif done.stderr and not wrapper:
                 problems.append("%s wrote to stderr: %r" % (where, done.stderr[:200]))
             elif done.stderr and problems:
                 problems.append("%s stderr of the wrapper: %r" % (where, done.stderr[:300]))

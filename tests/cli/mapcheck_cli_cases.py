@@ -2,7 +2,7 @@
 sources, and its exit codes 0, 1 and 2."""
 
 from cli_runner import Dir, case, run
-from mapcheck_fixtures import DRIVE_EDS, MOTOR_CPP, diag, gcc, note
+from mapcheck_fixtures import as_programs, DRIVE_EDS, MOTOR_CPP, diag, gcc, note
 
 HELP = (b"Checks the map statements of VMM user programs, optionally against the object "
         b"dictionary of the drive, and reports every fault as FILE:LINE:COL diagnostics. Writes "
@@ -41,6 +41,17 @@ CASES = [
                                             b"--pedantic")),
     case("--eds given twice", usage("--eds", "a.eds", "--eds", "b.eds", "a.cpp",
                                     message=b"--eds: At Most 1 required but received 2")),
+    case("an empty --eds value is a usage error",
+         usage("--eds", "", "prog.cpp", message=b"--eds: the file name is empty"),
+         given={"prog.cpp": CLEAN}),
+    case("--eds= never takes the next argument",
+         usage("--eds=", "w.cpp", "v.cpp", message=b"--eds: the file name is empty"),
+         given={"w.cpp": CLEAN, "v.cpp": CLEAN}),
+    case("findings, JSON or the usage to a full disk: 2",
+         run("mapcheck", "prog.cpp", output_to="/dev/full", code=2),
+         run("mapcheck", "--format=json", "prog.cpp", output_to="/dev/full", code=2),
+         run("mapcheck", "--help", output_to="/dev/full", code=2),
+         given={"prog.cpp": DUPLICATE}, requires=("posix",)),
     case("a clean source: no output, 0", run("mapcheck", "prog.cpp"), given={"prog.cpp": CLEAN}),
     case("a source named like an option behind --",
          run("mapcheck", "--", "--werror"), given={"--werror": CLEAN}),
@@ -89,9 +100,31 @@ CASES = [
                   note("pr\u00fcf.cpp", 1, 9,
                        "the generated header would not compile; choose another name"))]),
              code=1),
-         given={"pr\u00fcf.cpp": b"map U16 int as input 0x6040:0\n"}),
+         given={"pr\u00fcf.cpp": b"map U16 int as input 0x6040:0\n"}, requires=("posix",)),
+    # As imginfo prints names: in the console's code page, here 437 or 850 alike.
+    case("on Windows a file name comes out in the console's code page",
+         run("mapcheck", "pr\u00fcf.cpp",
+             stdout=b"pr\x81f.cpp:1:9: error: name 'int' is a C++ keyword [name-is-keyword]\n"
+                    b"pr\x81f.cpp:1:9: note: the generated header would not compile; choose "
+                    b"another name [name-is-keyword]\n", code=1),
+         given={"pr\u00fcf.cpp": b"map U16 int as input 0x6040:0\n"}, requires=("windows",)),
+    case("control bytes in a file name are escaped, so that no name forges a line",
+         run("mapcheck", "a\nb.cpp", stdout=gcc([
+             diag("a\\x0Ab.cpp", 1, 9, "error", "name-is-keyword",
+                  "name 'int' is a C++ keyword",
+                  note("a\\x0Ab.cpp", 1, 9,
+                       "the generated header would not compile; choose another name"))]),
+             code=1),
+         run("mapcheck", "--format", "msvc", "a\nb.cpp",
+             stdout=b"a\\x0Ab.cpp(1,9): error name-is-keyword: name 'int' is a C++ keyword\n"
+                    b"a\\x0Ab.cpp(1,9): note name-is-keyword: the generated header would not "
+                    b"compile; choose another name\n", code=1),
+         given={"a\nb.cpp": b"map U16 int as input 0x6040:0\n"}, requires=("posix",)),
     case("the example program passes clean against its drive",
          run("mapcheck", "--werror", "--eds", "drive.eds", "motor.cpp"),
          run("mapcheck", "--werror", "--format", "msvc", "--eds", "drive.eds", "motor.cpp"),
          given={"drive.eds": DRIVE_EDS, "motor.cpp": MOTOR_CPP}),
 ]
+
+# Every source as a real program, with its #include of mapping.h.
+CASES = as_programs(CASES)

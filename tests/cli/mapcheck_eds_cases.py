@@ -2,7 +2,7 @@
 the object dictionary, in the gcc, msvc and json formats, with its note at the section."""
 
 from mapcheck_fixtures import (DRIVE_EDS, diag, in_three_formats, note, resolved, section_line,
-                               statements)
+                               statements, as_programs)
 
 CASES = []
 EDS = "drive.eds"
@@ -118,3 +118,6 @@ check("PDOMapping=0, and the compact form of an array",
             eds_note("1601", "'RPDO mapping parameter 2', an ARRAY with subindexes 0 to 4"))],
       {1: obj("6502", 0x6502, 0, 32, "Supported drive modes", "0x0007", "ro", False),
        2: obj("1601", 0x1601, 2, 32, "RPDO mapping parameter 2 (subindex 2)", "0x0007", "rw", False)})
+
+# Every source as a real program, with its #include of mapping.h.
+CASES = as_programs(CASES)

@@ -3,7 +3,7 @@ touches: in an object a statement maps it is an error at the statement, with a n
 description's line; anywhere else a warning at its line. Findings are capped per code."""
 
 from cli_runner import case, run
-from mapcheck_fixtures import diag, gcc, in_three_formats, left_out, note, statements
+from mapcheck_fixtures import as_programs, diag, gcc, in_three_formats, left_out, note, statements
 
 CONTROL = b"map U16 control as input 0x6040:0\n"
 GOOD_6040 = b"[6040]\nParameterName=Controlword\nDataType=0x0006\nAccessType=rww\nPDOMapping=1\n"
@@ -183,3 +183,6 @@ CASES += [
                               "description is far smaller")]), code=1),
          given={"d.eds": b";" * (LIMIT + 1), "prog.cpp": CONTROL}, requires=("posix",)),
 ]
+
+# Every source as a real program, with its #include of mapping.h.
+CASES = as_programs(CASES)

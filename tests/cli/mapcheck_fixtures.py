@@ -145,6 +145,21 @@ def exit_code(diags, werror=False):
     return 0
 
 
+INCLUDE = b'#include "mapping.h"\n'
+
+
+def as_programs(cases):
+    """The cases with each source that includes nothing ending in an #include of mapping.h, as a
+    real program has it, so that only the cases about that include see its warning."""
+    for c in cases:
+        for path, content in c.given.items():
+            source = not path.endswith((".eds", ".dcf"))
+            if source and isinstance(content, bytes) and b"#include" not in content:
+                ending = b"" if not content or content.endswith(b"\n") else b"\n"
+                c.given[path] = content + ending + INCLUDE
+    return cases
+
+
 def in_three_formats(name, args, given, diags, records=(), requires=(), code=None, left=()):
     """The same run in the gcc, msvc and json formats: three cases; left lists the findings
     counted, not shown."""

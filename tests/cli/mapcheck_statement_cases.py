@@ -2,7 +2,7 @@
 and what bindscan lets pass. Each check in the gcc, msvc and json formats."""
 
 from cli_runner import case, run
-from mapcheck_fixtures import diag, gcc, in_three_formats, note, statements
+from mapcheck_fixtures import as_programs, diag, gcc, in_three_formats, note, statements
 
 SHAPE = "a map statement reads: map TYPE NAME as DIRECTION 0xINDEX:SUBINDEX"
 TYPES = "the type words are UINT, INT, U32, S32, U16, S16, U08, S08, U64 and S64"
@@ -168,3 +168,6 @@ CASES.append(case("a long word is quoted by its start and its length",
                       1, 5, "undefined-type",
                       "undefined type '" + "T" * 120 + "...' (5000 bytes)", TYPES)]), code=1),
                   given={"prog.cpp": b"map " + b"T" * 5000 + b" speed as input 0x6040:0"}))
+
+# Every source as a real program, with its #include of mapping.h.
+CASES = as_programs(CASES)

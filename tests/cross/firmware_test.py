@@ -199,6 +199,23 @@ def case_rebuild(firmware, work):
     firmware.build(build)
     check_example(firmware, build, source, version=1)
 
+    # A scenario test without files is refused; one whose expectations no longer hold fails and
+    # shows the cell.
+    unstamped = read(lists)
+    write(lists, unstamped + "vmm_add_simulation_test(nothing PROGRAM motor)\n")
+    status, output = firmware.configure(source, build, expect_success=False)
+    check(status != 0 and "give STIMULUS, EXPECT or both" in output,
+          "a scenario test without files is accepted:\n" + output)
+    write(lists, unstamped)
+    firmware.configure(source, build)
+    if os.path.exists(firmware.args.tools_build + "/vmmsim/vmmsim"):
+        expect = source + "/motor/motor_expect.csv"
+        write(expect, read(expect).replace("\n4,-100,", "\n4,-99,"))
+        status, output = firmware.run(["ctest", "--test-dir", build, "--output-on-failure"],
+                                      expect_success=False)
+        check(status != 0 and "%s:6:3: error: cycle 4: targetTorque is -100, expected -99" % expect
+              in output, "a failed expectation does not fail the test:\n" + output)
+
 
 MINI_PROGRAM = """\
 // Toggles a lamp; only outputs, entered at a function of its own.

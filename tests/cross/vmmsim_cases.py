@@ -1,0 +1,393 @@
+"""vmmsim's command-line cases, on the programs that vmmsim_test.py builds with the cross compiler
+(VMMSIM_PROGRAMS names their build directory, VMMSIM_SOURCES their sources).
+
+Values in the expected traces are worked out by hand from the programs' sources. Instruction
+counts and stack use depend on the compiler and are only checked for their form. A fault's address
+is checked against addr2line, which must place it on the line vmmsim names.
+"""
+
+import json
+import os
+import re
+import subprocess
+
+from cli_runner import Check, case, run
+
+PROGRAMS = os.environ["VMMSIM_PROGRAMS"]
+SOURCES = os.environ["VMMSIM_SOURCES"]
+ADDR2LINE = "arm-none-eabi-addr2line"
+
+
+def built(name):
+    with open(os.path.join(PROGRAMS, name), "rb") as file:
+        return file.read()
+
+
+def program(name):
+    """The ELF and the packed image of a built program, as given files."""
+    return {name + ".elf": built(name + ".elf"), name + ".usr": built(name + ".usr")}
+
+
+def patched(data, offset, replacement):
+    return data[:offset] + replacement + data[offset + len(replacement):]
+
+
+COUNTER = program("counter")
+FAULTS = program("faults")
+FAULTS_SOURCE = os.path.join(SOURCES, "faults.cpp")
+with open(FAULTS_SOURCE) as source_file:
+    FAULTS_LINES = source_file.read().splitlines()
+
+
+def marked(marker):
+    """The line of faults.cpp that carries the comment "// fault: MARKER"."""
+    return next(number for number, text in enumerate(FAULTS_LINES, 1)
+                if text.endswith("// fault: " + marker))
+
+
+SUMMARY = (r"instructions per cycle: min (\d+), mean (\d+\.\d), max (\d+) \(cycle (\d+)\)\n"
+           r"stack use: (\d+) of (\d+) bytes\n")
+
+
+def summary(cycles, stack=8192, checks=None):
+    """The summary's lines, instruction counts and stack use as patterns."""
+    text = re.escape("cycles run: %d\n" % cycles)
+    if cycles == 0:
+        text += re.escape("instructions per cycle: none, no cycle completed\n")
+        text += r"stack use: (\d+) of %d bytes\n" % stack
+    else:
+        text += SUMMARY.replace(r"(\d+) bytes", "%d bytes" % stack)
+    if checks:
+        text += re.escape("checks: %s\n" % checks)
+    return text
+
+
+def matches(pattern, judge_more=None):
+    """Standard output matching the pattern whole; judge_more(match) may find more wrong."""
+    def judge(output):
+        text = output.decode("utf-8", "replace")
+        match = re.fullmatch(pattern, text)
+        if not match:
+            return "%r does not match %r" % (text, pattern)
+        return judge_more(match) if judge_more else None
+    return Check(judge)
+
+
+def fault_at(marker, cycle, what, function=None, caller=None, then=""):
+    """A fault message at the marked line; its address (in user code) placed there by addr2line
+    too. With caller, the fault is in library code and the line is the caller's."""
+    line = marked(marker)
+    head = re.escape("%s:%d: error: cycle %d: " % (FAULTS_SOURCE, line, cycle)) + what
+    if caller:
+        where = r"; at 0x([0-9a-f]+) in %s, called from %s \(return address 0x([0-9a-f]+)\)\n" % (
+            re.escape(function), re.escape(caller))
+    elif function:
+        where = r"; at 0x([0-9a-f]+) in %s\n" % re.escape(function)
+    else:
+        where = r"; at 0x([0-9a-f]+), called from main \(return address 0x([0-9a-f]+)\)\n"
+
+    def placed(match):
+        # In user code the instruction's own line; otherwise the call's, just before the return.
+        address = int(match.group(1), 16) if function and not caller else int(match.group(2), 16) - 2
+        found = subprocess.run([ADDR2LINE, "-e", os.path.join(PROGRAMS, "faults.elf"),
+                                "0x%x" % address], stdout=subprocess.PIPE, text=True).stdout
+        found = found.split(" (discriminator")[0].strip()
+        if found != "%s:%d" % (FAULTS_SOURCE, line):
+            return "addr2line places 0x%x at %s" % (address, found)
+        return None
+    return matches(head + where + then, placed)
+
+
+def choose(mode, address=0, depth=0, cycle=2):
+    """A stimulus for the faults program: its mode and details from the cycle on."""
+    return ("cycle,mode,address,depth\n%d,%d,%d,%d\n" % (cycle, mode, address, depth)).encode()
+
+
+OUTSIDE = 0x40000000
+
+# The counter program over four cycles (counter.cpp): level = setpoint * gain + bias, steps
+# counts the cycles, scaled = stamp * -3 as S64, total adds the gain, InOut.level = level / 2.
+STIMULUS = (b"cycle,setpoint,gain,stamp,bias\n"
+            b"0,100,2,0x10,-5\n"
+            b"2,-300,,18446744073709551615,\n")
+TRACE = (b"cycle,setpoint,gain,stamp,Out.level,steps,scaled,bias,total,InOut.level\n"
+         b"0,100,2,16,195,1,-48,-5,2,97\n"
+         b"1,100,2,16,195,2,-48,-5,4,97\n"
+         b"2,-300,2,18446744073709551615,-605,3,3,-5,6,-302\n"
+         b"3,-300,2,18446744073709551615,-605,4,3,-5,8,-302\n")
+EXPECT = (b"cycle,Out.level,steps,total,InOut.level\n"
+          b"1,195,2,3..5,\n"
+          b"3,-605,0x4,8,-302\n")
+WRONG = (b"cycle,Out.level,steps,total,InOut.level\n"
+         b"1,195,7,0..3,\n"
+         b"3,-605,4,8,-302\n")
+
+
+# A description of the counter's objects, written for these cases: sub 3 of 0x2100 has no
+# DefaultValue, and 0x2102 has no sub 3.
+EDS_LINES = [
+    "[FileInfo]", "FileName=counter.eds", "[DeviceInfo]", "VendorName=Test",
+    "[2100]", "ParameterName=Setpoints", "ObjectType=0x9", "SubNumber=4",
+    "[2100sub0]", "ParameterName=Highest sub-index", "DataType=0x0005", "AccessType=ro",
+    "DefaultValue=3",
+    "[2100sub1]", "ParameterName=Setpoint", "DataType=0x0003", "AccessType=rw", "PDOMapping=1",
+    "DefaultValue=-20",
+    "[2100sub2]", "ParameterName=Gain", "DataType=0x0005", "AccessType=rw", "PDOMapping=1",
+    "DefaultValue=$nodeid+2",
+    "[2100sub3]", "ParameterName=Stamp", "DataType=0x001B", "AccessType=rw", "PDOMapping=1",
+    "[2102]", "ParameterName=Shared", "ObjectType=0x9", "SubNumber=3",
+    "[2102sub0]", "ParameterName=Highest sub-index", "DataType=0x0005", "AccessType=ro",
+    "DefaultValue=2",
+    "[2102sub1]", "ParameterName=Bias", "DataType=0x0002", "AccessType=rw", "PDOMapping=1",
+    "DefaultValue=0x7F",
+    "[2102sub2]", "ParameterName=Total", "DataType=0x0007", "AccessType=rw", "PDOMapping=1",
+    "DefaultValue=010",
+]
+EDS = ("\r\n".join(EDS_LINES) + "\r\n").encode()
+
+
+def eds_line(text):
+    return EDS_LINES.index(text) + 1
+
+
+def bad_program(name, data, message):
+    return case("refused: " + name,
+                run("vmmsim", "x.elf", "counter.usr", stdout=("x.elf: error: %s\n" % message).encode(),
+                    code=1),
+                given={"x.elf": data, "counter.usr": COUNTER["counter.usr"]})
+
+
+def bad_image(name, data, message):
+    return case("refused image: " + name,
+                run("vmmsim", "counter.elf", "x.usr",
+                    stdout=("x.usr: error: %s\n" % message).encode(), code=1),
+                given={"counter.elf": COUNTER["counter.elf"], "x.usr": data})
+
+
+def usage(name, args, message, given=None):
+    return case("usage: " + name,
+                run("vmmsim", *args, stdout=("vmmsim: %s\nRun 'vmmsim --help' for the usage.\n"
+                                             % message).encode(), code=2),
+                given=given or COUNTER)
+
+
+ELF = COUNTER["counter.elf"]
+IMAGE = COUNTER["counter.usr"]
+
+CASES = [
+    # A good run: stimulus, expectations that hold, the trace; the same again gives the same trace.
+    case("good run: trace and checks, twice the same",
+         run("vmmsim", "--stimulus", "s.csv", "--expect", "e.csv", "--cycles", "4",
+             "--trace", "t.csv", "counter.elf", "counter.usr",
+             stdout=matches(summary(4, checks="7 held"))),
+         run("vmmsim", "--stimulus", "s.csv", "--expect", "e.csv", "--trace", "u.csv",
+             "counter.elf", "counter.usr", stdout=matches(summary(4, checks="7 held"))),
+         given=dict(COUNTER, **{"s.csv": STIMULUS, "e.csv": EXPECT}),
+         after={"t.csv": TRACE, "u.csv": TRACE}),
+    case("the default is one cycle; --every traces multiples of N",
+         run("vmmsim", "counter.elf", "counter.usr", stdout=matches(summary(1))),
+         run("vmmsim", "--stimulus", "s.csv", "--cycles", "4", "--every", "2", "--trace", "t.csv",
+             "counter.elf", "counter.usr", stdout=matches(summary(4))),
+         given=dict(COUNTER, **{"s.csv": STIMULUS}),
+         after={"t.csv": b"".join(TRACE.splitlines(True)[i] for i in (0, 1, 3))}),
+    case("--trace -: the trace alone on stdout, the summary on stderr",
+         run("vmmsim", "--stimulus", "s.csv", "--cycles", "4", "--trace", "-", "counter.elf",
+             "counter.usr", stdout=TRACE, stderr=matches(summary(4))),
+         given=dict(COUNTER, **{"s.csv": STIMULUS})),
+    case("every mismatch printed, the run goes on, exit 1",
+         run("vmmsim", "--stimulus", "s.csv", "--expect", "e.csv", "counter.elf", "counter.usr",
+             stdout=matches(re.escape(
+                 "e.csv:2:7: error: cycle 1: steps is 2, expected 7\n"
+                 "e.csv:2:9: error: cycle 1: total is 4, expected 0..3\n")
+                 + summary(4, checks="5 held, 2 failed")), code=1),
+         given=dict(COUNTER, **{"s.csv": STIMULUS, "e.csv": WRONG})),
+    case("an expectation beyond the run is an error before it",
+         run("vmmsim", "--expect", "e.csv", "--cycles", "3", "counter.elf", "counter.usr",
+             stdout=b"e.csv:3:1: error: cycle 3 is not reached: the run ends after cycle 2 "
+                    b"(--cycles 3)\n", code=1),
+         given=dict(COUNTER, **{"e.csv": EXPECT})),
+    case("--format json: summary, mismatches and fault in one document",
+         run("vmmsim", "--format", "json", "--stimulus", "s.csv", "--expect", "e.csv",
+             "counter.elf", "counter.usr", code=1,
+             stdout=Check(lambda output: json_problem(output))),
+         given=dict(COUNTER, **{"s.csv": STIMULUS, "e.csv": WRONG})),
+    case("the version stamp is not compared",
+         run("vmmsim", "counter.elf", "x.usr", stdout=matches(summary(1))),
+         given={"counter.elf": ELF, "x.usr": patched(IMAGE, 5, b"\x07")}),
+
+    # Starting values from the description's DefaultValues, with node-ID 5: setpoint -20, gain
+    # 5 + 2, bias 127, total 8; so level = -20 * 7 + 127, total 8 + 7, InOut.level -13 / 2.
+    case("--eds: inputs and in-/outputs start from the DefaultValues",
+         run("vmmsim", "--eds", "counter.eds", "--node-id", "5", "--trace", "t.csv",
+             "counter.elf", "counter.usr",
+             stdout=matches(re.escape(
+                 "counter.eds:%d: warning: 0x2100:03 (In.stamp) has no DefaultValue: it starts "
+                 "from 0\n"
+                 "counter.eds: warning: 0x2102:03 (InOut.level) is not in the description: it "
+                 "starts from 0\n" % eds_line("[2100sub3]")) + summary(1))),
+         given=dict(COUNTER, **{"counter.eds": EDS}),
+         after={"t.csv": TRACE.splitlines(True)[0] + b"0,-20,7,0,-13,1,0,127,15,-6\n"}),
+    case("--eds: a DefaultValue that does not fit is an error at its line",
+         run("vmmsim", "--eds", "counter.eds", "--node-id", "127", "counter.elf", "counter.usr",
+             code=1, stdout=("counter.eds:%d: error: DefaultValue $NODEID+0x81 of 0x2100:02 "
+                             "(In.gain) does not fit the variable's type (0 to 255)\n"
+                             % eds_line("DefaultValue=$nodeid+2")).encode()),
+         given=dict(COUNTER, **{"counter.eds": EDS.replace(b"$nodeid+2", b"$NODEID+0x81")})),
+    usage("a node-ID out of range", ["--node-id", "128", "counter.elf", "counter.usr"],
+          "--node-id: Value 128 not in range 1 to 127"),
+
+    # Each fault kind, at the user's line, with the trace so far kept.
+    case("fault: a null pointer write lands in code",
+         run("vmmsim", "--stimulus", "s.csv", "--trace", "t.csv", "faults.elf", "faults.usr",
+             code=1, stdout=fault_at("write", 2, re.escape("write to 0x0, into code or constant data"),
+                                     "(anonymous namespace)::storeAt(unsigned long, unsigned long)",
+                                     then=summary(2))),
+         given=dict(FAULTS, **{"s.csv": choose(1, 0)}),
+         after={"t.csv": b"cycle,mode,address,depth,result,calls\n0,0,0,0,0,1\n1,0,0,0,0,2\n"}),
+    case("fault: a write outside the program's memory",
+         run("vmmsim", "--stimulus", "s.csv", "faults.elf", "faults.usr", code=1,
+             stdout=fault_at("write", 2, re.escape("write to 0x40000000, outside the program's memory"),
+                             "(anonymous namespace)::storeAt(unsigned long, unsigned long)",
+                             then=summary(2))),
+         given=dict(FAULTS, **{"s.csv": choose(1, OUTSIDE)})),
+    case("fault: a read outside the program's memory",
+         run("vmmsim", "--stimulus", "s.csv", "faults.elf", "faults.usr", code=1,
+             stdout=fault_at("read", 2, re.escape("read from 0x40000000, outside the program's memory"),
+                             "main", then=summary(2))),
+         given=dict(FAULTS, **{"s.csv": choose(2, OUTSIDE)})),
+    case("fault: a call through a null function pointer",
+         run("vmmsim", "--stimulus", "s.csv", "faults.elf", "faults.usr", code=1,
+             stdout=fault_at("call", 2, re.escape(
+                 "branch to 0x0 without the Thumb bit (a null or corrupted function pointer)"),
+                 then=summary(2))),
+         given=dict(FAULTS, **{"s.csv": choose(3, 0)})),
+    case("fault: a jump outside the program's memory",
+         run("vmmsim", "--stimulus", "s.csv", "faults.elf", "faults.usr", code=1,
+             stdout=fault_at("call", 2, re.escape(
+                 "jump to 0x40000000, outside the program's memory"), then=summary(2))),
+         given=dict(FAULTS, **{"s.csv": choose(3, OUTSIDE + 1)})),
+    case("fault: deep recursion overflows the stack, named with its size",
+         run("vmmsim", "--stimulus", "s.csv", "--stack", "1024", "faults.elf", "faults.usr",
+             code=1, stdout=fault_at(
+                 "recursion", 0,
+                 r"stack overflow: the 1024-byte stack is exhausted \(SP 0x1fff[0-9a-f]{4}, "
+                 r"access at 0x1fff[0-9a-f]{4}\); give more with --stack",
+                 "(anonymous namespace)::descend(unsigned long)", then=summary(0, stack=1024))),
+         given=dict(FAULTS, **{"s.csv": choose(4, 0, 100000, cycle=0)})),
+    case("fault: a breakpoint",
+         run("vmmsim", "--stimulus", "s.csv", "faults.elf", "faults.usr", code=1,
+             stdout=fault_at("bkpt", 2, re.escape("breakpoint (bkpt)"), "main", then=summary(2))),
+         given=dict(FAULTS, **{"s.csv": choose(5)})),
+    case("fault: a supervisor call, at the svc itself",
+         run("vmmsim", "--stimulus", "s.csv", "faults.elf", "faults.usr", code=1,
+             stdout=fault_at("svc", 2, re.escape("supervisor call (svc)"), "main",
+                             then=summary(2))),
+         given=dict(FAULTS, **{"s.csv": choose(6)})),
+    case("fault: an undefined instruction",
+         run("vmmsim", "--stimulus", "s.csv", "faults.elf", "faults.usr", code=1,
+             stdout=fault_at("udf", 2, re.escape("undefined instruction"), "main",
+                             then=summary(2))),
+         given=dict(FAULTS, **{"s.csv": choose(7)})),
+    case("fault: an endless loop exhausts the budget",
+         run("vmmsim", "--stimulus", "s.csv", "--budget", "5000", "faults.elf", "faults.usr",
+             code=1, stdout=fault_at("loop", 2, re.escape(
+                 "the entry function did not return within 5000 instructions"), "main",
+                 then=summary(2))),
+         given=dict(FAULTS, **{"s.csv": choose(8)})),
+    case("fault: in library code, at the user's call",
+         run("vmmsim", "--stimulus", "s.csv", "faults.elf", "faults.usr", code=1,
+             stdout=fault_at("library", 2, re.escape("write to 0x0, into code or constant data"),
+                             "memset", caller="main", then=summary(2))),
+         given=dict(FAULTS, **{"s.csv": choose(9, 0, 8)})),
+
+    # Programs and images that vmmsim refuses.
+    case("refused: no debug information",
+         run("vmmsim", "nodebug.elf", "nodebug.usr",
+             stdout=b"nodebug.elf has no debug information: build it with -g\n", code=1),
+         given=program("nodebug")),
+    bad_program("the floating-point unit", built("hardfloat.elf"),
+                "the program uses the floating-point unit, which the controller's Cortex-M4 does "
+                "not have: build it with -mfloat-abi=soft"),
+    bad_program("another core", built("cortexa.elf"),
+                "the program is built for Tag_CPU_arch 10 profile 'A', not v6-M, v7-M or v7E-M: "
+                "build it for the controller's Cortex-M4 (-mcpu=cortex-m4)"),
+    bad_program("not an ELF file", b"int main() { return 0; }\n", "the file is not an ELF file"),
+    bad_program("an empty file", b"", "the file is not an ELF file"),
+    bad_program("truncated", ELF[:300], "the ELF file is truncated or damaged"),
+    bad_program("not ARM", patched(ELF, 18, b"\x3e\x00"),
+                "the ELF file is not for ARM (32-bit) but for machine 62"),
+    bad_program("another entry point", patched(ELF, 24, b"\x09\x00\x00\x00"),
+                "the entry point is 0x9, not 0x1: a cycle starts at address 0 in Thumb state, so "
+                "the entry function must come first"),
+    case("refused: a missing file",
+         run("vmmsim", "missing.elf", "counter.usr",
+             stdout=b"missing.elf: error: the file cannot be opened\n", code=1),
+         given={"counter.usr": IMAGE}),
+    bad_image("a program binary that differs", patched(IMAGE, 512 + 0x1a, b"\xff"),
+              "the image's program binary differs from counter.elf at byte 0x1a"),
+    bad_image("a program binary cut short", IMAGE[:-4],
+              "the image's program binary is %d bytes, counter.elf's loadable bytes are %d"
+              % (len(IMAGE) - 516, len(IMAGE) - 512)),
+    bad_image("another program's image", FAULTS["faults.usr"],
+              "the image's output count is 1, but Out in counter.elf has 3 members"),
+    bad_image("an entry of another width", patched(IMAGE, 32, b"\x20"),
+              "the image's entry 0 has width 32, but In.setpoint in counter.elf is 2 bytes"),
+    bad_image("the wrong magic", patched(IMAGE, 0, b"XRPK"),
+              "the file is not a packed image: its magic is not \"KRPX\""),
+    bad_image("shorter than its header", IMAGE[:100], "the packed image is shorter than its header"),
+
+    # Stimulus files the reader refuses arrive whole, before the first cycle.
+    case("a stimulus of 100 MB on one line",
+         run("vmmsim", "--stimulus", "s.csv", "counter.elf", "counter.usr", code=1,
+             stdout=matches(r"s\.csv:1:\d+: error: [^\n]+\n")),
+         given=dict(COUNTER, **{"s.csv": b"cycle,gain" + b"0" * (100 << 20) + b"\n"})),
+    case("a stimulus with a NUL byte",
+         run("vmmsim", "--stimulus", "s.csv", "counter.elf", "counter.usr", code=1,
+             stdout=matches(r"s\.csv:2:\d+: error: [^\n]+\n")),
+         given=dict(COUNTER, **{"s.csv": b"cycle,gain\n0,1\x002\n"})),
+    case("an output as a stimulus column",
+         run("vmmsim", "--stimulus", "s.csv", "counter.elf", "counter.usr", code=1,
+             stdout=matches(r"s\.csv:1:7: error: [^\n]+\n")),
+         given=dict(COUNTER, **{"s.csv": b"cycle,steps\n0,1\n"})),
+
+    # Usage.
+    case("--version", run("vmmsim", "--version", stdout=b"vmmsim 0.97\n")),
+    case("--help", run("vmmsim", "--help", stdout=matches(r"(?s)Runs a VMM user program.*--stack.*"))),
+    usage("a stack that is not a multiple of 8", ["--stack", "12", "counter.elf", "counter.usr"],
+          "--stack must be a positive multiple of 8"),
+    usage("json and the trace both on stdout",
+          ["--format", "json", "--trace", "-", "counter.elf", "counter.usr"],
+          "--format json and --trace - both want standard output"),
+    usage("the trace over the program", ["--trace", "counter.elf", "counter.elf", "counter.usr"],
+          "--trace counter.elf is the input counter.elf: it would be overwritten"),
+    usage("the trace over the stimulus, by another name",
+          ["--stimulus", "s.csv", "--trace", "./s.csv", "counter.elf", "counter.usr"],
+          "--trace ./s.csv is the input s.csv: it would be overwritten",
+          given=dict(COUNTER, **{"s.csv": STIMULUS})),
+    case("usage: no image",
+         run("vmmsim", "counter.elf", code=2,
+             stdout=matches(r"vmmsim: [^\n]*IMAGE[^\n]*\nRun 'vmmsim --help' for the usage\.\n")),
+         given=COUNTER),
+]
+
+
+def json_problem(output):
+    try:
+        document = json.loads(output)
+    except ValueError as error:
+        return "not JSON: %s" % error
+    wanted = {"schemaVersion": 1, "cycles": 4, "program": "counter.elf", "image": "counter.usr",
+              "checks": {"held": 5, "failed": 2}, "fault": None}
+    for key, value in wanted.items():
+        if document.get(key) != value:
+            return "%s is %r, not %r" % (key, document.get(key), value)
+    mismatches = [(m["line"], m["column"], m["cycle"], m["variable"], m["value"], m["expected"])
+                  for m in document["mismatches"]]
+    if mismatches != [(2, 7, 1, "steps", "2", "7"), (2, 9, 1, "total", "4", "0..3")]:
+        return "mismatches %r" % mismatches
+    statistics = document["instructionsPerCycle"]
+    if not (0 < statistics["min"] <= statistics["mean"] <= statistics["max"]):
+        return "instructionsPerCycle %r" % statistics
+    if document["stack"]["size"] != 8192 or not 0 < document["stack"]["used"] < 8192:
+        return "stack %r" % document["stack"]
+    return None

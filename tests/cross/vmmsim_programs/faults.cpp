@@ -1,0 +1,64 @@
+// A program that goes wrong on purpose: In.mode chooses the fault, In.address and In.depth its
+// details. Each faulting line carries a marker comment that the tests look for.
+#include <string.h>
+
+#include "mapping.h"
+
+map U08 mode as input 0x2000:01
+map U32 address as input 0x2000:02
+map U32 depth as input 0x2000:03
+
+map U32 result as output 0x2001:01
+
+map U32 calls as inout 0x2002:01
+
+namespace {
+
+U32 descend(U32 depth) {  // fault: recursion
+  volatile U32 frame[8];
+  frame[depth % 8] = depth;
+  return depth == 0 ? 0 : descend(depth - 1) + frame[depth % 8];
+}
+
+void storeAt(U32 address, U32 value) {
+  *reinterpret_cast<volatile U32*>(address) = value;  // fault: write
+}
+
+}  // namespace
+
+int main() {
+  ++InOut.calls;
+  switch (In.mode) {
+    case 1:
+      storeAt(In.address, 1);
+      break;
+    case 2:
+      Out.result = *reinterpret_cast<volatile U32*>(In.address);  // fault: read
+      break;
+    case 3:
+      reinterpret_cast<void (*)()>(In.address)();  // fault: call
+      break;
+    case 4:
+      Out.result = descend(In.depth);
+      break;
+    case 5:
+      __asm__ volatile("bkpt #1");  // fault: bkpt
+      break;
+    case 6:
+      __asm__ volatile("svc #2");  // fault: svc
+      break;
+    case 7:
+      __asm__ volatile("udf #3");  // fault: udf
+      break;
+    case 8:
+      for (;;) {  // fault: loop
+      }
+    case 9:
+      memset(reinterpret_cast<void*>(In.address), 0, In.depth);  // fault: library
+      break;
+    default:
+      Out.result = In.mode;
+      break;
+  }
+  return 0;
+}

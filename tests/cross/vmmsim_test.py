@@ -1,0 +1,58 @@
+#!/usr/bin/env python3
+"""Builds the small programs of vmmsim_programs/ with the arm-none-eabi cross compiler, as users
+build theirs, then runs vmmsim's table of command-line cases (vmmsim_cases.py) on them.
+
+Ends with 77 (skipped) when the cross compiler is not installed.
+"""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+
+SKIPPED = 77
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--source-dir", required=True)
+    parser.add_argument("--tools-build", required=True)
+    parser.add_argument("--work-dir", required=True)
+    parser.add_argument("--generator", required=True)
+    parser.add_argument("--vmmsim", required=True)
+    parser.add_argument("--sanitized", action="store_true")
+    args = parser.parse_args()
+    if not shutil.which("arm-none-eabi-g++") or not shutil.which("arm-none-eabi-addr2line"):
+        print("arm-none-eabi-g++ is not installed: skipped")
+        return SKIPPED
+
+    env = dict(os.environ)
+    for name in ("CC", "CXX", "CFLAGS", "CXXFLAGS", "CPPFLAGS", "LDFLAGS", "MAKEFLAGS"):
+        env.pop(name, None)
+    programs = os.path.join(args.work_dir, "programs")
+    shutil.rmtree(programs, ignore_errors=True)
+    for command in (
+            ["cmake", "-S", os.path.join(HERE, "vmmsim_programs"), "-B", programs,
+             "-G", args.generator, "-DCMAKE_BUILD_TYPE=MinSizeRel",
+             "-DCMAKE_TOOLCHAIN_FILE=%s/cmake/arm_none_eabi_toolchain.cmake" % args.source_dir,
+             "-DVmmTools_DIR=%s" % args.tools_build],
+            ["cmake", "--build", programs, "-j", "2"]):
+        result = subprocess.run(command, env=env, stdout=subprocess.PIPE,
+                                stderr=subprocess.STDOUT, text=True)
+        if result.returncode != 0:
+            print("%s ended with %d:\n%s" % (" ".join(command), result.returncode, result.stdout))
+            return 1
+
+    env["VMMSIM_PROGRAMS"] = programs
+    env["VMMSIM_SOURCES"] = os.path.join(HERE, "vmmsim_programs")
+    runner = [sys.executable, os.path.join(args.source_dir, "tests", "cli", "cli_runner.py"),
+              "--program", "vmmsim=" + args.vmmsim]
+    if args.sanitized:
+        runner.append("--sanitized")
+    return subprocess.run(runner + [os.path.join(HERE, "vmmsim_cases.py")], env=env).returncode
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,83 @@
+#include "command_line.h"
+
+#include <CLI/CLI.hpp>
+#include <new>
+
+#include "messages.h"
+
+namespace vmmsim {
+
+CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
+  CommandLine result;
+  Options& options = result.options;
+  std::string format = "text";
+  std::uint64_t cycles = 0;
+  std::uint64_t stack = options.stack;
+
+  CLI::App app(msg::kDescription, "vmmsim");
+  app.set_version_flag("--version", msg::kVersion, msg::kVersionHelp);
+  app.get_help_ptr()->description(msg::kHelpHelp);
+  app.add_option("--stimulus", options.stimulus, msg::kStimulusHelp)->type_name("FILE.csv");
+  app.add_option("--expect", options.expect, msg::kExpectHelp)->type_name("FILE.csv");
+  CLI::Option* cyclesOption = app.add_option("--cycles", cycles, msg::kCyclesHelp)
+                                  ->type_name("N")
+                                  ->check(CLI::Range(std::uint64_t{1}, UINT64_MAX / 2));
+  app.add_option("--trace", options.trace, msg::kTraceHelp)->type_name("FILE.csv");
+  app.add_option("--every", options.every, msg::kEveryHelp)
+      ->type_name("N")
+      ->check(CLI::Range(std::uint64_t{1}, UINT64_MAX));
+  app.add_option("--budget", options.budget, msg::kBudgetHelp)
+      ->type_name("N")
+      ->check(CLI::Range(std::uint64_t{1}, std::uint64_t{1} << 40));
+  app.add_option("--stack", stack, msg::kStackHelp)->type_name("BYTES");
+  app.add_option("--eds", options.eds, msg::kEdsHelp)->type_name("FILE");
+  app.add_option("--node-id", options.nodeId, msg::kNodeIdHelp)
+      ->type_name("N")
+      ->check(CLI::Range(1u, 127u));
+  app.add_option("--format", format, msg::kFormatHelp)
+      ->type_name("text|json")
+      ->check(CLI::IsMember({"text", "json"}));
+  app.add_option("--plot", options.plot, msg::kPlotHelp)->type_name("FILE.svg");
+  app.add_option("--plot-vars", options.plotVariables, msg::kPlotVarsHelp)
+      ->type_name("A,B,...")
+      ->delimiter(',');
+  app.add_option("PROGRAM", options.program, msg::kProgramHelp)->type_name("ELF")->required();
+  app.add_option("IMAGE", options.image, msg::kImageHelp)->type_name("USR")->required();
+  app.footer(msg::kHelpFooter);
+
+  // CLI11 takes the arguments last first.
+  std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+  try {
+    app.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    result.output = app.help();
+    return result;
+  } catch (const CLI::CallForVersion&) {
+    result.output = std::string(msg::kVersion) + "\n";
+    return result;
+  } catch (const CLI::ParseError& error) {
+    result.output = msg::usageError(error.what());
+    result.exitCode = 2;
+    return result;
+  } catch (const std::bad_alloc&) {
+    result.output = msg::usageError(msg::kOutOfMemory);
+    result.exitCode = 2;
+    return result;
+  }
+  const char* problem = nullptr;
+  if (stack == 0 || stack % 8 != 0) problem = msg::kStackMultiple;
+  if (stack > (std::uint64_t{1} << 28)) problem = msg::kStackTooLarge;
+  if (format == "json" && options.trace == "-") problem = msg::kJsonWithTraceOnStdout;
+  if (problem != nullptr) {
+    result.output = msg::usageError(problem);
+    result.exitCode = 2;
+    return result;
+  }
+  options.stack = static_cast<std::uint32_t>(stack);
+  if (cyclesOption->count() > 0) options.cycles = cycles;
+  options.json = format == "json";
+  result.run = true;
+  return result;
+}
+
+}  // namespace vmmsim

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vmmsim {
+
+// Why a cycle did not return.
+enum class FaultKind {
+  budget,              // the instruction budget ran out
+  readOutside,         // a read outside the program's memory and the stack
+  writeOutside,        // a write outside them
+  fetchOutside,        // a jump outside them
+  stackOverflow,       // SP below the stack, or an access just below it
+  writeToCode,         // a write into code or constant data
+  branchWithoutThumb,  // a branch to an address without the Thumb bit
+  undefinedInstruction,
+  breakpoint,
+  supervisorCall,
+  exception,    // any other processor exception
+  engineError,  // the emulator stopped for a reason of its own
+};
+
+struct Fault {
+  FaultKind kind = FaultKind::engineError;
+  std::uint32_t pc = 0;  // the faulting instruction
+  std::uint32_t lr = 0;
+  std::uint32_t sp = 0;
+  std::uint32_t address = 0;  // of the access, or the branch's target
+  std::uint64_t number = 0;   // the budget, the exception's number or the engine's error
+  std::uint32_t stackSize = 0;
+};
+
+// The fault as the message says it, without location, cycle and instruction: "write to 0x0,
+// into code or constant data".
+std::string describeFault(const Fault& fault);
+
+// The JSON name of the kind: "budget", "readOutside", ...
+const char* faultKindName(FaultKind kind);
+
+}  // namespace vmmsim

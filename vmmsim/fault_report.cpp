@@ -1,0 +1,42 @@
+#include "fault_report.h"
+
+#include "value_format.h"
+
+namespace vmmsim {
+
+FaultReport reportFault(const Fault& fault, std::uint64_t cycle, const ElfProgram& program,
+                        const DebugInfo& debugInfo, const std::string& programName) {
+  FaultReport report;
+  // After a jump to a bad address the instruction there is none of the program's: the place is
+  // the caller's.
+  const bool jumped =
+      fault.kind == FaultKind::branchWithoutThumb || fault.kind == FaultKind::fetchOutside;
+  std::string where = "at " + hex(fault.pc);
+  if (!jumped) {
+    if (const FunctionSymbol* function = program.functionAt(fault.pc))
+      report.function = function->name;
+    if (!report.function.empty()) where += " in " + report.function;
+    if (debugInfo.isUserCode(fault.pc)) report.line = debugInfo.lineAt(fault.pc);
+  }
+  if (!report.line) {
+    // Library code, or no code at all: the user's code that called it, from the return address
+    // (the call instruction ends just before it).
+    const std::uint32_t returnAddress = fault.lr & ~1u;
+    if (returnAddress >= 2 && returnAddress < program.memoryEnd) {
+      if (debugInfo.isUserCode(returnAddress - 2))
+        report.line = debugInfo.lineAt(returnAddress - 2);
+      if (const FunctionSymbol* caller = program.functionAt(returnAddress - 2))
+        report.caller = caller->name;
+      report.callerAddress = returnAddress;
+      where += ", called from " + (report.caller.empty() ? std::string("code") : report.caller) +
+               " (return address " + hex(returnAddress) + ")";
+    }
+  }
+  const std::string location =
+      report.line ? report.line->file + ":" + std::to_string(report.line->line) : programName;
+  report.message = location + ": error: cycle " + std::to_string(cycle) + ": " +
+                   describeFault(fault) + "; " + where;
+  return report;
+}
+
+}  // namespace vmmsim

@@ -1,0 +1,179 @@
+#include "initial_values.h"
+
+#include <cctype>
+#include <cstdio>
+#include <limits>
+
+#include "object_dictionary.h"
+#include "variable_name.h"
+
+namespace vmmsim {
+
+namespace {
+
+constexpr std::size_t kMaxDescriptionSize = 64u << 20;
+
+bool startsWithNoCase(const std::string& text, const char* prefix) {
+  for (std::size_t i = 0; prefix[i] != '\0'; ++i) {
+    if (i >= text.size() || std::tolower(static_cast<unsigned char>(text[i])) !=
+                                std::tolower(static_cast<unsigned char>(prefix[i])))
+      return false;
+  }
+  return true;
+}
+
+// Digits in the base, to at most 64 bits; false for none, another character or an overflow.
+bool readDigits(const std::string& digits, unsigned base, std::uint64_t* value) {
+  if (digits.empty()) return false;
+  *value = 0;
+  for (const char c : digits) {
+    unsigned digit = 0;
+    if (c >= '0' && c <= '9') {
+      digit = static_cast<unsigned>(c - '0');
+    } else if (std::isxdigit(static_cast<unsigned char>(c))) {
+      digit = static_cast<unsigned>(std::tolower(static_cast<unsigned char>(c)) - 'a' + 10);
+    } else {
+      return false;
+    }
+    if (digit >= base || *value > (std::numeric_limits<std::uint64_t>::max() - digit) / base)
+      return false;
+    *value = *value * base + digit;
+  }
+  return true;
+}
+
+std::string objectName(const Variable& variable) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%04X:%02u", variable.index, variable.subindex);
+  return text;
+}
+
+std::string typeRange(const Variable& variable) {
+  const unsigned bits = 8 * variable.size;
+  if (variable.isSigned) {
+    const std::int64_t high = static_cast<std::int64_t>((std::uint64_t{1} << (bits - 1)) - 1);
+    return std::to_string(-high - 1) + " to " + std::to_string(high);
+  }
+  const std::uint64_t high = bits == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << bits) - 1;
+  return "0 to " + std::to_string(high);
+}
+
+}  // namespace
+
+bool readDefaultValue(const std::string& written, unsigned nodeId, const Variable& variable,
+                      std::uint64_t* value, std::string* problem) {
+  std::string text = written;
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+  std::size_t start = 0;
+  while (start < text.size() && std::isspace(static_cast<unsigned char>(text[start]))) ++start;
+  text.erase(0, start);
+  std::uint64_t added = 0;
+  if (startsWithNoCase(text, "$NODEID+")) {
+    added = nodeId;
+    text.erase(0, 8);
+  }
+  const bool negative = !text.empty() && text[0] == '-';
+  if (negative) text.erase(0, 1);
+  const unsigned bits = 8 * variable.size;
+  const std::uint64_t mask = bits == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << bits) - 1;
+  std::uint64_t magnitude = 0;
+  bool pattern = false;  // hex and octal give the bit pattern
+  bool read = false;
+  if (startsWithNoCase(text, "0x")) {
+    read = !negative && readDigits(text.substr(2), 16, &magnitude);
+    pattern = true;
+  } else if (text.size() > 1 && text[0] == '0') {
+    read = !negative && readDigits(text.substr(1), 8, &magnitude);
+    pattern = true;
+  } else {
+    read = readDigits(text, 10, &magnitude);
+  }
+  if (!read) {
+    *problem = "is not a number";
+    return false;
+  }
+  bool fits = false;
+  if (pattern) {
+    const std::uint64_t sum = magnitude + added;
+    fits = sum >= magnitude && sum <= mask;
+    *value = sum;
+  } else if (variable.isSigned) {
+    const std::uint64_t limit = std::uint64_t{1} << (bits - 1);  // |minimum|; maximum + 1
+    if (negative) {
+      fits = magnitude <= limit + added;
+      *value = (added - magnitude) & mask;
+    } else {
+      fits = magnitude < limit && magnitude + added < limit;
+      *value = (magnitude + added) & mask;
+    }
+  } else {
+    fits = !negative || magnitude <= added;
+    const std::uint64_t sum = negative ? added - magnitude : magnitude + added;
+    fits = fits && (negative || sum >= magnitude) && sum <= mask;
+    *value = sum;
+  }
+  if (!fits) {
+    *problem = "does not fit the variable's type (" + typeRange(variable) + ")";
+    return false;
+  }
+  return true;
+}
+
+InitialValues readInitialValues(const std::string& path, const std::string& displayName,
+                                unsigned nodeId, const Variables& variables) {
+  InitialValues result;
+  result.values.assign(variables.size(), 0);
+  std::string content;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    result.error = displayName + ": error: the file cannot be opened";
+    return result;
+  }
+  char buffer[65536];
+  std::size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+    content.append(buffer, got);
+    if (content.size() > kMaxDescriptionSize) break;
+  }
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) {
+    result.error = displayName + ": error: the file cannot be read";
+    return result;
+  }
+  if (content.size() > kMaxDescriptionSize) {
+    result.error = displayName +
+                   ": error: the file is larger than 64 MiB and is not read; a device "
+                   "description is far smaller";
+    return result;
+  }
+  od::Diagnostics diagnostics;
+  const od::ObjectDictionary dictionary =
+      od::readObjectDictionary(content, displayName, &diagnostics);
+  for (std::size_t i = 0; i < variables.size(); ++i) {
+    const Variable& variable = variables[i];
+    if (variable.direction == Direction::output) continue;
+    const std::string what = objectName(variable) + " (" + qualifiedName(variable) + ")";
+    const od::LookupResult found = dictionary.lookup(variable.index, variable.subindex);
+    if (found.outcome != od::LookupOutcome::found) {
+      result.warnings.push_back(displayName + ": warning: " + what +
+                                " is not in the description: it starts from 0");
+      continue;
+    }
+    const od::DictionaryEntry& entry = found.entry;
+    if (!entry.defaultValue) {
+      result.warnings.push_back(displayName + ":" + std::to_string(entry.sectionLine) +
+                                ": warning: " + what + " has no DefaultValue: it starts from 0");
+      continue;
+    }
+    std::string problem;
+    if (!readDefaultValue(*entry.defaultValue, nodeId, variable, &result.values[i], &problem)) {
+      result.error = displayName + ":" + std::to_string(entry.defaultValueLine) +
+                     ": error: DefaultValue " + *entry.defaultValue + " of " + what + " " + problem;
+      return result;
+    }
+  }
+  return result;
+}
+
+}  // namespace vmmsim

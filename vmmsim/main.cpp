@@ -1,0 +1,17 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "command_line.h"
+#include "simulation.h"
+
+// The only place that sees the command line.
+int main(int argc, char* argv[]) {
+  const vmmsim::CommandLine commandLine =
+      vmmsim::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (!commandLine.run) {
+    std::fputs(commandLine.output.c_str(), stdout);
+    return commandLine.exitCode;
+  }
+  return vmmsim::runSimulation(commandLine.options);
+}

@@ -1,0 +1,158 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "value_format.h"
+
+// vmmsim's messages, each a whole sentence, so that a reader finds and greps them in one place.
+namespace vmmsim {
+namespace msg {
+
+// Files.
+inline constexpr const char* kCannotOpen = "the file cannot be opened";
+inline constexpr const char* kCannotRead = "the file cannot be read";
+inline constexpr const char* kCannotCreate = "the file cannot be created";
+inline constexpr const char* kCannotWrite = "the file cannot be written";
+inline constexpr std::size_t kMaxElfSize = 256u << 20;
+inline constexpr const char* kElfTooLarge =
+    "the file is larger than 256 MiB and is not read; a VMM program is far smaller";
+inline std::string fileError(const std::string& file, const std::string& text) {
+  return file + ": error: " + text;
+}
+
+// The ELF file.
+inline constexpr const char* kNotElf = "the file is not an ELF file";
+inline constexpr const char* kTruncatedElf = "the ELF file is truncated or damaged";
+inline constexpr const char* kBigEndian = "the ELF file is big-endian; the controller is not";
+inline std::string notArm(unsigned machine) {
+  return "the ELF file is not for ARM (32-bit) but for machine " + std::to_string(machine);
+}
+inline std::string entryPoint(std::uint64_t entry) {
+  return "the entry point is " + hex(entry) +
+         ", not 0x1: a cycle starts at address 0 in Thumb state, so the entry function must come "
+         "first";
+}
+inline constexpr const char* kNoAttributes =
+    "the ELF file has no build attributes (.ARM.attributes), so its core is unknown";
+inline constexpr const char* kUnreadableAttributes =
+    "the ELF file's build attributes (.ARM.attributes) cannot be read";
+inline std::string wrongArchitecture(unsigned arch, unsigned profile) {
+  std::string text = "the program is built for Tag_CPU_arch " + std::to_string(arch);
+  if (profile != 0) text += std::string(" profile '") + static_cast<char>(profile) + "'";
+  return text +
+         ", not v6-M, v7-M or v7E-M: build it for the controller's Cortex-M4 (-mcpu=cortex-m4)";
+}
+inline constexpr const char* kUsesFpu =
+    "the program uses the floating-point unit, which the controller's Cortex-M4 does not have: "
+    "build it with -mfloat-abi=soft";
+inline constexpr const char* kNoLoadableBytes = "the ELF file has no loadable bytes";
+inline std::string lowestAddress(std::uint64_t address) {
+  return "the lowest loadable address is " + hex(address) +
+         ", not 0: the program must be linked from address 0";
+}
+inline std::string sectionOutOfRange(const std::string& name, std::uint64_t address) {
+  return "section " + name + " at " + hex(address) +
+         " reaches the stack at 0x20000000: the program must lie below it";
+}
+
+// The debug information.
+inline std::string noDebugInformation(const std::string& program) {
+  return program + " has no debug information: build it with -g";
+}
+inline std::string unreadableDebugInformation(const std::string& detail) {
+  return "the debug information cannot be read: " + detail;
+}
+inline std::string memberTypeUnknown(const std::string& structure, const std::string& member) {
+  return "the type of " + structure + "." + member +
+         " is not an integer of 1, 2, 4 or 8 bytes in the debug information";
+}
+inline std::string sectionMissing(const std::string& structure, const char* section) {
+  return "the program has members of " + structure + " but no section " + section;
+}
+
+// The image against the ELF.
+inline constexpr const char* kImageMagic =
+    "the file is not a packed image: its magic is not \"KRPX\"";
+inline constexpr const char* kImageTruncated = "the packed image is shorter than its header";
+inline std::string binaryDiffers(const std::string& program, std::size_t offset) {
+  return "the image's program binary differs from " + program + " at byte " + hex(offset);
+}
+inline std::string binaryLength(const std::string& program, std::size_t imageSize,
+                                std::size_t elfSize) {
+  return "the image's program binary is " + std::to_string(imageSize) + " bytes, " + program +
+         "'s loadable bytes are " + std::to_string(elfSize);
+}
+inline std::string countDiffers(const char* section, std::uint64_t imageCount,
+                                const std::string& structure, std::size_t members,
+                                const std::string& program) {
+  return "the image's " + std::string(section) + " count is " + std::to_string(imageCount) +
+         ", but " + structure + " in " + program + " has " + std::to_string(members) + " members";
+}
+inline std::string widthDiffers(std::size_t slot, unsigned width, const std::string& member,
+                                unsigned size, const std::string& program) {
+  return "the image's entry " + std::to_string(slot) + " has width " + std::to_string(width) +
+         ", but " + member + " in " + program + " is " + std::to_string(size) + " bytes";
+}
+
+// The run.
+inline std::string expectationBeyondRun(const std::string& file, std::uint32_t line,
+                                        std::uint64_t cycle, std::uint64_t cycles) {
+  return file + ":" + std::to_string(line) + ":1: error: cycle " + std::to_string(cycle) +
+         " is not reached: the run ends after cycle " + std::to_string(cycles - 1) + " (--cycles " +
+         std::to_string(cycles) + ")";
+}
+inline std::string mismatch(const std::string& file, std::uint32_t line, std::uint32_t column,
+                            std::uint64_t cycle, const std::string& name, const std::string& value,
+                            const std::string& expected) {
+  return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": error: cycle " +
+         std::to_string(cycle) + ": " + name + " is " + value + ", expected " + expected;
+}
+
+// The command line.
+inline constexpr const char* kVersion = "vmmsim 0.97";
+inline constexpr const char* kDescription =
+    "Runs a VMM user program, its ELF and packed image, on an emulated Cortex-M4 once per cycle: "
+    "inputs from a stimulus, values traced and checked against expectations, faults reported at "
+    "the source line, instructions and stack use measured.";
+inline constexpr const char* kHelpHelp = "Print this help and end";
+inline constexpr const char* kVersionHelp = "Print the version and end";
+inline constexpr const char* kProgramHelp = "The program's ELF file, built with -g";
+inline constexpr const char* kImageHelp = "The program's packed image (.usr), built from the ELF";
+inline constexpr const char* kStimulusHelp = "Inputs and in-/outputs per cycle (CSV)";
+inline constexpr const char* kExpectHelp = "Values or ranges lo..hi to check after cycles (CSV)";
+inline constexpr const char* kCyclesHelp =
+    "Run cycles 0 to N-1 (default: one past the last cycle the files name, or 1)";
+inline constexpr const char* kTraceHelp = "Write every variable per cycle (CSV); - for stdout";
+inline constexpr const char* kEveryHelp = "Trace only the cycles that are multiples of N";
+inline constexpr const char* kBudgetHelp = "Instructions a cycle may take (default 1000000)";
+inline constexpr const char* kStackHelp = "Stack size in bytes, a multiple of 8 (default 8192)";
+inline constexpr const char* kEdsHelp = "Start inputs and in-/outputs from the DefaultValues";
+inline constexpr const char* kNodeIdHelp = "The node-ID for $NODEID in DefaultValues (1-127)";
+inline constexpr const char* kFormatHelp = "The summary as text (the default) or json";
+inline constexpr const char* kPlotHelp = "Draw the variables over the cycles (SVG, gnuplot)";
+inline constexpr const char* kPlotVarsHelp = "The variables to plot, comma-separated (all)";
+inline constexpr const char* kHelpFooter =
+    "Exit codes: 0 the run completed and every check held; 1 a fault, a failed check, or a file "
+    "that cannot be read or does not fit; 2 usage errors.";
+inline constexpr const char* kOutOfMemory = "out of memory";
+inline constexpr const char* kStackMultiple = "--stack must be a positive multiple of 8";
+inline constexpr const char* kStackTooLarge = "--stack must be at most 268435456 bytes";
+inline constexpr const char* kJsonWithTraceOnStdout =
+    "--format json and --trace - both want standard output";
+inline std::string sameFile(const std::string& option, const std::string& output,
+                            const std::string& input) {
+  return option + " " + output + " is the input " + input + ": it would be overwritten";
+}
+inline std::string unknownPlotVariable(const std::string& name, const std::string& candidates) {
+  if (!candidates.empty())
+    return "--plot-vars: " + name + " is ambiguous: name it as one of " + candidates;
+  return "--plot-vars: the program has no variable " + name;
+}
+inline std::string usageError(const std::string& what) {
+  return "vmmsim: " + what + "\nRun 'vmmsim --help' for the usage.\n";
+}
+
+}  // namespace msg
+}  // namespace vmmsim
