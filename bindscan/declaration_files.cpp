@@ -1,8 +1,8 @@
 #include "declaration_files.h"
 
+#include "bindscan/messages.h"
 #include "direction_traits.h"
 #include "host_path.h"
-#include "messages.h"
 #include "text_file.h"
 
 namespace bindscan {

@@ -4,13 +4,13 @@
 #include <new>
 #include <vector>
 
+#include "bindscan/messages.h"
 #include "console.h"
 #include "declaration_files.h"
 #include "direction_accumulator.h"
 #include "file_identity.h"
 #include "host_path.h"
 #include "mapping_list.h"
-#include "messages.h"
 #include "scan.h"
 
 namespace bindscan {

@@ -1,6 +1,6 @@
+#include "bindscan/messages.h"
 #include "console.h"
 #include "generator.h"
-#include "messages.h"
 #include "version_stamp.h"
 
 int main(int argc, char* argv[]) {

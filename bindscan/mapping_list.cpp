@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "bindscan/messages.h"
 #include "direction_traits.h"
 #include "host_path.h"
-#include "messages.h"
 #include "statement/type_word.h"
 #include "text_file.h"
 

@@ -1,4 +1,4 @@
-#include "messages.h"
+#include "bindscan/messages.h"
 
 namespace bindscan::message {
 

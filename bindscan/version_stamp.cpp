@@ -3,9 +3,9 @@
 #include <fstream>
 #include <new>
 
+#include "bindscan/messages.h"
 #include "console.h"
 #include "image_layout.h"
-#include "messages.h"
 
 namespace bindscan {
 

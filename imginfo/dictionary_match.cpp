@@ -7,8 +7,8 @@
 
 #include "data_type.h"
 #include "image_layout.h"
+#include "imginfo/messages.h"
 #include "mapping_fit.h"
-#include "messages.h"
 #include "printable_text.h"
 
 namespace imginfo {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "command_line.h"
+#include "imginfo/command_line.h"
 #include "native_file.h"
 
 namespace imginfo {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "image_layout.h"
+#include "imginfo/messages.h"
 #include "listing.h"
-#include "messages.h"
 
 namespace imginfo {
 

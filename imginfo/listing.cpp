@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "image_layout.h"
-#include "messages.h"
+#include "imginfo/messages.h"
 #include "printable_text.h"
 
 namespace imginfo {

@@ -1,8 +1,8 @@
 #include <vector>
 
-#include "command_line.h"
 #include "examination.h"
 #include "help_request.h"
+#include "imginfo/command_line.h"
 #include "native_file.h"
 
 // The only place that sees the command line; on Windows the names arrive as wide strings and

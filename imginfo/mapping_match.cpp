@@ -2,8 +2,8 @@
 
 #include "image_header.h"
 #include "image_layout.h"
+#include "imginfo/messages.h"
 #include "mapping_list_reader.h"
-#include "messages.h"
 #include "printable_text.h"
 
 namespace imginfo {

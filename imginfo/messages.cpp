@@ -1,4 +1,4 @@
-#include "messages.h"
+#include "imginfo/messages.h"
 
 #include <cstdio>
 

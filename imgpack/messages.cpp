@@ -1,4 +1,4 @@
-#include "messages.h"
+#include "imgpack/messages.h"
 
 #include <cstdio>
 

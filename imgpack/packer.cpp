@@ -7,9 +7,9 @@
 #include "console.h"
 #include "file_identity.h"
 #include "image_header.h"
+#include "imgpack/messages.h"
 #include "io_result.h"
 #include "mapping_list_reader.h"
-#include "messages.h"
 
 namespace imgpack {
 

@@ -1,11 +1,11 @@
-#include "command_line.h"
+#include "mapcheck/command_line.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <map>
 #include <new>
 
-#include "messages.h"
+#include "mapcheck/messages.h"
 
 namespace mapcheck {
 

@@ -3,8 +3,8 @@
 #include <set>
 
 #include "data_type.h"
+#include "mapcheck/messages.h"
 #include "mapping_fit.h"
-#include "messages.h"
 
 namespace mapcheck {
 

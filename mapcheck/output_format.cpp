@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "display_name.h"
-#include "messages.h"
+#include "mapcheck/messages.h"
 #include "text_escape.h"
 
 namespace mapcheck {

@@ -9,10 +9,10 @@
 #include <tuple>
 #include <unordered_set>
 
-#include "command_line.h"
 #include "description_file.h"
 #include "host_file.h"
-#include "messages.h"
+#include "mapcheck/command_line.h"
+#include "mapcheck/messages.h"
 #include "object_dictionary.h"
 #include "output_format.h"
 #include "source_check.h"

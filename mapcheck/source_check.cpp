@@ -6,7 +6,7 @@
 #include "dictionary_check.h"
 #include "identifier.h"
 #include "include_directive.h"
-#include "messages.h"
+#include "mapcheck/messages.h"
 #include "statement/direction.h"
 #include "statement/line_trim.h"
 #include "statement/statement_match.h"

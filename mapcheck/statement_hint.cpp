@@ -3,7 +3,7 @@
 #include <cctype>
 #include <vector>
 
-#include "messages.h"
+#include "mapcheck/messages.h"
 #include "statement/type_word.h"
 
 namespace mapcheck {

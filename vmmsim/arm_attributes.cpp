@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "messages.h"
+#include "vmmsim/messages.h"
 
 namespace vmmsim {
 

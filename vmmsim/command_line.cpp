@@ -1,9 +1,9 @@
-#include "command_line.h"
+#include "vmmsim/command_line.h"
 
 #include <CLI/CLI.hpp>
 #include <new>
 
-#include "messages.h"
+#include "vmmsim/messages.h"
 
 namespace vmmsim {
 

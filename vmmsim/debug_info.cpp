@@ -4,7 +4,7 @@
 #include <elfutils/libdw.h>
 #include <libelf.h>
 
-#include "messages.h"
+#include "vmmsim/messages.h"
 
 namespace vmmsim {
 

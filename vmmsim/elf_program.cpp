@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "arm_attributes.h"
-#include "messages.h"
+#include "vmmsim/messages.h"
 
 namespace vmmsim {
 

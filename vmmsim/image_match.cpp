@@ -4,7 +4,7 @@
 
 #include "image_header_reader.h"
 #include "image_layout.h"
-#include "messages.h"
+#include "vmmsim/messages.h"
 
 namespace vmmsim {
 

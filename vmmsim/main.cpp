@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "command_line.h"
 #include "simulation.h"
+#include "vmmsim/command_line.h"
 
 // The only place that sees the command line.
 int main(int argc, char* argv[]) {

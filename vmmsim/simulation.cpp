@@ -17,13 +17,13 @@
 #include "image_match.h"
 #include "initial_values.h"
 #include "machine.h"
-#include "messages.h"
 #include "plot_gnuplot.h"
 #include "plot_reducer.h"
 #include "scenario_file.h"
 #include "summary.h"
 #include "trace_writer.h"
 #include "variable_name.h"
+#include "vmmsim/messages.h"
 
 namespace vmmsim {
 
