@@ -1,7 +1,7 @@
 // A whole imgpack run on one mapping list, in a scratch directory of its own. Checks that the run
 // ends with 0 or 1, leaves its inputs as they were, creates nothing but the packed image, leaves
 // the image empty on failure, and that a complete image holds the list's values as read and
-// agrees with its list in imginfo's comparison.
+// agrees with its list as the format library's header reader reads it back.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -11,8 +11,8 @@
 
 #include "fuzz_support.h"
 #include "image_header_reader.h"
+#include "image_layout.h"
 #include "mapping_list_reader.h"
-#include "mapping_match.h"
 #include "packer.h"
 #include "word_codec.h"
 
@@ -97,9 +97,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string readBack;
     require(image_format::readImageHead(imagePath, &head) == host::IoResult::ok &&
                 image_format::readMappingFile(mappingPath, &readBack) == host::IoResult::ok,
-            "imginfo reads the image and its list");
-    require(imginfo::compareWithMapping(head, readBack).empty(),
-            "imginfo finds the image true to its list");
+            "the header reader reads the image and its list");
+    image_format::SectionLists lists;
+    std::string badToken;
+    require(image_format::readMappingList(readBack, &lists, &badToken),
+            "the list that was packed reads back");
+    image_format::SectionLists entries;
+    for (const image_format::MappingEntry& entry : image_format::readEntries(head)) {
+      entries[entry.section].push_back(entry.value);
+    }
+    for (std::size_t section = 0; section < image_format::kSectionCount; ++section) {
+      require(entries[section] == lists[section] &&
+                  image_format::wordAt(
+                      head, image_format::kCountsOffset + image_format::kWordSize * section) ==
+                      lists[section].size(),
+              "the header reader finds the image true to its list");
+    }
   } else {
     require(image.empty(), "a failed run leaves the image empty");
   }
