@@ -2,9 +2,9 @@
 # them, the README, the changelog and the man pages (man/).
 #
 #   Linux:   share/doc/vmm-tools/copyright (Debian's machine-readable format: our licence and
-#            the notices), changelog.gz, README.md; share/man/man1/
-#   Windows: LICENSE.txt, NOTICES.txt, README.txt (what a Windows user installs besides) and
-#            README.md at the top of the tree
+#            the notices), changelog.gz, README.md, docs/; share/man/man1/
+#   Windows: LICENSE.txt, NOTICES.txt, README.txt (what a Windows user installs besides),
+#            README.md, docs/ and man/ (the man pages' text) at the top of the tree
 #
 # Included from packaging.cmake, after every program's target exists.
 
@@ -55,8 +55,13 @@ endfunction()
 
 set(VMM_TOOLS_DOC_BUILD "${PROJECT_BINARY_DIR}/doc")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/LICENSE"
-  "${PROJECT_SOURCE_DIR}/CHANGELOG.md" "${PROJECT_SOURCE_DIR}/packaging/README-windows.txt"
-  "${PROJECT_SOURCE_DIR}/docs/mapcheck-diagnostics.md")
+  "${PROJECT_SOURCE_DIR}/CHANGELOG.md" "${PROJECT_SOURCE_DIR}/packaging/README-windows.txt")
+# The users' documents of docs/, installed beside the README, where its links find them.
+set(VMM_TOOLS_USER_DOCS mapcheck-diagnostics.md vmm-programs.md)
+foreach(document ${VMM_TOOLS_USER_DOCS})
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    "${PROJECT_SOURCE_DIR}/docs/${document}")
+endforeach()
 foreach(notice ${VMM_TOOLS_NOTICES})
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
     "${PROJECT_SOURCE_DIR}/notices/${notice}.txt")
@@ -93,9 +98,11 @@ if(WIN32)
     vmm_tools_windows_text("${VMM_TOOLS_DOC_BUILD}/man/${page}.1.scd" "${page_text}")
     install(FILES "${VMM_TOOLS_DOC_BUILD}/man/${page}.1.scd" DESTINATION man)
   endforeach()
-  file(READ "${PROJECT_SOURCE_DIR}/docs/mapcheck-diagnostics.md" diagnostics)
-  vmm_tools_windows_text("${VMM_TOOLS_DOC_BUILD}/docs/mapcheck-diagnostics.md" "${diagnostics}")
-  install(FILES "${VMM_TOOLS_DOC_BUILD}/docs/mapcheck-diagnostics.md" DESTINATION docs)
+  foreach(document ${VMM_TOOLS_USER_DOCS})
+    file(READ "${PROJECT_SOURCE_DIR}/docs/${document}" document_text)
+    vmm_tools_windows_text("${VMM_TOOLS_DOC_BUILD}/docs/${document}" "${document_text}")
+    install(FILES "${VMM_TOOLS_DOC_BUILD}/docs/${document}" DESTINATION docs)
+  endforeach()
 else()
   set(VMM_TOOLS_DOC_DIR "${CMAKE_INSTALL_DATAROOTDIR}/doc/vmm-tools")
   vmm_tools_debian_copyright("${VMM_TOOLS_DOC_BUILD}/copyright")
@@ -103,9 +110,9 @@ else()
     PATHS "${PROJECT_SOURCE_DIR}/CHANGELOG.md" FORMAT raw COMPRESSION GZip)
   install(FILES "${VMM_TOOLS_DOC_BUILD}/copyright" "${VMM_TOOLS_DOC_BUILD}/changelog.gz"
     "${PROJECT_SOURCE_DIR}/README.md" DESTINATION "${VMM_TOOLS_DOC_DIR}")
-  # Beside the README, where its link finds it.
-  install(FILES "${PROJECT_SOURCE_DIR}/docs/mapcheck-diagnostics.md"
-    DESTINATION "${VMM_TOOLS_DOC_DIR}/docs")
+  foreach(document ${VMM_TOOLS_USER_DOCS})
+    install(FILES "${PROJECT_SOURCE_DIR}/docs/${document}" DESTINATION "${VMM_TOOLS_DOC_DIR}/docs")
+  endforeach()
 endif()
 
 add_subdirectory("${PROJECT_SOURCE_DIR}/man" "${PROJECT_BINARY_DIR}/man")

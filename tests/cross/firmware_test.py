@@ -741,7 +741,8 @@ def case_deb(firmware, work):
                  "./usr/share/vmm_tools/skeletons/mapping.h.skel",
                  "./usr/share/doc/vmm-tools/copyright", "./usr/share/doc/vmm-tools/changelog.gz",
                  "./usr/share/doc/vmm-tools/README.md",
-                 "./usr/share/doc/vmm-tools/docs/mapcheck-diagnostics.md"] + \
+                 "./usr/share/doc/vmm-tools/docs/mapcheck-diagnostics.md",
+                 "./usr/share/doc/vmm-tools/docs/vmm-programs.md"] + \
             ["./usr/share/man/man1/%s.1.gz" % program for program in programs]:
         check(re.search(r" %s$" % re.escape(path), contents, re.M), "%s is not packaged" % path)
     # Debian's machine-readable format, with our licence and the notices of what is compiled in.

@@ -11,7 +11,7 @@ import os
 import re
 import subprocess
 
-from cli_runner import Check, case, run
+from cli_runner import ANY, Check, case, run
 
 PROGRAMS = os.environ["VMMSIM_PROGRAMS"]
 SOURCES = os.environ["VMMSIM_SOURCES"]
@@ -300,6 +300,28 @@ CASES = [
                              "memset", caller="main", then=summary(2))),
          given=dict(FAULTS, **{"s.csv": choose(9, 0, 8)})),
 
+    case("--format json: the fault at the user's line",
+         run("vmmsim", "--format", "json", "--stimulus", "s.csv", "faults.elf", "faults.usr",
+             code=1, stdout=Check(lambda output: json_fault_problem(output))),
+         given=dict(FAULTS, **{"s.csv": choose(1, 0)})),
+
+    # The plot: gnuplot's SVG, the file's name in the summary.
+    case("--plot: chosen variables drawn, the file named in the summary",
+         run("vmmsim", "--stimulus", "s.csv", "--cycles", "4", "--plot", "p.svg", "--plot-vars",
+             "Out.level,0x2101:2", "counter.elf", "counter.usr",
+             stdout=matches(summary(4) + re.escape("plot: p.svg\n"))),
+         given=dict(COUNTER, **{"s.csv": STIMULUS}),
+         after={"p.svg": ANY}),
+    usage("--plot-vars: an unknown name", ["--plot", "p.svg", "--plot-vars", "speed",
+                                          "counter.elf", "counter.usr"],
+          "--plot-vars: the program has no variable speed"),
+    case("usage: --plot-vars: an ambiguous name",
+         run("vmmsim", "--plot", "p.svg", "--plot-vars", "level", "counter.elf", "counter.usr",
+             code=2, stdout=matches(r"vmmsim: --plot-vars: level is ambiguous: name it as one of "
+                                    r"[^\n]*Out\.level[^\n]*InOut\.level[^\n]*\n"
+                                    r"Run 'vmmsim --help' for the usage\.\n")),
+         given=COUNTER),
+
     # Programs and images that vmmsim refuses.
     case("refused: no debug information",
          run("vmmsim", "nodebug.elf", "nodebug.usr",
@@ -390,4 +412,23 @@ def json_problem(output):
         return "instructionsPerCycle %r" % statistics
     if document["stack"]["size"] != 8192 or not 0 < document["stack"]["used"] < 8192:
         return "stack %r" % document["stack"]
+    return None
+
+
+def json_fault_problem(output):
+    try:
+        document = json.loads(output)
+    except ValueError as error:
+        return "not JSON: %s" % error
+    fault = document.get("fault") or {}
+    wanted = {"cycle": 2, "kind": "writeToCode", "file": FAULTS_SOURCE, "line": marked("write"),
+              "function": "(anonymous namespace)::storeAt(unsigned long, unsigned long)"}
+    for key, value in wanted.items():
+        if fault.get(key) != value:
+            return "fault %s is %r, not %r" % (key, fault.get(key), value)
+    if not fault.get("message", "").startswith("%s:%d: error: cycle 2: write to 0x0"
+                                               % (FAULTS_SOURCE, marked("write"))):
+        return "fault message %r" % fault.get("message")
+    if document.get("cycles") != 2 or document.get("checks") is not None:
+        return "cycles %r, checks %r" % (document.get("cycles"), document.get("checks"))
     return None

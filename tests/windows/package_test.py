@@ -23,6 +23,7 @@ FILES = [
     "share/vmm_tools/skeletons/mapping.h.skel", "share/vmm_tools/skeletons/mapping.cpp.skel",
     "share/vmm_tools/examples/CMakeLists.txt", "share/vmm_tools/examples/motor/motor.cpp",
     "LICENSE.txt", "NOTICES.txt", "README.txt", "README.md", "docs/mapcheck-diagnostics.md",
+    "docs/vmm-programs.md",
     "man/bindscan.1.scd", "man/imgpack.1.scd", "man/imginfo.1.scd", "man/mapcheck.1.scd"]
 # What each text must say: the licence, the notices of what is compiled into every .exe, and
 # what a Windows user installs besides.
