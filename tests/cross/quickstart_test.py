@@ -130,11 +130,12 @@ def main():
         print("FAILED: the quick start ended with %d" % result.returncode)
         return 1
 
-    # What the section says the image listing shows.
+    # What the section says the image listing and the scenario test show.
     expected = ["entry 0: 24010110 Outputs", "entry 1: 24010320 Outputs", "VMM version 2",
-                "problems: 0"]
+                "problems: 0", "100% tests passed, 0 tests failed out of 1"]
     absent = [text for text in expected if text not in result.stdout]
-    installed = [path for path in ("bin/bindscan", "bin/imgpack", "bin/imginfo", "bin/mapcheck")
+    installed = [path for path in ("bin/bindscan", "bin/imgpack", "bin/imginfo", "bin/mapcheck",
+                                 "bin/vmmsim")
                  if not os.access(os.path.join(prefix, path), os.X_OK)]
     if absent or installed:
         print(result.stdout)
