@@ -114,9 +114,9 @@ int examine(const CommandLine& commandLine) {
   }
 
   if (commandLine.format == ListingFormat::json) {
-    const std::string mappingName = mappingFile != nullptr ? utf8Name(*mappingFile) : "";
+    const std::string mappingName = mappingFile != nullptr ? host::utf8Name(*mappingFile) : "";
     host::print(jsonListing(
-        utf8Name(imageFile), head, mappingFile != nullptr ? &mappingName : nullptr, problems,
+        host::utf8Name(imageFile), head, mappingFile != nullptr ? &mappingName : nullptr, problems,
         commandLine.eds ? &match.objects : nullptr, commandLine.eds ? &match.remarks : nullptr));
   } else {
     host::print(
