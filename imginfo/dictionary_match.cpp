@@ -9,7 +9,7 @@
 #include "image_layout.h"
 #include "imginfo/messages.h"
 #include "mapping_fit.h"
-#include "printable_text.h"
+#include "text/escape.h"
 
 namespace imginfo {
 
@@ -46,7 +46,7 @@ void addDescriptionRemarks(const od::ObjectDictionary& dictionary, const od::Dia
     }
     match->remarks.push_back(
         {finding->severity == od::Severity::note,
-         message::descriptionFinding(finding->location.line, printableText(finding->message))});
+         message::descriptionFinding(finding->location.line, text::escapeBytes(finding->message))});
   }
   for (const auto& [code, count] : leftOut) {
     match->remarks.push_back({true, message::descriptionFindingsLeftOut(count, code)});
@@ -78,7 +78,7 @@ DictionaryMatch matchWithDictionary(const ImageHead& head, const od::ObjectDicti
       if (misfit.kind != od::MisfitKind::descriptionFault) continue;
       match.problems.push_back(
           message::entryFault(entry.slot, index, subindex, misfit.fault->diagnostic.location.line,
-                              printableText(misfit.fault->diagnostic.message)));
+                              text::escapeBytes(misfit.fault->diagnostic.message)));
     }
     if (fit.found.outcome == od::LookupOutcome::noObject) {
       match.objects.emplace_back();
@@ -110,7 +110,7 @@ DictionaryMatch matchWithDictionary(const ImageHead& head, const od::ObjectDicti
         case od::MisfitKind::accessDiffers:
           match.problems.push_back(message::accessDiffers(
               entry.slot, kSectionNames[entry.section], mapping.reads, mapping.writes, index,
-              subindex, printableText(object.accessText)));
+              subindex, text::escapeBytes(object.accessText)));
           break;
         case od::MisfitKind::notPdoMappable:
           match.remarks.push_back({false, message::notPdoMappable(entry.slot, index, subindex,

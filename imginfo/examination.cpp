@@ -15,7 +15,7 @@
 #include "mapping_list_reader.h"
 #include "mapping_match.h"
 #include "object_dictionary.h"
-#include "printable_text.h"
+#include "text/escape.h"
 #include "utf8_name.h"
 
 namespace imginfo {
@@ -30,7 +30,9 @@ using image_format::readImageHead;
 
 // A name as the listing shows it: in the console's characters, control characters escaped, so
 // that a name cannot pass for a line of the listing.
-std::string displayName(const NativePath& name) { return printableText(host::printableName(name)); }
+std::string displayName(const NativePath& name) {
+  return text::escapeControls(host::printableName(name));
+}
 
 // The message for a file that could not be opened or read; nothing when it could.
 bool printReadFailure(IoResult result, const NativePath& name) {
@@ -72,7 +74,7 @@ bool readDictionary(const NativePath& name, od::ObjectDictionary* dictionary,
   for (const od::Diagnostic& finding : *findings) {
     if (finding.severity != od::Severity::error) continue;
     host::print(message::descriptionBroken(displayName(name), finding.location.line,
-                                           printableText(finding.message)));
+                                           text::escapeBytes(finding.message)));
     return false;
   }
   host::print(message::descriptionNoObjects(displayName(name)));
@@ -112,9 +114,9 @@ int examine(const CommandLine& commandLine) {
   }
 
   if (commandLine.format == ListingFormat::json) {
-    const std::string mappingName = mappingFile != nullptr ? utf8Name(*mappingFile) : "";
+    const std::string mappingName = mappingFile != nullptr ? host::utf8Name(*mappingFile) : "";
     host::print(jsonListing(
-        utf8Name(imageFile), head, mappingFile != nullptr ? &mappingName : nullptr, problems,
+        host::utf8Name(imageFile), head, mappingFile != nullptr ? &mappingName : nullptr, problems,
         commandLine.eds ? &match.objects : nullptr, commandLine.eds ? &match.remarks : nullptr));
   } else {
     host::print(

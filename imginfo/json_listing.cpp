@@ -5,7 +5,8 @@
 
 #include "image_layout.h"
 #include "listing.h"
-#include "utf8_escape.h"
+#include "text/escape.h"
+#include "text/hex_number.h"
 
 namespace imginfo {
 
@@ -19,12 +20,6 @@ using Json = nlohmann::ordered_json;
 std::string rawText(const std::vector<unsigned char>& bytes) {
   const std::string text = hexBytes(bytes);
   return text.empty() ? text : text.substr(1);
-}
-
-std::string hexNumber(unsigned value, int digits) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%0*X", digits, value);
-  return text;
 }
 
 // A field: its bytes, whatever the file holds of them, and its value when all are there and the
@@ -74,7 +69,7 @@ std::string jsonListing(const std::string& imageName, const ImageHead& head,
   const bool packed = holdsMagic(head);
   Json document;
   document["schemaVersion"] = kJsonSchemaVersion;
-  document["image"] = escapeNonUtf8(imageName);
+  document["image"] = text::escapeInvalidUtf8(imageName);
   // Unknown (null) for a file that is not a regular file, of which only the header was read.
   document["fileSize"] = head.fileSize ? Json(*head.fileSize) : Json(nullptr);
   document["packedImage"] = packed;
@@ -87,15 +82,15 @@ std::string jsonListing(const std::string& imageName, const ImageHead& head,
       const MappingEntry& entry = list[at];
       Json item;
       item["slot"] = entry.slot;
-      item["value"] = hexNumber(entry.value, 8);
+      item["value"] = text::hexNumber(entry.value, 8);
       item["section"] = kSectionNames[entry.section];
-      item["index"] = hexNumber(entryIndex(entry.value), 4);
+      item["index"] = text::hexNumber(entryIndex(entry.value), 4);
       item["subindex"] = entrySubindex(entry.value);
       item["width"] = entryWidth(entry.value);
       if (objects != nullptr) {
         const bool known = at < objects->size() && (*objects)[at];
         item["parameterName"] =
-            known ? Json(escapeNonUtf8((*objects)[at]->parameterName)) : Json(nullptr);
+            known ? Json(text::escapeBytes((*objects)[at]->parameterName)) : Json(nullptr);
         item["dataType"] = known ? Json((*objects)[at]->dataType) : Json(nullptr);
       }
       entries.push_back(item);
@@ -118,16 +113,17 @@ std::string jsonListing(const std::string& imageName, const ImageHead& head,
                                       : Json(nullptr);
 
   document["mappingList"] =
-      mappingName != nullptr ? Json(escapeNonUtf8(*mappingName)) : Json(nullptr);
+      mappingName != nullptr ? Json(text::escapeInvalidUtf8(*mappingName)) : Json(nullptr);
   Json problemList = Json::array();
-  for (const std::string& problem : problems) problemList.push_back(escapeNonUtf8(problem));
+  for (const std::string& problem : problems)
+    problemList.push_back(text::escapeInvalidUtf8(problem));
   document["problems"] = problemList;
   if (remarks != nullptr) {
     Json remarkList = Json::array();
     for (const Remark& remark : *remarks) {
       Json item;
       item["severity"] = remark.isNote ? "note" : "warning";
-      item["text"] = escapeNonUtf8(remark.text);
+      item["text"] = text::escapeInvalidUtf8(remark.text);
       remarkList.push_back(item);
     }
     document["remarks"] = remarkList;

@@ -5,7 +5,7 @@
 
 #include "image_layout.h"
 #include "imginfo/messages.h"
-#include "printable_text.h"
+#include "text/escape.h"
 
 namespace imginfo {
 
@@ -88,7 +88,7 @@ std::string listImage(const std::string& name, const ImageHead& head,
     out += message::entry(
         entry.slot, entry.value, kSectionNames[entry.section],
         object != nullptr
-            ? message::entryObject(printableText(object->parameterName), object->dataType)
+            ? message::entryObject(text::escapeBytes(object->parameterName), object->dataType)
             : std::string());
   }
 

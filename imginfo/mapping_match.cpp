@@ -4,7 +4,7 @@
 #include "image_layout.h"
 #include "imginfo/messages.h"
 #include "mapping_list_reader.h"
-#include "printable_text.h"
+#include "text/escape.h"
 
 namespace imginfo {
 
@@ -15,7 +15,7 @@ std::vector<std::string> compareWithMapping(const ImageHead& head, std::string_v
   SectionLists lists;
   std::string badToken;
   if (!readMappingList(text, &lists, &badToken)) {
-    return {message::mappingParseError(printableText(badToken))};
+    return {message::mappingParseError(text::escapeBytes(badToken))};
   }
   if (mappingEntryCount(lists) > kMaxMappingEntries) {
     return {message::mappingTooMany(mappingEntryCount(lists))};

@@ -1,8 +1,8 @@
 #include "display_name.h"
-#include "text_escape.h"
+#include "text/escape.h"
 
 namespace mapcheck {
 
-std::string displayName(const std::string& name) { return od::escapeBytes(name); }
+std::string displayName(const std::string& name) { return text::escapeBytes(name); }
 
 }  // namespace mapcheck

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "text_escape.h"
+#include "text/escape.h"
 
 namespace mapcheck {
 
@@ -79,7 +79,7 @@ bool isIdentifier(std::string_view name) {
       continue;
     }
     if (static_cast<unsigned char>(c) < 0x80) return false;
-    const std::size_t length = od::utf8SequenceLength(name, at);
+    const std::size_t length = text::utf8SequenceLength(name, at);
     if (length == 0) return false;
     at += length;
   }

@@ -9,7 +9,7 @@
 // go on as UTF-8.
 #ifdef _WIN32
 int wmain(int argc, wchar_t* argv[]) {
-  const std::vector<std::string> arguments = mapcheck::utf8Arguments(argc, argv);
+  const std::vector<std::string> arguments = host::utf8Arguments(argc, argv);
 #else
 int main(int argc, char* argv[]) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);

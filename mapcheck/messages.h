@@ -11,7 +11,7 @@
 #include "statement/direction.h"
 #include "statement/statement.h"
 #include "statement/type_word.h"
-#include "text_escape.h"
+#include "text/escape.h"
 
 namespace mapcheck {
 
@@ -63,8 +63,8 @@ inline constexpr const char* kLineTooLong = "line-too-long";
 // Every text mapcheck prints, each a whole sentence or a small function that builds one.
 namespace msg {
 
-using od::escapeBytes;
-using od::quoteWord;
+using text::escapeBytes;
+using text::quoteWord;
 
 // The words of a list, each between separator and before the last one lastSeparator.
 template <typename Words>

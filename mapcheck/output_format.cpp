@@ -6,7 +6,8 @@
 
 #include "display_name.h"
 #include "mapcheck/messages.h"
-#include "text_escape.h"
+#include "text/escape.h"
+#include "text/hex_number.h"
 
 namespace mapcheck {
 
@@ -49,33 +50,27 @@ std::string msvcPlace(const Location& location) {
   return text + ": ";
 }
 
-Json text(const std::string& value) { return Json(od::escapeInvalidUtf8(value)); }
+Json jsonText(const std::string& value) { return Json(text::escapeInvalidUtf8(value)); }
 
 Json number(std::int64_t value) { return value > 0 ? Json(value) : Json(nullptr); }
 
 void putLocation(Json& object, const Location& location) {
-  object["file"] = text(location.file);
+  object["file"] = jsonText(location.file);
   object["line"] = number(location.line);
   object["column"] = number(location.column);
 }
 
-std::string hex(unsigned value, int digits) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "0x%0*X", digits, value);
-  return buffer;
-}
-
 Json objectJson(const ResolvedObject& object) {
   Json json;
-  json["index"] = hex(object.index, 4);
+  json["index"] = text::hexNumber(object.index, 4);
   json["subindex"] = object.subindex;
   json["width"] = object.widthBits > 0 ? Json(object.widthBits) : Json(nullptr);
-  json["parameterName"] = text(object.parameterName);
-  json["dataType"] = object.dataType ? Json(hex(*object.dataType, 4)) : Json(nullptr);
-  json["accessType"] = object.accessType.empty() ? Json(nullptr) : text(object.accessType);
+  json["parameterName"] = Json(text::escapeBytes(object.parameterName));
+  json["dataType"] = object.dataType ? Json(text::hexNumber(*object.dataType, 4)) : Json(nullptr);
+  json["accessType"] = object.accessType.empty() ? Json(nullptr) : jsonText(object.accessType);
   json["pdoMapping"] = object.pdoMapping;
   Json section;
-  section["file"] = text(object.section.file);
+  section["file"] = jsonText(object.section.file);
   section["line"] = number(object.section.line);
   json["section"] = section;
   return json;
@@ -118,12 +113,12 @@ void JsonDocument::addDiagnostic(const Diagnostic& diagnostic) {
   putLocation(entry, diagnostic.location);
   entry["severity"] = severityWord(diagnostic.severity);
   entry["code"] = diagnostic.code;
-  entry["message"] = text(diagnostic.message);
+  entry["message"] = jsonText(diagnostic.message);
   Json notes = Json::array();
   for (const Note& note : diagnostic.notes) {
     Json noteJson;
     putLocation(noteJson, note.location);
-    noteJson["message"] = text(note.message);
+    noteJson["message"] = jsonText(note.message);
     notes.push_back(noteJson);
   }
   entry["notes"] = notes;
@@ -137,10 +132,10 @@ void JsonDocument::finish(const std::vector<StatementRecord>& statements,
   for (const StatementRecord& statement : statements) {
     Json entry;
     putLocation(entry, statement.location);
-    entry["type"] = text(statement.typeWord);
-    entry["name"] = text(statement.name);
-    entry["direction"] = text(statement.directionWord);
-    entry["index"] = text(statement.index);
+    entry["type"] = jsonText(statement.typeWord);
+    entry["name"] = jsonText(statement.name);
+    entry["direction"] = jsonText(statement.directionWord);
+    entry["index"] = jsonText(statement.index);
     entry["subindex"] = statement.subindex;
     entry["width"] = statement.widthBits > 0 ? Json(statement.widthBits) : Json(nullptr);
     entry["object"] = statement.object ? objectJson(*statement.object) : Json(nullptr);
@@ -153,7 +148,7 @@ void JsonDocument::finish(const std::vector<StatementRecord>& statements,
     first = true;
     for (const LeftOut& leftOut : notShown) {
       Json entry;
-      entry["file"] = text(leftOut.file);
+      entry["file"] = jsonText(leftOut.file);
       entry["code"] = leftOut.code;
       entry["count"] = leftOut.count;
       writeElement(dumped(entry), first);

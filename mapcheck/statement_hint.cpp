@@ -5,6 +5,7 @@
 
 #include "mapcheck/messages.h"
 #include "statement/type_word.h"
+#include "text/lower_case.h"
 
 namespace mapcheck {
 
@@ -31,12 +32,6 @@ std::vector<Word> wordsOf(std::string_view line) {
     if (at > begin) words.push_back({begin, line.substr(begin, at - begin)});
   }
   return words;
-}
-
-std::string lowerCase(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower;
 }
 
 bool isHexDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
@@ -137,7 +132,7 @@ SyntaxFinding diagnoseWrongSyntax(std::string_view line) {
   }
   if (address == 0) {
     const Word& last = words.back();
-    const std::string lower = lowerCase(last.text);
+    const std::string lower = text::lowerCase(last.text);
     if (words.size() > 1 && lower.find("0x") != std::string::npos) {
       return {last.offset, msg::syntaxGlued(last.text), msg::kHintGapBefore0x};
     }
@@ -160,7 +155,7 @@ SyntaxFinding diagnoseWrongSyntax(std::string_view line) {
   }
   if (as == 0) {
     for (std::size_t i = 1; i < address; ++i) {
-      if (lowerCase(words[i].text) == "as") {
+      if (text::lowerCase(words[i].text) == "as") {
         return {words[i].offset, msg::syntaxWrongAs(words[i].text), msg::kHintAs};
       }
     }
@@ -184,9 +179,9 @@ std::string undefinedTypeHint(std::string_view typeText, std::string_view nameTe
   if (nameText.empty()) return msg::kHintNameInType;
   if (hasGap(typeText)) return msg::kHintTypeOneWord;
   if (isTypeWord(nameText)) return msg::hintSwapped(nameText);
-  const std::string lower = lowerCase(typeText);
+  const std::string lower = text::lowerCase(typeText);
   for (const statement::TypeWord& type : statement::kTypeWords) {
-    if (lower == lowerCase(type.word)) return msg::hintTypeCase(type.word);
+    if (lower == text::lowerCase(type.word)) return msg::hintTypeCase(type.word);
   }
   if (lower == "u8" || lower == "s8") {
     return msg::hintTypeCase(lower == "u8" ? "U08" : "S08");
@@ -197,10 +192,11 @@ std::string undefinedTypeHint(std::string_view typeText, std::string_view nameTe
 std::string undefinedDirectionHint(std::string_view directionText) {
   if (!directionText.empty() && isGap(directionText.back())) return msg::kHintGapInDirection;
   if (hasGap(directionText)) {
-    return lowerCase(directionText).find("0x") != std::string::npos ? msg::kHintSecondAddress
-                                                                    : msg::kHintDirectionWords;
+    return text::lowerCase(directionText).find("0x") != std::string::npos
+               ? msg::kHintSecondAddress
+               : msg::kHintDirectionWords;
   }
-  const std::string lower = lowerCase(directionText);
+  const std::string lower = text::lowerCase(directionText);
   if (lower == "input") return msg::hintDirectionCase("'input' or 'Input'");
   if (lower == "output") return msg::hintDirectionCase("'output' or 'Output'");
   if (lower == "inout") return msg::hintDirectionCase("'inout', 'Inout' or 'InOut'");

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "text_escape.h"
+#include "text/escape.h"
 
 namespace od {
 
@@ -24,7 +24,7 @@ inline constexpr const char* kEdsNoObjects = "eds-no-objects";
 // Every text the reader reports about a description.
 namespace msg {
 
-inline std::string section(const std::string& name) { return "[" + escapeBytes(name) + "]"; }
+inline std::string section(const std::string& name) { return "[" + text::escapeBytes(name) + "]"; }
 
 inline std::string edsControlByte(const std::string& escaped) {
   return "the control byte " + escaped + " has no place in a device description";
@@ -36,27 +36,27 @@ inline constexpr const char* kEdsNotAKeyLine =
 inline constexpr const char* kEdsKeyOutsideSection = "a KEY=VALUE line stands before any [section]";
 inline std::string edsBadNumber(const std::string& sectionName, const char* key,
                                 const std::string& value, unsigned limit) {
-  return section(sectionName) + ": " + key + " " + quoteWord(value) +
+  return section(sectionName) + ": " + key + " " + text::quoteWord(value) +
          " is not a number from 0 to " + std::to_string(limit);
 }
 inline std::string edsUnknownObjectType(const std::string& sectionName, const std::string& value) {
-  return section(sectionName) + ": ObjectType " + quoteWord(value) +
+  return section(sectionName) + ": ObjectType " + text::quoteWord(value) +
          " is unknown; the known ones are 0x2, 0x5, 0x6, 0x7, 0x8 and 0x9";
 }
 inline std::string edsUnknownAccessType(const std::string& sectionName, const std::string& value) {
-  return section(sectionName) + ": AccessType " + quoteWord(value) +
+  return section(sectionName) + ": AccessType " + text::quoteWord(value) +
          " is unknown; the known ones are ro, wo, rw, rwr, rww and const";
 }
 inline std::string edsMissingKey(const std::string& sectionName, const char* key) {
   return section(sectionName) + " has no " + key;
 }
 inline std::string edsEmptyValue(const std::string& sectionName, const std::string& key) {
-  return section(sectionName) + ": " + escapeBytes(key) +
+  return section(sectionName) + ": " + text::escapeBytes(key) +
          " has an empty value; it counts as missing";
 }
 inline std::string edsContinuationLine(const std::string& sectionName, const std::string& key,
                                        std::int64_t keyLine) {
-  return section(sectionName) + ": the line continues the value of " + escapeBytes(key) +
+  return section(sectionName) + ": the line continues the value of " + text::escapeBytes(key) +
          " on line " + std::to_string(keyLine) + "; the value ends where that line does";
 }
 inline constexpr const char* kEdsHashComment =

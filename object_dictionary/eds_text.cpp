@@ -3,7 +3,8 @@
 #include <cctype>
 
 #include "eds_messages.h"
-#include "text_escape.h"
+#include "text/escape.h"
+#include "text/lower_case.h"
 
 namespace od {
 
@@ -36,15 +37,6 @@ bool isCommentOrEmpty(std::string_view trimmed) {
 
 }  // namespace
 
-std::string lowerCase(std::string_view text) {
-  std::string lower(text);
-  // ASCII only: key and section names are ASCII, and the locale's idea of case must not count.
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
-
 EdsTextReader::EdsTextReader(const std::string& fileName, EdsTextSink* sink)
     : fileName_(fileName),
       sink_(sink),
@@ -67,7 +59,7 @@ void EdsTextReader::line(std::string_view text, std::int64_t number) {
   afterKey_ = false;
   if (const std::size_t bad = controlByte(text); bad != std::string_view::npos) {
     fault(number, static_cast<std::int64_t>(bad) + 1, code::kEdsSyntax, Severity::error,
-          [&] { return msg::edsControlByte(escapeBytes(text.substr(bad, 1))); });
+          [&] { return msg::edsControlByte(text::escapeBytes(text.substr(bad, 1))); });
     return;
   }
   std::size_t leading = 0;
@@ -138,7 +130,7 @@ void EdsTextReader::line(std::string_view text, std::int64_t number) {
     return;
   }
   EdsKey key;
-  key.name = lowerCase(keyName);
+  key.name = text::lowerCase(keyName);
   key.value = std::string(value);
   key.line = number;
   key.valueColumn = static_cast<std::int64_t>(leading + equals + 1 + valueLeading) + 1;

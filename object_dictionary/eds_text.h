@@ -65,6 +65,4 @@ class EdsTextReader {
 // anything else, and for values past 32 bits.
 bool parseEdsNumber(std::string_view text, std::uint32_t* value);
 
-std::string lowerCase(std::string_view text);
-
 }  // namespace od

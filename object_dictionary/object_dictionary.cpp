@@ -7,6 +7,7 @@
 
 #include "eds_messages.h"
 #include "eds_text.h"
+#include "text/lower_case.h"
 
 namespace od {
 
@@ -47,7 +48,7 @@ SectionName classify(std::string_view name) {
   std::uint32_t index = 0;
   bool inRange = true;
   if (!readHex(name, &at, 0xFFFF, &index, &inRange)) return result;
-  const std::string suffix = lowerCase(name.substr(at));
+  const std::string suffix = text::lowerCase(name.substr(at));
   if (suffix.empty()) {
     result.kind = SectionKind::object;
   } else if (suffix == "name") {
@@ -73,7 +74,7 @@ std::optional<Access> accessOf(const std::string& text) {
       {"ro", Access::readOnly},       {"wo", Access::writeOnly},       {"rw", Access::readWrite},
       {"rwr", Access::readWriteRead}, {"rww", Access::readWriteWrite}, {"const", Access::constant},
   };
-  const std::string lower = lowerCase(text);
+  const std::string lower = text::lowerCase(text);
   for (const auto& word : kWords) {
     if (lower == word.first) return word.second;
   }
@@ -227,7 +228,7 @@ class DictionaryReader::Builder : public EdsTextSink {
         seen = &seenNames_.emplace(current_.index, 0).first->second;
         break;
       default:
-        seen = &seenOther_.emplace(lowerCase(name_), 0).first->second;
+        seen = &seenOther_.emplace(text::lowerCase(name_), 0).first->second;
         break;
     }
     const std::int64_t earlier = *seen;

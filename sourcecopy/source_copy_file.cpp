@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "line_name.h"
 #include "source_copy.h"
+#include "utf8_name.h"
 
 namespace sourcecopy {
 
@@ -33,7 +33,7 @@ bool writeBuildSource(const BuildSourcePaths& paths, std::string* error) {
     *error = "sourcecopy: cannot read " + host::printableName(paths.source);
     return false;
   }
-  const std::string text = buildSourceText(copy, source, lineName(paths.source));
+  const std::string text = buildSourceText(copy, source, host::utf8Name(paths.source));
   // Written in one piece and closed before the result counts, so that a full disk shows.
   host::File file = host::openFile(paths.output, host::FileMode::createReadWriteBinary);
   const bool written = file && std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();

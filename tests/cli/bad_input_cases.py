@@ -9,8 +9,8 @@ root; where possible the same path is also reached by a fixture that fails for r
 import random
 
 from cli_runner import ANY, Dir, HardLink, Link, ReadOnly, Text, Unreadable, case, run
-from fixtures import (ABORT, BANNER, CPP_SKEL, EMPTY_CPP, EMPTY_H, EMPTY_LIST, H_SKEL, SKELETONS,
-                      SUCCESS, generate, generated)
+from fixtures import (ABORT, BANNER, CPP_SKEL, EMPTY_H, H_SKEL, SKELETONS, SUCCESS, generate,
+                      generated)
 from packed_image import console, image
 
 MIB = 1024 * 1024
@@ -155,15 +155,15 @@ def are_one(first, second):
             b"the other.\n" % (first.encode(), second.encode()))
 
 
-for generated, skeleton in [("build.cpp", "mapping.cpp.skel"), ("mapping.h", "mapping.h.skel"),
-                            ("mapping.cpp", "mapping.cpp.skel"), ("mapping.txt", "mapping.h.skel")]:
+for output, skeleton in [("build.cpp", "mapping.cpp.skel"), ("mapping.h", "mapping.h.skel"),
+                         ("mapping.cpp", "mapping.cpp.skel"), ("mapping.txt", "mapping.h.skel")]:
     CASES += [
-        linked_outputs("%s as a symbolic link to %s is refused" % (generated, skeleton),
-                       {"out/" + generated: Link("../env/" + skeleton)},
-                       is_skeleton(generated, skeleton), requires=("posix",)),
-        linked_outputs("%s as a hard link of %s is refused" % (generated, skeleton),
-                       {"out/" + generated: HardLink("env/" + skeleton)},
-                       is_skeleton(generated, skeleton)),
+        linked_outputs("%s as a symbolic link to %s is refused" % (output, skeleton),
+                       {"out/" + output: Link("../env/" + skeleton)},
+                       is_skeleton(output, skeleton), requires=("posix",)),
+        linked_outputs("%s as a hard link of %s is refused" % (output, skeleton),
+                       {"out/" + output: HardLink("env/" + skeleton)},
+                       is_skeleton(output, skeleton)),
     ]
 CASES += [
     # Only skeletons that exist are compared: a missing one is reported when it is read, as ever.

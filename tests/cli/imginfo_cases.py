@@ -456,7 +456,7 @@ for name, mapping, extra in [
     # In JSON, bytes that are not UTF-8 are written as \xNN; control characters are escaped
     # already, so their backslash is JSON's to escape.
     ("a token that is not UTF-8", b"in;\xff\xfe\x01\xc3\xa4;",
-     [b"mapping list parse error at: \xff\xfe\\x01\xc3\xa4"]),
+     [b"mapping list parse error at: \\xFF\\xFE\\x01\xc3\xa4"]),
     ("more entries than imgpack packs", b"in;" + b"$60420010;" * 121,
      [b"mapping list holds 121 entries, more than the 120 the header holds"]),
 ]:

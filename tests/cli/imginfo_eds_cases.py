@@ -279,3 +279,16 @@ CASES = [
                     b"description is far smaller\n", code=1),
          given={"img.usr": FITTING, "d.eds": b";" * (LIMIT + 1)}, requires=("posix",)),
 ]
+
+# A name in Latin-1, as older descriptions have them: its byte shows as \xNN in the listing and in
+# the JSON alike, as mapcheck's notes show it.
+LATIN1 = EDS.replace(b"ParameterName=Statusword", b"ParameterName=Status\xfcword")
+CASES.append(
+    case("a name that is not UTF-8 shows its bytes as \\xNN in the listing and in JSON alike",
+         run("imginfo", "--eds", "d.eds", "img.usr",
+             stdout=report([line.replace(b'name "Statusword"', b'name "Status\\xFCword"')
+                            for line in with_objects(FITTING)], [])),
+         run("imginfo", "--format", "json", "--eds", "d.eds", "img.usr",
+             stdout=json_with_objects(FITTING, []).replace(b'"Statusword"',
+                                                          b'"Status\\\\xFCword"')),
+         given={"img.usr": FITTING, "d.eds": LATIN1}))

@@ -1,7 +1,7 @@
 #include "utf8_name.h"
 
-namespace imginfo {
+namespace host {
 
 std::string utf8Name(const NativePath& path) { return path; }
 
-}  // namespace imginfo
+}  // namespace host

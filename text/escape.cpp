@@ -1,6 +1,6 @@
-#include "text_escape.h"
+#include "text/escape.h"
 
-namespace od {
+namespace text {
 
 namespace {
 
@@ -81,6 +81,20 @@ std::string escapeBytes(std::string_view text) { return escape(text, true); }
 
 std::string escapeInvalidUtf8(std::string_view text) { return escape(text, false); }
 
+std::string escapeControls(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      appendHex(out, byte);
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 std::string quoteWord(std::string_view word) {
   // A word as long as a whole 16 MiB line would bury the message: its start tells enough.
   constexpr std::size_t kShown = 120;
@@ -91,4 +105,4 @@ std::string quoteWord(std::string_view word) {
          " bytes)";
 }
 
-}  // namespace od
+}  // namespace text

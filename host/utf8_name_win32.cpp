@@ -2,9 +2,10 @@
 
 #include "utf8_name.h"
 
-namespace imginfo {
+namespace host {
 
 std::string utf8Name(const NativePath& path) {
+  if (path.empty()) return std::string();
   const int wideLength = static_cast<int>(path.size());
   const int length =
       WideCharToMultiByte(CP_UTF8, 0, path.data(), wideLength, nullptr, 0, nullptr, nullptr);
@@ -14,4 +15,4 @@ std::string utf8Name(const NativePath& path) {
   return bytes;
 }
 
-}  // namespace imginfo
+}  // namespace host

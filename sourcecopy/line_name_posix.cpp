@@ -1,7 +1,0 @@
-#include "line_name.h"
-
-namespace sourcecopy {
-
-std::string lineName(const host::NativePath& path) { return path; }
-
-}  // namespace sourcecopy
