@@ -12,6 +12,7 @@
 #include "statement/statement.h"
 #include "statement/type_word.h"
 #include "text/escape.h"
+#include "text/hex_number.h"
 
 namespace mapcheck {
 
@@ -288,9 +289,7 @@ inline std::string firstUse(std::string_view name) {
   return quoteWord(name) + " is first used here";
 }
 inline std::string object(unsigned index, std::int32_t subindex) {
-  char text[32];
-  std::snprintf(text, sizeof text, "0x%04X subindex %d", index, static_cast<int>(subindex));
-  return text;
+  return text::hexNumber(index, 4) + " subindex " + std::to_string(subindex);
 }
 inline std::string duplicateObject(const std::string& object, std::int64_t line) {
   return "object " + object + " is already mapped in line " + std::to_string(line);
@@ -325,15 +324,10 @@ inline constexpr const char* kLineInLiteral =
 
 // The object dictionary.
 inline std::string odUnknownObject(unsigned index) {
-  char text[80];
-  std::snprintf(text, sizeof text, "object 0x%04X is not in the device description", index);
-  return text;
+  return "object " + text::hexNumber(index, 4) + " is not in the device description";
 }
 inline std::string odUnknownSubindex(unsigned index, std::int32_t subindex) {
-  char text[80];
-  std::snprintf(text, sizeof text, "object 0x%04X has no subindex %d", index,
-                static_cast<int>(subindex));
-  return text;
+  return "object " + text::hexNumber(index, 4) + " has no subindex " + std::to_string(subindex);
 }
 inline std::string odDecimalSubindex(long hexValue) {
   return "the subindex is decimal; did you mean :" + std::to_string(hexValue) + "?";

@@ -1,6 +1,6 @@
 #include "data_type.h"
 
-#include <cstdio>
+#include "text/hex_number.h"
 
 namespace od {
 
@@ -51,10 +51,9 @@ DataTypeInfo dataTypeInfo(std::uint16_t dataType) {
 }
 
 std::string dataTypeText(std::uint16_t dataType) {
-  char number[8];
-  std::snprintf(number, sizeof number, "0x%04X", static_cast<unsigned>(dataType));
+  const std::string number = text::hexNumber(dataType, 4);
   const DataTypeInfo info = dataTypeInfo(dataType);
-  return info.name[0] == '\0' ? std::string(number) : std::string(number) + " " + info.name;
+  return info.name[0] == '\0' ? number : number + " " + info.name;
 }
 
 }  // namespace od
