@@ -1,0 +1,91 @@
+#include "image_check.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "image_layout.h"
+#include "imginfo/messages.h"
+
+namespace imginfo {
+namespace {
+
+using namespace image_format;
+
+void put(ImageHead& head, std::size_t offset, std::uint32_t value) {
+  for (std::size_t byte = 0; byte < 4; ++byte) {
+    head.bytes[offset + byte] = static_cast<unsigned char>(value >> (8 * byte));
+  }
+}
+
+// A sound header of one input entry, of a regular file with a binary behind it.
+ImageHead soundHead() {
+  ImageHead head;
+  head.bytes.assign(kImageHeaderSize, 0);
+  head.fileSize = kImageHeaderSize + 100;
+  for (std::size_t i = 0; i < sizeof kMagic; ++i) head.bytes[kMagicOffset + i] = kMagic[i];
+  put(head, kVersionWordOffset, kVersionWord);
+  put(head, kHeaderSizeOffset, kImageHeaderSize);
+  put(head, kCountsOffset, 1);
+  put(head, kEntryTableOffset, entryValue(0x6040, 0, 16));
+  return head;
+}
+
+TEST(CheckImage, EachFaultOfTheHeaderInTheOrderOfTheFile) {
+  struct Case {
+    const char* what;
+    std::function<void(ImageHead&)> change;
+    std::vector<std::string> problems;
+  };
+  // Counts past the table claim every slot: the empty ones have width 0.
+  std::vector<std::string> pastTable = {message::tooManyCounts(201)};
+  for (std::size_t slot = 1; slot < kMaxMappingEntries; ++slot) {
+    pastTable.push_back(message::wrongWidth(slot, 0));
+  }
+  const std::vector<Case> table = {
+      {"sound", [](ImageHead&) {}, {}},
+      {"not a regular file",
+       [](ImageHead& h) { h.fileSize.reset(); },
+       {std::string(message::kNotRegularFile)}},
+      {"short", [](ImageHead& h) { h.fileSize = 300; }, {message::shortFile(300)}},
+      {"header size",
+       [](ImageHead& h) { put(h, kHeaderSizeOffset, 256); },
+       {message::wrongHeaderSize(256)}},
+      {"counts past the table", [](ImageHead& h) { put(h, kCountsOffset + 4, 200); }, pastTable},
+      {"reserved",
+       [](ImageHead& h) { h.bytes[kReservedOffset + 3] = 1; },
+       {message::nonZeroReserved(1, kReservedSize, kReservedOffset + 3)}},
+      {"width and subindex 255",
+       [](ImageHead& h) { put(h, kEntryTableOffset, entryValue(0x6040, 255, 17)); },
+       {message::wrongWidth(0, 17), message::subindex255(0)}},
+      {"fill",
+       [](ImageHead& h) { h.bytes[100] = 7, h.bytes[511] = 1; },
+       {message::nonZeroFill(2, kImageHeaderSize - kEntryTableOffset - 4, 100)}},
+      {"two at once, in file order",
+       [](ImageHead& h) {
+         h.bytes[200] = 1;
+         put(h, kHeaderSizeOffset, 0);
+       },
+       {message::wrongHeaderSize(0),
+        message::nonZeroFill(1, kImageHeaderSize - kEntryTableOffset - 4, 200)}},
+  };
+  for (const Case& c : table) {
+    ImageHead head = soundHead();
+    c.change(head);
+    EXPECT_EQ(checkImage(head), c.problems) << c.what;
+  }
+}
+
+TEST(CheckImage, AWrongMagicIsTheOneProblem) {
+  ImageHead head = soundHead();
+  head.bytes[1] = 'x';
+  put(head, kHeaderSizeOffset, 7);
+  const std::vector<std::string> problems = checkImage(head);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0], message::notAnImage(" 4B 78 50 58", "KxPX"));
+}
+
+}  // namespace
+}  // namespace imginfo
