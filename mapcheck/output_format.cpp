@@ -32,7 +32,7 @@ const char* severityWord(Severity severity) {
 }
 
 std::string gccPlace(const Location& location) {
-  std::string text = displayName(location.file);
+  std::string text = host::displayName(location.file);
   if (location.line > 0) {
     text += ":" + std::to_string(location.line);
     if (location.column > 0) text += ":" + std::to_string(location.column);
@@ -41,7 +41,7 @@ std::string gccPlace(const Location& location) {
 }
 
 std::string msvcPlace(const Location& location) {
-  std::string text = displayName(location.file);
+  std::string text = host::displayName(location.file);
   if (location.line > 0) {
     text += "(" + std::to_string(location.line);
     if (location.column > 0) text += "," + std::to_string(location.column);

@@ -1,7 +1,6 @@
 #include "run.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <new>
@@ -10,21 +9,19 @@
 #include <unordered_set>
 
 #include "description_file.h"
-#include "host_file.h"
 #include "mapcheck/command_line.h"
 #include "mapcheck/messages.h"
 #include "object_dictionary.h"
 #include "output_format.h"
 #include "source_check.h"
+#include "text_file.h"
 
 namespace mapcheck {
 
 namespace {
 
-// The name of a file as the host opens it: UTF-8 here, wide characters on Windows.
-host::NativePath nativePath(const std::string& name) {
-  return std::filesystem::u8path(name).native();
-}
+// How reading a source or the description failed, as far as its message tells.
+enum class ReadOutcome { cannotOpen, cannotRead, tooLarge };
 
 class Printer {
  public:
@@ -188,7 +185,7 @@ int check(const Options& options, std::ostream& out) {
   if (!options.edsFile.empty()) {
     od::ObjectDictionary read;
     const od::DescriptionRead outcome = od::readDescriptionFile(
-        nativePath(options.edsFile), options.edsFile, &read, &descriptionFindings);
+        host::nativePathOf(options.edsFile), options.edsFile, &read, &descriptionFindings);
     if (outcome == od::DescriptionRead::outOfMemory) {
       out << "mapcheck: " << msg::kOutOfMemory << "\n" << std::flush;
       return 2;
@@ -216,9 +213,10 @@ int check(const Options& options, std::ostream& out) {
 
   for (const std::string& source : options.sources) {
     std::ifstream in;
-    const ReadOutcome opened = openTextFile(source, &in);
-    if (opened != ReadOutcome::read) {
-      printer.fileProblem(source, opened);
+    const host::IoResult opened = host::openTextFile(source, &in);
+    if (opened != host::IoResult::ok) {
+      printer.fileProblem(source, opened == host::IoResult::openFailed ? ReadOutcome::cannotOpen
+                                                                       : ReadOutcome::cannotRead);
     } else {
       const SourceReading reading = checkSource(in, source, reference, printer.diagnostics(),
                                                 printer.records(), [&printer] { printer.flush(); });

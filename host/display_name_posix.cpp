@@ -1,8 +1,8 @@
 #include "display_name.h"
 #include "text/escape.h"
 
-namespace mapcheck {
+namespace host {
 
 std::string displayName(const std::string& name) { return text::escapeBytes(name); }
 
-}  // namespace mapcheck
+}  // namespace host

@@ -4,7 +4,7 @@
 #include "native_file.h"
 #include "text/escape.h"
 
-namespace mapcheck {
+namespace host {
 
 // Escaped first, while the name is still UTF-8; the escapes are ASCII in every code page.
 std::string displayName(const std::string& name) {
@@ -14,7 +14,7 @@ std::string displayName(const std::string& name) {
   if (length <= 0) return escaped;
   std::wstring wide(static_cast<std::size_t>(length), L'\0');
   MultiByteToWideChar(CP_UTF8, 0, escaped.data(), size, wide.data(), length);
-  return host::printableName(wide);
+  return printableName(wide);
 }
 
-}  // namespace mapcheck
+}  // namespace host
