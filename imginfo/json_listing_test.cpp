@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "image_head_fixture.h"
 #include "image_layout.h"
 
 namespace imginfo {
@@ -16,22 +17,12 @@ namespace {
 using namespace image_format;
 using Json = nlohmann::json;
 
-void put(ImageHead& head, std::size_t offset, std::uint32_t value) {
-  for (std::size_t byte = 0; byte < 4; ++byte) {
-    head.bytes[offset + byte] = static_cast<unsigned char>(value >> (8 * byte));
-  }
-}
+using fixture::put;
 
 // A packed image of two inputs, $60400010 and $60410020, with a 100-byte binary behind it.
 ImageHead twoInputs() {
-  ImageHead head;
-  head.bytes.assign(kImageHeaderSize, 0);
-  head.fileSize = kImageHeaderSize + 100;
-  for (std::size_t i = 0; i < sizeof kMagic; ++i) head.bytes[kMagicOffset + i] = kMagic[i];
-  put(head, kVersionWordOffset, kVersionWord);
-  put(head, kHeaderSizeOffset, kImageHeaderSize);
+  ImageHead head = fixture::soundHead();
   put(head, kCountsOffset, 2);
-  put(head, kEntryTableOffset, 0x60400010);
   put(head, kEntryTableOffset + kWordSize, 0x60410020);
   return head;
 }
