@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "image_head_fixture.h"
 #include "image_layout.h"
 #include "imginfo/messages.h"
 
@@ -14,24 +15,8 @@ namespace {
 
 using namespace image_format;
 
-void put(ImageHead& head, std::size_t offset, std::uint32_t value) {
-  for (std::size_t byte = 0; byte < 4; ++byte) {
-    head.bytes[offset + byte] = static_cast<unsigned char>(value >> (8 * byte));
-  }
-}
-
-// A sound header of one input entry, of a regular file with a binary behind it.
-ImageHead soundHead() {
-  ImageHead head;
-  head.bytes.assign(kImageHeaderSize, 0);
-  head.fileSize = kImageHeaderSize + 100;
-  for (std::size_t i = 0; i < sizeof kMagic; ++i) head.bytes[kMagicOffset + i] = kMagic[i];
-  put(head, kVersionWordOffset, kVersionWord);
-  put(head, kHeaderSizeOffset, kImageHeaderSize);
-  put(head, kCountsOffset, 1);
-  put(head, kEntryTableOffset, entryValue(0x6040, 0, 16));
-  return head;
-}
+using fixture::put;
+using fixture::soundHead;
 
 TEST(CheckImage, EachFaultOfTheHeaderInTheOrderOfTheFile) {
   struct Case {
