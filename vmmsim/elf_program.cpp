@@ -5,12 +5,12 @@
 #include <libelf.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 #include "arm_attributes.h"
 #include "vmmsim/messages.h"
+#include "whole_file.h"
 
 namespace vmmsim {
 
@@ -20,32 +20,6 @@ struct ElfCloser {
   void operator()(Elf* elf) const { elf_end(elf); }
 };
 using ElfHandle = std::unique_ptr<Elf, ElfCloser>;
-
-bool readWholeFile(const std::string& path, std::vector<unsigned char>* bytes, std::string* error) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    *error = msg::kCannotOpen;
-    return false;
-  }
-  unsigned char buffer[65536];
-  bool ok = true;
-  for (;;) {
-    const std::size_t got = std::fread(buffer, 1, sizeof buffer, file);
-    bytes->insert(bytes->end(), buffer, buffer + got);
-    if (got < sizeof buffer) {
-      ok = std::ferror(file) == 0;
-      break;
-    }
-    if (bytes->size() > msg::kMaxElfSize) {
-      std::fclose(file);
-      *error = msg::kElfTooLarge;
-      return false;
-    }
-  }
-  std::fclose(file);
-  if (!ok) *error = msg::kCannotRead;
-  return ok;
-}
 
 std::string demangled(const char* name) {
   int status = 0;
@@ -75,7 +49,8 @@ const FunctionSymbol* ElfProgram::functionAt(std::uint32_t address) const {
 }
 
 bool readElfProgram(const std::string& path, ElfProgram* program, std::string* error) {
-  if (!readWholeFile(path, &program->file, error)) return false;
+  if (!readWholeFile(path, msg::kMaxElfSize, msg::kElfTooLarge, &program->file, error))
+    return false;
   std::vector<unsigned char>& file = program->file;
   static const unsigned char kElfMagic[] = {0x7f, 'E', 'L', 'F'};
   if (file.size() < sizeof kElfMagic || !std::equal(kElfMagic, kElfMagic + 4, file.begin())) {

@@ -18,6 +18,9 @@ inline constexpr const char* kCannotWrite = "the file cannot be written";
 inline constexpr std::size_t kMaxElfSize = 256u << 20;
 inline constexpr const char* kElfTooLarge =
     "the file is larger than 256 MiB and is not read; a VMM program is far smaller";
+inline constexpr std::size_t kMaxImageSize = 64u << 20;
+inline constexpr const char* kImageTooLarge =
+    "the file is larger than 64 MiB and is not read; a packed image is far smaller";
 inline std::string fileError(const std::string& file, const std::string& text) {
   return file + ": error: " + text;
 }

@@ -24,13 +24,13 @@
 #include "trace_writer.h"
 #include "variable_name.h"
 #include "vmmsim/messages.h"
+#include "whole_file.h"
 
 namespace vmmsim {
 
 namespace {
 
 constexpr int kJsonSchemaVersion = 1;
-constexpr std::size_t kMaxImageSize = 64u << 20;
 constexpr std::size_t kPlotWidth = 1000;
 
 // Where the messages go: standard output, or standard error when the trace takes standard
@@ -67,32 +67,6 @@ class Report {
   bool json_;
   nlohmann::json document_ = nlohmann::json::object();
 };
-
-bool readImageFile(const std::string& path, std::vector<unsigned char>* bytes, std::string* error) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    *error = msg::kCannotOpen;
-    return false;
-  }
-  unsigned char buffer[65536];
-  bool ok = true;
-  for (;;) {
-    const std::size_t got = std::fread(buffer, 1, sizeof buffer, file);
-    bytes->insert(bytes->end(), buffer, buffer + got);
-    if (got < sizeof buffer) {
-      ok = std::ferror(file) == 0;
-      break;
-    }
-    if (bytes->size() > kMaxImageSize) {
-      std::fclose(file);
-      *error = "the file is larger than 64 MiB and is not read; a packed image is far smaller";
-      return false;
-    }
-  }
-  std::fclose(file);
-  if (!ok) *error = msg::kCannotRead;
-  return ok;
-}
 
 std::uint64_t loadValue(const unsigned char* bytes, unsigned size) {
   std::uint64_t value = 0;
@@ -203,7 +177,7 @@ int runSimulation(const Options& options) {
   if (!debugInfo->readVariables(program, &variables, &error))
     return report.fail(msg::fileError(options.program, error));
   std::vector<unsigned char> image;
-  if (!readImageFile(options.image, &image, &error) ||
+  if (!readWholeFile(options.image, msg::kMaxImageSize, msg::kImageTooLarge, &image, &error) ||
       !matchImage(image, program, options.program, &variables, &error))
     return report.fail(msg::fileError(options.image, error));
 
