@@ -45,39 +45,23 @@ bool generateFile(const std::string& environmentDirectory, const std::string& so
                   const std::string& fileName, const std::string& block, std::string* err) {
   const std::string skeletonName = fileName + ".skel";
   std::string text;
-  switch (readTextLines(host::pathInDirectory(environmentDirectory, skeletonName), &text)) {
-    case host::IoResult::ok:
-      break;
-    case host::IoResult::openFailed:
-      *err = message::fileOpenFailed(skeletonName);
-      return false;
-    case host::IoResult::readFailed:
-    case host::IoResult::writeFailed:
-      *err = message::fileReadFailed(skeletonName);
-      return false;
-    case host::IoResult::outOfMemory:
-      *err = message::kOutOfMemory;
-      return false;
+  const host::IoResult read =
+      readTextLines(host::pathInDirectory(environmentDirectory, skeletonName), &text);
+  if (read != host::IoResult::ok) {
+    *err = message::fileFailed(read, skeletonName);
+    return false;
   }
   if (!fillSkeleton(text, block)) {
     *err = message::noContentMarker(skeletonName);
     return false;
   }
-  switch (writeTextFile(host::pathInDirectory(sourceDirectory, fileName), text)) {
-    case host::IoResult::ok:
-      return true;
-    case host::IoResult::openFailed:
-      *err = message::fileOpenFailed(fileName);
-      return false;
-    case host::IoResult::readFailed:
-    case host::IoResult::writeFailed:
-      *err = message::fileWriteFailed(fileName);
-      return false;
-    case host::IoResult::outOfMemory:
-      *err = message::kOutOfMemory;
-      return false;
+  const host::IoResult written =
+      writeTextFile(host::pathInDirectory(sourceDirectory, fileName), text);
+  if (written != host::IoResult::ok) {
+    *err = message::fileFailed(written, fileName);
+    return false;
   }
-  return false;
+  return true;
 }
 
 }  // namespace

@@ -36,22 +36,13 @@ std::string mappingListText(const Accumulators& accumulators) {
 
 bool writeMappingList(const std::string& sourceDirectory, const Accumulators& accumulators,
                       std::string* err) {
-  switch (writeTextFile(host::pathInDirectory(sourceDirectory, kFileName),
-                        mappingListText(accumulators))) {
-    case host::IoResult::ok:
-      return true;
-    case host::IoResult::openFailed:
-      *err = message::fileOpenFailed(kFileName);
-      return false;
-    case host::IoResult::readFailed:
-    case host::IoResult::writeFailed:
-      *err = message::fileWriteFailed(kFileName);
-      return false;
-    case host::IoResult::outOfMemory:
-      *err = message::kOutOfMemory;
-      return false;
+  const host::IoResult written = writeTextFile(host::pathInDirectory(sourceDirectory, kFileName),
+                                               mappingListText(accumulators));
+  if (written != host::IoResult::ok) {
+    *err = message::fileFailed(written, kFileName);
+    return false;
   }
-  return false;
+  return true;
 }
 
 }  // namespace bindscan

@@ -128,6 +128,22 @@ std::string fileWriteFailed(std::string_view fileName) {
   return join({"Error: file ", fileName, " could not be written."});
 }
 
+std::string fileFailed(host::IoResult result, std::string_view fileName) {
+  switch (result) {
+    case host::IoResult::openFailed:
+      return fileOpenFailed(fileName);
+    case host::IoResult::readFailed:
+      return fileReadFailed(fileName);
+    case host::IoResult::writeFailed:
+      return fileWriteFailed(fileName);
+    case host::IoResult::outOfMemory:
+      return std::string(kOutOfMemory);
+    case host::IoResult::ok:
+      break;
+  }
+  return {};
+}
+
 std::string noContentMarker(std::string_view skeletonName) {
   return join({"Error: file ", skeletonName, " holds no content marker /*CONTENT*/."});
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "io_result.h"
 #include "statement/direction.h"
 #include "statement/statement.h"
 
@@ -51,6 +52,8 @@ std::string fileOpenFailed(std::string_view fileName);
 std::string fileReadFailed(std::string_view fileName);
 std::string fileWriteFailed(std::string_view fileName);
 std::string noContentMarker(std::string_view skeletonName);
+// Why reading or writing one of them failed: the opening, the reading, the writing, the memory.
+std::string fileFailed(host::IoResult result, std::string_view fileName);
 
 // An allocation failed: the run ends at once.
 inline constexpr std::string_view kOutOfMemory = "Error: out of memory.";

@@ -33,5 +33,15 @@ TEST(Messages, StatementFaultNamesThePartOfTheOriginalLine) {
             "Error: wrong syntax in line 4.");
 }
 
+TEST(Messages, FileFailureNamesWhatFailed) {
+  EXPECT_EQ(message::fileFailed(host::IoResult::openFailed, "mapping.h.skel"),
+            "Error: file mapping.h.skel could not be opened.");
+  EXPECT_EQ(message::fileFailed(host::IoResult::readFailed, "mapping.h.skel"),
+            "Error: file mapping.h.skel could not be read.");
+  EXPECT_EQ(message::fileFailed(host::IoResult::writeFailed, "mapping.h"),
+            "Error: file mapping.h could not be written.");
+  EXPECT_EQ(message::fileFailed(host::IoResult::outOfMemory, "mapping.h"), "Error: out of memory.");
+}
+
 }  // namespace
 }  // namespace bindscan
