@@ -1,17 +1,21 @@
 #include "console.h"
 
-#include <cstdio>
-
 namespace host {
 
-void print(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+void Output::print(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stream_); }
 
-bool flushOutput() { return std::fflush(stdout) == 0 && std::ferror(stdout) == 0; }
-
-void printLine(std::string_view text) {
+void Output::printLine(std::string_view text) {
   print(text);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
+  std::fputc('\n', stream_);
+  std::fflush(stream_);
 }
+
+bool Output::flush() { return std::fflush(stream_) == 0 && std::ferror(stream_) == 0; }
+
+void print(std::string_view text) { Output(stdout).print(text); }
+
+bool flushOutput() { return Output(stdout).flush(); }
+
+void printLine(std::string_view text) { Output(stdout).printLine(text); }
 
 }  // namespace host

@@ -1,8 +1,31 @@
 #pragma once
 
+#include <cstdio>
 #include <string_view>
 
 namespace host {
+
+// Where a program's messages go. The driver makes the one its program has and hands it to the
+// code that prints, so that leaf code never writes to a stream of its own choosing.
+class Output {
+ public:
+  explicit Output(std::FILE* stream) : stream_(stream) {}
+
+  // Writes the text as it is, NUL bytes included, without a flush of its own.
+  void print(std::string_view text);
+
+  // Writes the text and a line end, and flushes at once, so that a build log shows the line
+  // even when the run is killed afterwards.
+  void printLine(std::string_view text);
+
+  // Flushes; false when anything written so far did not arrive.
+  bool flush();
+
+  std::FILE* stream() const { return stream_; }
+
+ private:
+  std::FILE* stream_;
+};
 
 // Writes the text to standard output as it is, NUL bytes included, without a flush of its own.
 void print(std::string_view text);
@@ -10,8 +33,7 @@ void print(std::string_view text);
 // Flushes standard output; false when anything written to it so far did not arrive.
 bool flushOutput();
 
-// Writes the text and a line end, and flushes at once, so that a build log shows the line even
-// when the run is killed afterwards.
+// Writes the text and a line end to standard output, and flushes at once.
 void printLine(std::string_view text);
 
 }  // namespace host
