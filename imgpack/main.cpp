@@ -1,15 +1,12 @@
 #include "packer.h"
+#include "program_main.h"
 
-// The only place that sees the command line. Windows hands the names over as wide strings, which
-// are passed on unchanged so that any name can be opened.
-#ifdef _WIN32
-int wmain(int argc, wchar_t* argv[]) {
-#else
-int main(int argc, char* argv[]) {
-#endif
-  if (argc != 4) {
+// The only place that sees the command line: the names as UTF-8, on Windows from the wide ones
+// they were given, by which the files open (host/).
+int programMain(const std::vector<std::string>& arguments) {
+  if (arguments.size() != 3) {
     imgpack::printUsage();
     return 1;
   }
-  return imgpack::packImage(argv[1], argv[2], argv[3]);
+  return imgpack::packImage(arguments[0], arguments[1], arguments[2]);
 }

@@ -6,10 +6,12 @@
 
 #include "console.h"
 #include "file_identity.h"
+#include "file_name.h"
 #include "image_header.h"
 #include "imgpack/messages.h"
 #include "io_result.h"
 #include "mapping_list_reader.h"
+#include "open_file.h"
 
 namespace imgpack {
 
@@ -18,7 +20,6 @@ namespace {
 using host::File;
 using host::FileMode;
 using host::IoResult;
-using host::NativePath;
 using host::printableName;
 using image_format::ImageHeader;
 using image_format::SectionLists;
@@ -50,7 +51,8 @@ IoResult writeImage(const ImageHeader& header, std::FILE* bin, std::FILE* image)
   return std::ferror(bin) ? IoResult::readFailed : IoResult::ok;
 }
 
-int pack(const NativePath& binFile, const NativePath& mappingFile, const NativePath& outputFile) {
+int pack(const std::string& binFile, const std::string& mappingFile,
+         const std::string& outputFile) {
   // Creating the image empties it; were it an input, that input would be gone before it is read.
   const host::FileIdentity output = host::fileIdentityOf(outputFile);
   if (host::isSameFile(output, host::fileIdentityOf(binFile)) ||
@@ -134,8 +136,8 @@ void printUsage() {
   host::print(message::kUsage);
 }
 
-int packImage(const NativePath& binFile, const NativePath& mappingFile,
-              const NativePath& outputFile) {
+int packImage(const std::string& binFile, const std::string& mappingFile,
+              const std::string& outputFile) {
   try {
     return pack(binFile, mappingFile, outputFile);
   } catch (const std::bad_alloc&) {

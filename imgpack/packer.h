@@ -1,6 +1,6 @@
 #pragma once
 
-#include "native_file.h"
+#include <string>
 
 namespace imgpack {
 
@@ -9,8 +9,8 @@ void printUsage();
 
 // One whole packer run: reads the mapping list, writes the image header built from it to the
 // packed image and appends the program binary. Prints its progress and any failure; returns the
-// exit code, 0 after a complete run and 1 on any failure.
-int packImage(const host::NativePath& binFile, const host::NativePath& mappingFile,
-              const host::NativePath& outputFile);
+// exit code, 0 after a complete run and 1 on any failure. The names are UTF-8, as host/ opens them.
+int packImage(const std::string& binFile, const std::string& mappingFile,
+              const std::string& outputFile);
 
 }  // namespace imgpack

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "display_name.h"
+#include "file_name.h"
 #include "mapcheck/messages.h"
 #include "text/escape.h"
 #include "text/hex_number.h"
@@ -52,10 +53,12 @@ std::string msvcPlace(const Location& location) {
 
 Json jsonText(const std::string& value) { return Json(text::escapeInvalidUtf8(value)); }
 
+Json jsonName(const std::string& file) { return jsonText(host::nameText(file)); }
+
 Json number(std::int64_t value) { return value > 0 ? Json(value) : Json(nullptr); }
 
 void putLocation(Json& object, const Location& location) {
-  object["file"] = jsonText(location.file);
+  object["file"] = jsonName(location.file);
   object["line"] = number(location.line);
   object["column"] = number(location.column);
 }
@@ -70,7 +73,7 @@ Json objectJson(const ResolvedObject& object) {
   json["accessType"] = object.accessType.empty() ? Json(nullptr) : jsonText(object.accessType);
   json["pdoMapping"] = object.pdoMapping;
   Json section;
-  section["file"] = jsonText(object.section.file);
+  section["file"] = jsonName(object.section.file);
   section["line"] = number(object.section.line);
   json["section"] = section;
   return json;
@@ -148,7 +151,7 @@ void JsonDocument::finish(const std::vector<StatementRecord>& statements,
     first = true;
     for (const LeftOut& leftOut : notShown) {
       Json entry;
-      entry["file"] = jsonText(leftOut.file);
+      entry["file"] = jsonName(leftOut.file);
       entry["code"] = leftOut.code;
       entry["count"] = leftOut.count;
       writeElement(dumped(entry), first);

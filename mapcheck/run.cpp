@@ -9,12 +9,12 @@
 #include <unordered_set>
 
 #include "description_file.h"
+#include "host/text_file.h"
 #include "mapcheck/command_line.h"
 #include "mapcheck/messages.h"
 #include "object_dictionary.h"
 #include "output_format.h"
 #include "source_check.h"
-#include "text_file.h"
 
 namespace mapcheck {
 
@@ -141,11 +141,11 @@ class Printer {
   bool unreadable_ = false;
 };
 
-ReadOutcome outcomeOf(od::DescriptionRead read) {
+ReadOutcome outcomeOf(od::DescriptionReadError read) {
   switch (read) {
-    case od::DescriptionRead::openFailed:
+    case od::DescriptionReadError::openFailed:
       return ReadOutcome::cannotOpen;
-    case od::DescriptionRead::tooLarge:
+    case od::DescriptionReadError::tooLarge:
       return ReadOutcome::tooLarge;
     default:
       return ReadOutcome::cannotRead;
@@ -184,13 +184,14 @@ int check(const Options& options, std::ostream& out) {
   Diagnostics descriptionFindings;
   if (!options.edsFile.empty()) {
     od::ObjectDictionary read;
-    const od::DescriptionRead outcome = od::readDescriptionFile(
-        host::nativePathOf(options.edsFile), options.edsFile, &read, &descriptionFindings);
-    if (outcome == od::DescriptionRead::outOfMemory) {
+    od::DescriptionReadError outcome = od::DescriptionReadError::readFailed;
+    const bool wasRead = od::readDescriptionFile(options.edsFile, options.edsFile, &read,
+                                                 &descriptionFindings, &outcome);
+    if (!wasRead && outcome == od::DescriptionReadError::outOfMemory) {
       out << "mapcheck: " << msg::kOutOfMemory << "\n" << std::flush;
       return 2;
     }
-    if (outcome != od::DescriptionRead::ok) {
+    if (!wasRead) {
       printer.fileProblem(options.edsFile, outcomeOf(outcome));
     } else if (read.objects.empty()) {
       // Nothing to check against: the file fails, its findings say why.
@@ -213,8 +214,8 @@ int check(const Options& options, std::ostream& out) {
 
   for (const std::string& source : options.sources) {
     std::ifstream in;
-    const host::IoResult opened = host::openTextFile(source, &in);
-    if (opened != host::IoResult::ok) {
+    host::IoResult opened = host::IoResult::ok;
+    if (!host::openTextFile(source, &in, &opened)) {
       printer.fileProblem(source, opened == host::IoResult::openFailed ? ReadOutcome::cannotOpen
                                                                        : ReadOutcome::cannotRead);
     } else {
