@@ -45,20 +45,17 @@ bool generateFile(const std::string& environmentDirectory, const std::string& so
                   const std::string& fileName, const std::string& block, std::string* err) {
   const std::string skeletonName = fileName + ".skel";
   std::string text;
-  const host::IoResult read =
-      readTextLines(host::pathInDirectory(environmentDirectory, skeletonName), &text);
-  if (read != host::IoResult::ok) {
-    *err = message::fileFailed(read, skeletonName);
+  host::IoResult failure = host::IoResult::ok;
+  if (!readTextLines(host::pathInDirectory(environmentDirectory, skeletonName), &text, &failure)) {
+    *err = message::fileFailed(failure, skeletonName);
     return false;
   }
   if (!fillSkeleton(text, block)) {
     *err = message::noContentMarker(skeletonName);
     return false;
   }
-  const host::IoResult written =
-      writeTextFile(host::pathInDirectory(sourceDirectory, fileName), text);
-  if (written != host::IoResult::ok) {
-    *err = message::fileFailed(written, fileName);
+  if (!writeTextFile(host::pathInDirectory(sourceDirectory, fileName), text, &failure)) {
+    *err = message::fileFailed(failure, fileName);
     return false;
   }
   return true;

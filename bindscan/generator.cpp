@@ -1,7 +1,6 @@
 #include "generator.h"
 
 #include <fstream>
-#include <new>
 #include <vector>
 
 #include "bindscan/messages.h"
@@ -11,7 +10,9 @@
 #include "file_identity.h"
 #include "host_path.h"
 #include "mapping_list.h"
+#include "out_of_memory.h"
 #include "scan.h"
+#include "statement/line_reader.h"
 
 namespace bindscan {
 
@@ -67,85 +68,92 @@ bool outputsAreFilesOfTheirOwn(const std::string& environmentDirectory,
   return true;
 }
 
-void printLineFaults(const LineFaults& faults, const std::string& sourceFile) {
-  if (faults.readFailed) host::printLine(message::readFailed(sourceFile));
+void printLineFaults(host::Output& output, const LineFaults& faults,
+                     const std::string& sourceFile) {
+  if (faults.readFailed) output.printLine(message::readFailed(sourceFile));
   for (const statement::StatementFault& fault : faults.statementFaults) {
-    host::printLine(message::statementFault(fault, faults.line, faults.lineNumber));
+    output.printLine(message::statementFault(fault, faults.line, faults.lineNumber));
   }
   if (faults.pastLimit != statement::Direction::undefined) {
-    host::printLine(message::limitExceeded(faults.pastLimit, faults.countPastLimit));
+    output.printLine(message::limitExceeded(faults.pastLimit, faults.countPastLimit));
   }
 }
 
-// The scan and the build copy. False, after the abort line, when a fault was found or the build
-// copy could not be written, and after the out-of-memory line alone when a line did not fit.
-bool scanSource(std::ifstream& source, const std::string& sourceFile, std::ofstream& buildCopy,
-                const std::string& buildCopyPath, Accumulators& accumulators) {
-  const ScanResult result =
-      scanLines(source, buildCopy, accumulators,
-                [&](const LineFaults& faults) { printLineFaults(faults, sourceFile); });
-  if (result == ScanResult::outOfMemory) {
-    host::printLine(message::kOutOfMemory);
+// The scan and the build copy: each line's faults are printed before the line goes to the build
+// copy. False, after the abort line, when a fault was found or the build copy could not be
+// written, and after the out-of-memory line alone when a line did not fit.
+bool scanSource(host::Output& output, std::ifstream& source, const std::string& sourceFile,
+                std::ofstream& buildCopy, const std::string& buildCopyPath,
+                Accumulators& accumulators) {
+  SourceScan scan(source, accumulators);
+  LineFaults faults;
+  bool failed = false;
+  statement::LineRead read = statement::LineRead::end;
+  while ((read = scan.next(&faults)) == statement::LineRead::line) {
+    if (faults.any()) {
+      failed = true;
+      printLineFaults(output, faults, sourceFile);
+    }
+    scan.copyLine(buildCopy);
+  }
+  if (read == statement::LineRead::outOfMemory) {
+    output.printLine(message::kOutOfMemory);
     return false;
   }
-  bool failed = result == ScanResult::faulty;
   source.close();
   buildCopy.flush();
   buildCopy.close();
   if (buildCopy.fail()) {
-    host::printLine(message::buildCopyWriteFailed(buildCopyPath));
+    output.printLine(message::buildCopyFailed(host::IoResult::writeFailed, buildCopyPath));
     failed = true;
   }
-  if (failed) host::printLine(message::kAbort);
+  if (failed) output.printLine(message::kAbort);
   return !failed;
 }
 
-int generate(const std::string& environmentDirectory, const std::string& sourceFile,
-             const std::string& sourceDirectory) {
-  host::print(message::kBanner);
+int generate(host::Output& output, const std::string& environmentDirectory,
+             const std::string& sourceFile, const std::string& sourceDirectory) {
+  output.print(message::kBanner);
 
   std::ifstream source(sourceFile);
   if (!source.is_open()) {
-    host::printLine(message::sourceOpenFailed(sourceFile));
+    output.printLine(message::sourceOpenFailed(sourceFile));
     return 1;
   }
 
   std::string err;
   if (!outputsAreFilesOfTheirOwn(environmentDirectory, sourceFile, sourceDirectory, &err)) {
-    host::printLine(err);
+    output.printLine(err);
     return 1;
   }
 
   const std::string buildCopyPath = host::pathInDirectory(sourceDirectory, "build.cpp");
   std::ofstream buildCopy(buildCopyPath, std::ios::out | std::ios::trunc);
   if (!buildCopy.is_open()) {
-    host::printLine(message::buildCopyOpenFailed(buildCopyPath));
+    output.printLine(message::buildCopyFailed(host::IoResult::openFailed, buildCopyPath));
     return 1;
   }
 
   Accumulators accumulators;
-  if (!scanSource(source, sourceFile, buildCopy, buildCopyPath, accumulators)) return 1;
+  if (!scanSource(output, source, sourceFile, buildCopy, buildCopyPath, accumulators)) return 1;
   if (!writeDeclarationFiles(environmentDirectory, sourceDirectory, accumulators, &err) ||
       !writeMappingList(sourceDirectory, accumulators, &err)) {
-    host::printLine(err);
+    output.printLine(err);
     return 1;
   }
 
-  host::printLine(message::kSuccess);
+  output.printLine(message::kSuccess);
   return 0;
 }
 
 }  // namespace
 
-int runGenerator(const std::string& environmentDirectory, const std::string& sourceFile,
-                 const std::string& sourceDirectory) {
+int runGenerator(host::Output& output, const std::string& environmentDirectory,
+                 const std::string& sourceFile, const std::string& sourceDirectory) {
   // A source line or a skeleton larger than memory: what was printed and written stays.
-  try {
-    return generate(environmentDirectory, sourceFile, sourceDirectory);
-  } catch (const std::bad_alloc&) {
-    host::printLine(message::kOutOfMemory);
-    return 1;
-  }
+  return host::runCatchingOutOfMemory(output, message::kOutOfMemoryLine, [&] {
+    return generate(output, environmentDirectory, sourceFile, sourceDirectory);
+  });
 }
 
 }  // namespace bindscan

@@ -1,11 +1,9 @@
 #include "mapping_list.h"
 
-#include <cstdio>
-
 #include "bindscan/messages.h"
 #include "direction_traits.h"
 #include "host_path.h"
-#include "statement/type_word.h"
+#include "mapping_token.h"
 #include "text_file.h"
 
 namespace bindscan {
@@ -15,9 +13,7 @@ constexpr const char* kFileName = "mapping.txt";
 }
 
 std::string mappingToken(const statement::MapStatement& statement) {
-  char subindex[16];
-  std::snprintf(subindex, sizeof subindex, "%.2x", static_cast<unsigned>(statement.subindex));
-  return "$" + statement.index + subindex + statement::lengthCodeOf(statement.widthBits);
+  return image_format::mappingToken(statement.index, statement.subindex, statement.widthBits);
 }
 
 std::string mappingListText(const Accumulators& accumulators) {
@@ -36,10 +32,10 @@ std::string mappingListText(const Accumulators& accumulators) {
 
 bool writeMappingList(const std::string& sourceDirectory, const Accumulators& accumulators,
                       std::string* err) {
-  const host::IoResult written = writeTextFile(host::pathInDirectory(sourceDirectory, kFileName),
-                                               mappingListText(accumulators));
-  if (written != host::IoResult::ok) {
-    *err = message::fileFailed(written, kFileName);
+  host::IoResult failure = host::IoResult::ok;
+  if (!writeTextFile(host::pathInDirectory(sourceDirectory, kFileName),
+                     mappingListText(accumulators), &failure)) {
+    *err = message::fileFailed(failure, kFileName);
     return false;
   }
   return true;

@@ -7,7 +7,8 @@
 
 namespace bindscan {
 
-// "$", the index as written, the subindex as two lowercase hex digits, the length code.
+// The statement's token in the mapping list: "$", the index as written, the subindex as two
+// lowercase hex digits, the length code.
 std::string mappingToken(const statement::MapStatement& statement);
 
 // The text of mapping.txt: each direction's keyword and ";", then "TOKEN;" per statement.

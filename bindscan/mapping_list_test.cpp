@@ -15,13 +15,6 @@ statement::MapStatement statementOf(statement::Direction direction, const std::s
   return statement;
 }
 
-TEST(MappingToken, IndexAsWrittenSubindexLowercaseHex) {
-  EXPECT_EQ(mappingToken(statementOf(statement::Direction::input, "6040", 0, 16)), "$60400010");
-  EXPECT_EQ(mappingToken(statementOf(statement::Direction::input, "607a", 10, 32)), "$607a0a20");
-  EXPECT_EQ(mappingToken(statementOf(statement::Direction::input, "607A", 254, 64)), "$607Afe40");
-  EXPECT_EQ(mappingToken(statementOf(statement::Direction::input, "A000", 1, 8)), "$A0000108");
-}
-
 TEST(MappingListText, EverySectionKeywordThenItsTokensInSourceOrder) {
   Accumulators accumulators;
   EXPECT_EQ(mappingListText(accumulators), "in;out;inout;");

@@ -14,6 +14,25 @@ std::string join(std::initializer_list<std::string_view> parts) {
   return text;
 }
 
+// "Error: file NAME could not be opened." and its kin: the start names the kind of file.
+std::string couldNotBe(host::IoResult result, std::string_view start, std::string_view name) {
+  std::string_view what = "opened.";
+  switch (result) {
+    case host::IoResult::ok:
+    case host::IoResult::openFailed:
+      break;
+    case host::IoResult::readFailed:
+      what = "read.";
+      break;
+    case host::IoResult::writeFailed:
+      what = "written.";
+      break;
+    case host::IoResult::outOfMemory:
+      return std::string(kOutOfMemory);
+  }
+  return join({start, name, " could not be ", what});
+}
+
 }  // namespace
 
 std::string sourceOpenFailed(std::string_view source) {
@@ -38,14 +57,6 @@ std::string generatedFileIsSkeleton(std::string_view generatedPath, std::string_
 std::string generatedFilesAreOne(std::string_view generatedPath, std::string_view otherPath) {
   return join({"Error: the generated files ", generatedPath, " and ", otherPath,
                " are one file; one would overwrite the other."});
-}
-
-std::string buildCopyOpenFailed(std::string_view buildCopyPath) {
-  return join({"Error: temporary file ", buildCopyPath, " could not be opened."});
-}
-
-std::string buildCopyWriteFailed(std::string_view buildCopyPath) {
-  return join({"Error: temporary file ", buildCopyPath, " could not be written."});
 }
 
 std::string readFailed(std::string_view source) {
@@ -116,32 +127,12 @@ std::string statementFault(const statement::StatementFault& fault, std::string_v
   return wrongSyntax(lineNumber);
 }
 
-std::string fileOpenFailed(std::string_view fileName) {
-  return join({"Error: file ", fileName, " could not be opened."});
-}
-
-std::string fileReadFailed(std::string_view fileName) {
-  return join({"Error: file ", fileName, " could not be read."});
-}
-
-std::string fileWriteFailed(std::string_view fileName) {
-  return join({"Error: file ", fileName, " could not be written."});
-}
-
 std::string fileFailed(host::IoResult result, std::string_view fileName) {
-  switch (result) {
-    case host::IoResult::openFailed:
-      return fileOpenFailed(fileName);
-    case host::IoResult::readFailed:
-      return fileReadFailed(fileName);
-    case host::IoResult::writeFailed:
-      return fileWriteFailed(fileName);
-    case host::IoResult::outOfMemory:
-      return std::string(kOutOfMemory);
-    case host::IoResult::ok:
-      break;
-  }
-  return {};
+  return couldNotBe(result, "Error: file ", fileName);
+}
+
+std::string buildCopyFailed(host::IoResult result, std::string_view buildCopyPath) {
+  return couldNotBe(result, "Error: temporary file ", buildCopyPath);
 }
 
 std::string noContentMarker(std::string_view skeletonName) {

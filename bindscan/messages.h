@@ -31,8 +31,8 @@ std::string sourceIsBuildCopy(std::string_view source, std::string_view buildCop
 std::string sourceIsGeneratedFile(std::string_view source, std::string_view generatedPath);
 std::string generatedFileIsSkeleton(std::string_view generatedPath, std::string_view skeletonPath);
 std::string generatedFilesAreOne(std::string_view generatedPath, std::string_view otherPath);
-std::string buildCopyOpenFailed(std::string_view buildCopyPath);
-std::string buildCopyWriteFailed(std::string_view buildCopyPath);
+// "Error: temporary file PATH could not be opened." or "... written.", the path as composed.
+std::string buildCopyFailed(host::IoResult result, std::string_view buildCopyPath);
 std::string readFailed(std::string_view source);
 
 // The faults of a map statement, each naming its line.
@@ -48,15 +48,16 @@ std::string statementFault(const statement::StatementFault& fault, std::string_v
                            std::int64_t lineNumber);
 
 // The skeletons and the generated files, named by their bare name.
-std::string fileOpenFailed(std::string_view fileName);
-std::string fileReadFailed(std::string_view fileName);
-std::string fileWriteFailed(std::string_view fileName);
-std::string noContentMarker(std::string_view skeletonName);
-// Why reading or writing one of them failed: the opening, the reading, the writing, the memory.
+// Why reading or writing one of them failed: "Error: file NAME could not be opened.", "... read.",
+// "... written.", or the memory.
 std::string fileFailed(host::IoResult result, std::string_view fileName);
+std::string noContentMarker(std::string_view skeletonName);
 
-// An allocation failed: the run ends at once.
-inline constexpr std::string_view kOutOfMemory = "Error: out of memory.";
+// An allocation failed: the run ends at once. The line with its line end, as the run's edge
+// prints it, and without.
+inline constexpr std::string_view kOutOfMemoryLine = "Error: out of memory.\n";
+inline constexpr std::string_view kOutOfMemory =
+    kOutOfMemoryLine.substr(0, kOutOfMemoryLine.size() - 1);
 
 // The version mode.
 inline constexpr std::string_view kVersionLength = "Error: version must be only 1 digit.";

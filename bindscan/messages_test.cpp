@@ -41,6 +41,10 @@ TEST(Messages, FileFailureNamesWhatFailed) {
   EXPECT_EQ(message::fileFailed(host::IoResult::writeFailed, "mapping.h"),
             "Error: file mapping.h could not be written.");
   EXPECT_EQ(message::fileFailed(host::IoResult::outOfMemory, "mapping.h"), "Error: out of memory.");
+  EXPECT_EQ(message::buildCopyFailed(host::IoResult::openFailed, "src\\build.cpp"),
+            "Error: temporary file src\\build.cpp could not be opened.");
+  EXPECT_EQ(message::buildCopyFailed(host::IoResult::writeFailed, "src/build.cpp"),
+            "Error: temporary file src/build.cpp could not be written.");
 }
 
 }  // namespace

@@ -2,46 +2,32 @@
 
 #include <utility>
 
-#include "statement/statement_scan.h"
-
 namespace bindscan {
 
-ScanResult scanLines(std::istream& source, std::ostream& buildCopy, Accumulators& accumulators,
-                     const LineFaultHandler& report) {
-  bool anyFault = false;
-  statement::StatementScan scan(source);
-  statement::ScannedLine line;
-  LineFaults faults;
-  statement::LineRead read = statement::LineRead::end;
-  while ((read = scan.next(&line)) == statement::LineRead::line) {
-    faults.lineNumber = line.number;
-    faults.line = line.text;
-    faults.readFailed = scan.hadReadError();
-    faults.statementFaults.clear();
-    faults.pastLimit = statement::Direction::undefined;
+statement::LineRead SourceScan::next(LineFaults* faults) {
+  const statement::LineRead read = scan_.next(&line_);
+  if (read != statement::LineRead::line) return read;
+  faults->lineNumber = line_.number;
+  faults->line = line_.text;
+  faults->readFailed = scan_.hadReadError();
+  faults->statementFaults.clear();
+  faults->pastLimit = statement::Direction::undefined;
 
-    if (line.candidate) faults.statementFaults = std::move(line.parsed.faults);
-    if (line.isStatement()) {
-      if (line.isPastLimit()) {
-        faults.pastLimit = line.parsed.statement.direction;
-        faults.countPastLimit = line.directionCount;
-      }
-      accumulate(accumulators, std::move(line.parsed.statement), line.directionCount);
+  if (line_.candidate) faults->statementFaults = std::move(line_.parsed.faults);
+  if (line_.isStatement()) {
+    if (line_.isPastLimit()) {
+      faults->pastLimit = line_.parsed.statement.direction;
+      faults->countPastLimit = line_.directionCount;
     }
-
-    if (faults.readFailed || !faults.statementFaults.empty() ||
-        faults.pastLimit != statement::Direction::undefined) {
-      anyFault = true;
-      report(faults);
-    }
-    // A candidate line that is no statement stays out of the build copy.
-    if (!line.candidate || line.isStatement()) {
-      if (line.isStatement()) buildCopy << "//";
-      buildCopy << line.trimmed << '\n' << std::flush;
-    }
+    accumulate(accumulators_, std::move(line_.parsed.statement), line_.directionCount);
   }
-  if (read == statement::LineRead::outOfMemory) return ScanResult::outOfMemory;
-  return anyFault ? ScanResult::faulty : ScanResult::clean;
+  return read;
+}
+
+void SourceScan::copyLine(std::ostream& buildCopy) const {
+  if (line_.candidate && !line_.isStatement()) return;
+  if (line_.isStatement()) buildCopy << "//";
+  buildCopy << line_.trimmed << '\n' << std::flush;
 }
 
 }  // namespace bindscan

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <istream>
 #include <ostream>
 #include <string_view>
@@ -10,6 +9,7 @@
 #include "direction_accumulator.h"
 #include "statement/direction.h"
 #include "statement/statement.h"
+#include "statement/statement_scan.h"
 
 namespace bindscan {
 
@@ -22,21 +22,32 @@ struct LineFaults {
   // The direction whose limit the line's statement went past, and its count with it.
   statement::Direction pastLimit = statement::Direction::undefined;
   std::int64_t countPastLimit = 0;
+
+  bool any() const {
+    return readFailed || !statementFaults.empty() || pastLimit != statement::Direction::undefined;
+  }
 };
 
-using LineFaultHandler = std::function<void(const LineFaults&)>;
+// The generator's walk through the source: each line is read, trimmed and parsed, and its
+// statement kept, by next; the driver then prints the line's faults and hands the line to the
+// build copy with copyLine, so that a build log and the build copy stand line by line.
+class SourceScan {
+ public:
+  SourceScan(std::istream& source, Accumulators& accumulators)
+      : scan_(source), accumulators_(accumulators) {}
 
-// How a scan ended.
-enum class ScanResult {
-  clean,        // every line read, no fault
-  faulty,       // every line read, at least one fault reported
-  outOfMemory,  // a line did not fit into memory: the scan stopped there
+  // Reads the next line, keeps its statement in its direction and gives the line's faults. The
+  // result is that of statement::StatementScan::next.
+  statement::LineRead next(LineFaults* faults);
+
+  // Writes the line that next read to the build copy, flushed: behind "//" when it is a
+  // statement, and not at all when it is a candidate that is no statement.
+  void copyLine(std::ostream& buildCopy) const;
+
+ private:
+  statement::StatementScan scan_;
+  statement::ScannedLine line_;
+  Accumulators& accumulators_;
 };
-
-// Reads every line of the source, trims it, parses candidate lines, accumulates their statements
-// and writes the build copy, flushed line by line. Hands each line's faults to report as soon as
-// the line is parsed, before it goes to the build copy.
-ScanResult scanLines(std::istream& source, std::ostream& buildCopy, Accumulators& accumulators,
-                     const LineFaultHandler& report);
 
 }  // namespace bindscan

@@ -45,10 +45,12 @@ void scanSource(benchmark::State& state, std::string source) {
     StringSource buffer(source);
     std::istream in(&buffer);
     bindscan::Accumulators accumulators;
-    benchmark::DoNotOptimize(
-        bindscan::scanLines(in, buildCopy, accumulators, [](const bindscan::LineFaults& faults) {
-          benchmark::DoNotOptimize(faults.statementFaults.size());
-        }));
+    bindscan::SourceScan scan(in, accumulators);
+    bindscan::LineFaults faults;
+    while (scan.next(&faults) == statement::LineRead::line) {
+      benchmark::DoNotOptimize(faults.statementFaults.size());
+      scan.copyLine(buildCopy);
+    }
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                           static_cast<std::int64_t>(source.size()));

@@ -6,9 +6,18 @@
 
 namespace bindscan {
 
-host::IoResult readTextLines(const std::string& path, std::string* text) {
+namespace {
+
+bool failWith(host::IoResult result, host::IoResult* error) {
+  *error = result;
+  return false;
+}
+
+}  // namespace
+
+bool readTextLines(const std::string& path, std::string* text, host::IoResult* error) {
   std::ifstream in(path);
-  if (!in.is_open()) return host::IoResult::openFailed;
+  if (!in.is_open()) return failWith(host::IoResult::openFailed, error);
   statement::LineReader reader(in);
   std::string_view line;
   statement::LineRead read = statement::LineRead::end;
@@ -16,17 +25,21 @@ host::IoResult readTextLines(const std::string& path, std::string* text) {
     *text += line;
     *text += '\n';
   }
-  if (read == statement::LineRead::outOfMemory) return host::IoResult::outOfMemory;
-  return reader.hadReadError() ? host::IoResult::readFailed : host::IoResult::ok;
+  if (read == statement::LineRead::outOfMemory) {
+    return failWith(host::IoResult::outOfMemory, error);
+  }
+  if (reader.hadReadError()) return failWith(host::IoResult::readFailed, error);
+  return true;
 }
 
-host::IoResult writeTextFile(const std::string& path, const std::string& text) {
+bool writeTextFile(const std::string& path, const std::string& text, host::IoResult* error) {
   std::ofstream out(path, std::ios::out | std::ios::trunc);
-  if (!out.is_open()) return host::IoResult::openFailed;
+  if (!out.is_open()) return failWith(host::IoResult::openFailed, error);
   out << text;
   out.flush();
   out.close();
-  return out.fail() ? host::IoResult::writeFailed : host::IoResult::ok;
+  if (out.fail()) return failWith(host::IoResult::writeFailed, error);
+  return true;
 }
 
 }  // namespace bindscan

@@ -1,19 +1,19 @@
 #include "version_stamp.h"
 
 #include <fstream>
-#include <new>
 
 #include "bindscan/messages.h"
 #include "console.h"
 #include "image_layout.h"
+#include "out_of_memory.h"
 
 namespace bindscan {
 
 namespace {
 
-int stamp(const std::string& usrFile, const std::string& versionArgument) {
+int stamp(host::Output& output, const std::string& usrFile, const std::string& versionArgument) {
   if (versionArgument.size() != 1) {
-    host::printLine(message::kVersionLength);
+    output.printLine(message::kVersionLength);
     return 1;
   }
   const char digit = versionArgument[0];
@@ -22,7 +22,7 @@ int stamp(const std::string& usrFile, const std::string& versionArgument) {
   // In and out without trunc: the file must exist and keeps its content.
   std::fstream usr(usrFile, std::ios::in | std::ios::out | std::ios::binary);
   if (!usr.is_open()) {
-    host::printLine(message::kUsrOpenFailed);
+    output.printLine(message::kUsrOpenFailed);
     return 1;
   }
   usr.seekp(static_cast<std::streamoff>(image_format::kVmmVersionOffset));
@@ -30,22 +30,19 @@ int stamp(const std::string& usrFile, const std::string& versionArgument) {
   usr.flush();
   usr.close();
   if (usr.fail()) {
-    host::printLine(message::kUsrWriteFailed);
+    output.printLine(message::kUsrWriteFailed);
     return 1;
   }
-  host::printLine(message::kVersionSet);
+  output.printLine(message::kVersionSet);
   return 0;
 }
 
 }  // namespace
 
-int stampVersion(const std::string& usrFile, const std::string& versionArgument) {
-  try {
-    return stamp(usrFile, versionArgument);
-  } catch (const std::bad_alloc&) {
-    host::printLine(message::kOutOfMemory);
-    return 1;
-  }
+int stampVersion(host::Output& output, const std::string& usrFile,
+                 const std::string& versionArgument) {
+  return host::runCatchingOutOfMemory(output, message::kOutOfMemoryLine,
+                                      [&] { return stamp(output, usrFile, versionArgument); });
 }
 
 }  // namespace bindscan

@@ -3,6 +3,7 @@
 // clean run's build copy and mapping list have the shape the compiler and imgpack expect.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -63,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string& name : kGeneratedFiles) removeFile(output + "/" + name);
   writeWholeFile(s.path("prog.cpp"), source);
 
-  const int code = bindscan::runGenerator(s.path("env"), s.path("prog.cpp"), output);
+  host::Output console(stdout);
+  const int code = bindscan::runGenerator(console, s.path("env"), s.path("prog.cpp"), output);
 
   require(code == 0 || code == 1, "the exit code is 0 or 1");
   require(readWholeFile(s.path("prog.cpp")) == source, "the source is left as it was");

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,7 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   removeFile(imagePath);
   writeWholeFile(mappingPath, text);
 
-  const int code = imgpack::packImage(binaryPath, mappingPath, imagePath);
+  host::Output output(stdout);
+  const int code = imgpack::packImage(output, binaryPath, mappingPath, imagePath);
 
   require(code == 0 || code == 1, "the exit code is 0 or 1");
   require(readWholeFile(mappingPath) == text, "the mapping list is left as it was");

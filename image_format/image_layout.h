@@ -41,4 +41,9 @@ inline constexpr unsigned entryIndex(std::uint32_t value) { return value >> 16; 
 inline constexpr unsigned entrySubindex(std::uint32_t value) { return (value >> 8) & 0xFFu; }
 inline constexpr unsigned entryWidth(std::uint32_t value) { return value & 0xFFu; }
 
+// The widths an entry may give, in bits: those of the type words, 8, 16, 32 and 64.
+inline constexpr bool isEntryWidth(unsigned width) {
+  return width == 8 || width == 16 || width == 32 || width == 64;
+}
+
 }  // namespace image_format

@@ -1,15 +1,15 @@
+#include <cstdio>
+
+#include "console.h"
+#include "native_main.h"
 #include "packer.h"
 
-// The only place that sees the command line. Windows hands the names over as wide strings, which
-// are passed on unchanged so that any name can be opened.
-#ifdef _WIN32
-int wmain(int argc, wchar_t* argv[]) {
-#else
-int main(int argc, char* argv[]) {
-#endif
+// The only place that sees the command line.
+HOST_NATIVE_MAIN(argc, argv) {
+  host::Output output(stdout);
   if (argc != 4) {
-    imgpack::printUsage();
+    imgpack::printUsage(output);
     return 1;
   }
-  return imgpack::packImage(argv[1], argv[2], argv[3]);
+  return imgpack::packImage(output, argv[1], argv[2], argv[3]);
 }

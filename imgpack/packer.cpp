@@ -1,147 +1,124 @@
 #include "packer.h"
 
 #include <cstdio>
-#include <new>
 #include <string>
+#include <utility>
 
-#include "console.h"
 #include "file_identity.h"
 #include "image_header.h"
+#include "image_writer.h"
 #include "imgpack/messages.h"
-#include "io_result.h"
 #include "mapping_list_reader.h"
+#include "out_of_memory.h"
 
 namespace imgpack {
 
 namespace {
 
-using host::File;
 using host::FileMode;
-using host::IoResult;
 using host::NativePath;
 using host::printableName;
 using image_format::ImageHeader;
 using image_format::SectionLists;
 
-void printSections(const SectionLists& lists) {
+void printSections(host::Output& output, const SectionLists& lists) {
   for (std::size_t section = 0; section < lists.size(); ++section) {
-    host::print(message::processing(lists[section].size(), image_format::kSectionNames[section]));
-    for (const std::uint32_t value : lists[section]) host::print(message::value(value));
+    output.print(message::processing(lists[section].size(), image_format::kSectionNames[section]));
+    for (const std::uint32_t value : lists[section]) output.print(message::value(value));
   }
 }
 
-// Writes the header, then copies the program binary in large blocks: 512-byte blocks cost a pair
-// of system calls per 4 KiB, several times the time of the copy itself. The block is static so
-// that the copy needs no allocation that could fail; memory stays the same however long the
-// binary is.
-IoResult writeImage(const ImageHeader& header, std::FILE* bin, std::FILE* image) {
-  if (std::fwrite(header.data(), 1, header.size(), image) != header.size()) {
-    return IoResult::writeFailed;
-  }
-  static unsigned char block[std::size_t{1} << 20];
-  std::size_t got = 0;
-  // fread returns less than asked only at the end of the file or on a read error, never merely
-  // because a pipe had less at hand.
-  do {
-    got = std::fread(block, 1, sizeof block, bin);
-    if (std::fwrite(block, 1, got, image) != got) return IoResult::writeFailed;
-  } while (got == sizeof block);
-  // A read error ends the copy like the end of the file; an image cut short is no success.
-  return std::ferror(bin) ? IoResult::readFailed : IoResult::ok;
-}
-
-int pack(const NativePath& binFile, const NativePath& mappingFile, const NativePath& outputFile) {
+int pack(host::Output& output, const NativePath& binFile, const NativePath& mappingFile,
+         const NativePath& outputFile) {
   // Creating the image empties it; were it an input, that input would be gone before it is read.
-  const host::FileIdentity output = host::fileIdentityOf(outputFile);
-  if (host::isSameFile(output, host::fileIdentityOf(binFile)) ||
-      host::isSameFile(output, host::fileIdentityOf(mappingFile))) {
-    host::print(message::outputIsInput(printableName(outputFile)));
+  const host::FileIdentity identity = host::fileIdentityOf(outputFile);
+  if (host::isSameFile(identity, host::fileIdentityOf(binFile)) ||
+      host::isSameFile(identity, host::fileIdentityOf(mappingFile))) {
+    output.print(message::outputIsInput(printableName(outputFile)));
     return 1;
   }
 
   // All three are opened before any is checked, so the image exists, empty, after any failure.
-  File bin = host::openFile(binFile, FileMode::readBinary);
-  File mapping = host::openFile(mappingFile, FileMode::readText);
-  File image = host::openFile(outputFile, FileMode::createReadWriteBinary);
-  if (!bin) {
-    host::print(message::openFailed(printableName(binFile)));
+  PackFile bin{host::openFile(binFile, FileMode::readBinary), binFile};
+  PackFile mapping{host::openFile(mappingFile, FileMode::readText), mappingFile};
+  PackFile image{host::openFile(outputFile, FileMode::createReadWriteBinary), outputFile};
+  if (!bin.file) {
+    output.print(message::openFailed(printableName(binFile)));
     return 1;
   }
-  if (!mapping) {
-    host::print(message::openFailed(printableName(mappingFile)));
+  if (!mapping.file) {
+    output.print(message::openFailed(printableName(mappingFile)));
     return 1;
   }
-  if (!image) {
-    host::print(message::createFailed(printableName(outputFile)));
+  if (!image.file) {
+    output.print(message::createFailed(printableName(outputFile)));
     return 1;
   }
+  return packOpenFiles(output, std::move(bin), std::move(mapping), std::move(image));
+}
 
+}  // namespace
+
+int packOpenFiles(host::Output& output, PackFile bin, PackFile mapping, PackFile image) {
   std::string text;
-  if (!image_format::readMappingText(mapping.get(), &text)) {
-    host::print(message::readFailed(printableName(mappingFile)));
+  if (!image_format::readMappingText(mapping.file.get(), &text)) {
+    output.print(message::readFailed(printableName(mapping.name)));
     return 1;
   }
   if (text.empty()) {
-    host::print(message::kEmptyMapping);
+    output.print(message::kEmptyMapping);
     return 1;
   }
 
   SectionLists lists;
   std::string badToken;
   if (!image_format::readMappingList(text, &lists, &badToken)) {
-    host::print(message::parseError(badToken));
+    output.print(message::parseError(badToken));
     return 1;
   }
 
   ImageHeader header;
   if (!image_format::fillImageHeader(lists, &header)) {
-    host::print(message::tooManyEntries(image_format::mappingEntryCount(lists),
-                                        image_format::kMaxMappingEntries));
+    output.print(message::tooManyEntries(image_format::mappingEntryCount(lists),
+                                         image_format::kMaxMappingEntries));
     return 1;
   }
-  printSections(lists);
+  printSections(output, lists);
 
-  switch (writeImage(header, bin.get(), image.get())) {
-    case IoResult::ok:
-      break;
-    case IoResult::openFailed:
-    case IoResult::readFailed:
-      host::print(message::readFailed(printableName(binFile)));
-      return 1;
-    case IoResult::writeFailed:
-      host::print(message::writeFailed(printableName(outputFile)));
-      return 1;
-    case IoResult::outOfMemory:
-      host::print(message::kOutOfMemory);
-      return 1;
-  }
-
-  bin.reset();
-  mapping.reset();
-  // Most of the image may still sit in the stream's buffer: only the close tells whether it landed.
-  if (std::fclose(image.release()) != 0) {
-    host::print(message::writeFailed(printableName(outputFile)));
+  ImageWriteError error = ImageWriteError::binaryReadFailed;
+  if (!writeImage(header, bin.file.get(), image.file.get(), &error)) {
+    switch (error) {
+      case ImageWriteError::binaryReadFailed:
+        output.print(message::readFailed(printableName(bin.name)));
+        break;
+      case ImageWriteError::imageWriteFailed:
+        output.print(message::writeFailed(printableName(image.name)));
+        break;
+    }
     return 1;
   }
-  host::print(message::kDone);
+
+  bin.file.reset();
+  mapping.file.reset();
+  // Only the close tells whether the last of the image landed.
+  if (std::fclose(image.file.release()) != 0) {
+    output.print(message::writeFailed(printableName(image.name)));
+    return 1;
+  }
+  output.print(message::kDone);
   return 0;
 }
 
-}  // namespace
-
-void printUsage() {
-  host::print(message::kBanner);
-  host::print(message::kUsage);
+void printUsage(host::Output& output) {
+  output.print(message::kBanner);
+  output.print(message::kUsage);
 }
 
-int packImage(const NativePath& binFile, const NativePath& mappingFile,
+int packImage(host::Output& output, const NativePath& binFile, const NativePath& mappingFile,
               const NativePath& outputFile) {
-  try {
-    return pack(binFile, mappingFile, outputFile);
-  } catch (const std::bad_alloc&) {
-    host::print(message::kOutOfMemory);
-    return 1;
-  }
+  return host::runCatchingOutOfMemory(output, message::kOutOfMemory, [&] {
+    return pack(output, binFile, mappingFile, outputFile);
+  });
 }
 
 }  // namespace imgpack

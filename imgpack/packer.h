@@ -1,16 +1,26 @@
 #pragma once
 
+#include "console.h"
 #include "native_file.h"
 
 namespace imgpack {
 
 // Prints the banner and the usage line, for a command line without exactly three names.
-void printUsage();
+void printUsage(host::Output& output);
 
 // One whole packer run: reads the mapping list, writes the image header built from it to the
-// packed image and appends the program binary. Prints its progress and any failure; returns the
-// exit code, 0 after a complete run and 1 on any failure.
-int packImage(const host::NativePath& binFile, const host::NativePath& mappingFile,
-              const host::NativePath& outputFile);
+// packed image and appends the program binary. Prints its progress and any failure to output;
+// returns the exit code, 0 after a complete run and 1 on any failure.
+int packImage(host::Output& output, const host::NativePath& binFile,
+              const host::NativePath& mappingFile, const host::NativePath& outputFile);
+
+// A file of the run, open, with the name it was given.
+struct PackFile {
+  host::File file;
+  host::NativePath name;
+};
+
+// The run once all three files are open: the same output and exit code. Closes the files.
+int packOpenFiles(host::Output& output, PackFile bin, PackFile mapping, PackFile image);
 
 }  // namespace imgpack

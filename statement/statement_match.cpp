@@ -34,19 +34,21 @@ Span spanOf(const boost::cmatch& match, std::size_t group) {
   return {begin, begin + static_cast<std::size_t>(match.length(static_cast<int>(group)))};
 }
 
-// Nothing when the engine gives up.
-std::optional<bool> matchWithRegex(std::string_view line, StatementSpans* spans) {
+enum class RegexVerdict { matched, unmatched, gaveUp };
+
+RegexVerdict matchWithRegex(std::string_view line, StatementSpans* spans) {
   boost::cmatch match;
   try {
     if (!boost::regex_match(line.data(), line.data() + line.size(), match, statementRegex())) {
-      return false;
+      return RegexVerdict::unmatched;
     }
   } catch (const std::exception&) {
-    return std::nullopt;
+    // Boost.Regex throws when a line exhausts its backtracking budget or its stack.
+    return RegexVerdict::gaveUp;
   }
   *spans = {spanOf(match, 1), spanOf(match, 2), spanOf(match, 3), spanOf(match, 4),
             spanOf(match, 5), spanOf(match, 6), spanOf(match, 7)};
-  return true;
+  return RegexVerdict::matched;
 }
 
 }  // namespace
@@ -57,7 +59,8 @@ bool matchStatement(std::string_view line, StatementSpans* spans) {
   const std::optional<StatementFrame> frame = findStatementFrame(line);
   if (!frame) return false;
   if (suitsRegex(line)) {
-    if (const std::optional<bool> matched = matchWithRegex(line, spans)) return *matched;
+    const RegexVerdict verdict = matchWithRegex(line, spans);
+    if (verdict != RegexVerdict::gaveUp) return verdict == RegexVerdict::matched;
   }
   *spans = splitStatement(line, *frame);
   return true;

@@ -17,12 +17,5 @@ TEST(WidthOfTypeWord, TypeWordsAndNearMisses) {
   for (const auto& [word, width] : table) EXPECT_EQ(widthOfTypeWord(word), width) << word;
 }
 
-TEST(LengthCodeOf, TwoHexDigits) {
-  EXPECT_EQ(lengthCodeOf(8), "08");
-  EXPECT_EQ(lengthCodeOf(16), "10");
-  EXPECT_EQ(lengthCodeOf(32), "20");
-  EXPECT_EQ(lengthCodeOf(64), "40");
-}
-
 }  // namespace
 }  // namespace statement

@@ -8,7 +8,8 @@
 #include "version_stamp.h"
 
 TEST(LibrariesTogether, EveryEntryPointIsItsOwn) {
-  EXPECT_NE(&imgpack::printUsage, &imginfo::printUsage);
+  EXPECT_NE(reinterpret_cast<const void*>(&imgpack::printUsage),
+            reinterpret_cast<const void*>(&imginfo::printUsage));
   EXPECT_NE(&imgpack::packImage, nullptr);
   EXPECT_NE(&imginfo::examineImage, nullptr);
   EXPECT_NE(&bindscan::runGenerator, nullptr);
