@@ -64,9 +64,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const od::ObjectDictionary dictionary = od::readObjectDictionary(eds, "d.eds", &diagnostics);
   std::istringstream in(source);
   const mapcheck::DictionaryRef reference{hasEds ? &dictionary : nullptr, "d.eds"};
-  require(mapcheck::checkSource(in, "p.cpp", reference, &diagnostics, nullptr).end ==
-              mapcheck::SourceEnd::complete,
-          "a string stream reads without error");
+  mapcheck::SourceFailure failure;
+  require(
+      mapcheck::checkSource(in, "p.cpp", reference, nullptr, mapcheck::collectInto(&diagnostics),
+                            mapcheck::kMaxSourceLine, &failure),
+      "a string stream reads without error");
 
   // The source's lines, and where the statement parser or the limit finds a fault.
   std::vector<std::size_t> lengths;
@@ -121,8 +123,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const char* const kFormats[] = {"gcc", "msvc", "json"};
   std::vector<std::string> arguments = {"--format", kFormats[size % 3], sourcePath};
   if (hasEds) arguments.insert(arguments.begin(), {"--eds", edsPath});
-  std::ostringstream out;
-  const int code = mapcheck::runMapcheck(arguments, out);
+  host::Output out(stdout);  // silenced
+  const int code = mapcheck::runMapcheck(arguments, &out);
   require(code == 0 || code == 1, "readable files end the run with 0 or 1");
   return 0;
 }

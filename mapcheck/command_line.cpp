@@ -1,9 +1,7 @@
 #include "mapcheck/command_line.h"
 
-#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <map>
-#include <new>
 
 #include "mapcheck/messages.h"
 
@@ -33,8 +31,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   app.add_option("SOURCE", options.sources, msg::kSourceHelp)->type_name("FILE")->required();
   app.footer(msg::kHelpFooter);
 
-  // CLI11 takes the arguments last first. It would read "--eds=" as "--eds" and take the next
-  // argument for the file; it is an empty file name, up to a "--" behind which all are sources.
+  // CLI11 would read "--eds=" as "--eds" and take the next argument for the file; it is an empty
+  // file name, up to a "--" behind which all are sources.
   std::vector<std::string> given;
   bool optionsEnded = false;
   for (const std::string& argument : arguments) {
@@ -46,26 +44,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       given.push_back(argument);
     }
   }
-  std::vector<std::string> reversed(given.rbegin(), given.rend());
-  try {
-    app.parse(reversed);
-  } catch (const CLI::CallForHelp&) {
-    result.output = app.help();
-    return result;
-  } catch (const CLI::CallForVersion&) {
-    result.output = std::string(msg::kVersion) + "\n";
-    return result;
-  } catch (const CLI::ParseError& error) {
-    result.output = msg::usageError(error.what());
-    result.exitCode = 2;
-    return result;
-  } catch (const std::bad_alloc&) {
-    result.output = msg::usageError(msg::kOutOfMemory);
-    result.exitCode = 2;
-    return result;
-  }
+  command_line::parseArguments(&app, given, {msg::kVersion, msg::kOutOfMemory, msg::usageError},
+                               &result);
+  if (!result.run) return result;
   options.format = formats.at(format);
-  result.run = true;
   return result;
 }
 

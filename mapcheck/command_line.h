@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "command_line/cli_parse.h"
 #include "output_format.h"
 
 namespace mapcheck {
@@ -14,14 +15,7 @@ struct Options {
   std::vector<std::string> sources;
 };
 
-// Either the options of a run, or what to print and the exit code to end with: the usage text or
-// the version (0), or a usage error (2).
-struct CommandLine {
-  bool run = false;
-  Options options;
-  std::string output;
-  int exitCode = 0;
-};
+using CommandLine = command_line::CommandLine<Options>;
 
 // The arguments without the program name, as UTF-8.
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);

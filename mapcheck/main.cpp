@@ -1,7 +1,8 @@
-#include <iostream>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "console.h"
 #include "host_arguments.h"
 #include "run.h"
 
@@ -14,5 +15,6 @@ int wmain(int argc, wchar_t* argv[]) {
 int main(int argc, char* argv[]) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
 #endif
-  return mapcheck::runMapcheck(arguments, std::cout);
+  host::Output out(stdout);
+  return mapcheck::runMapcheck(arguments, &out);
 }

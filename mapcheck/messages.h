@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -276,10 +275,8 @@ inline constexpr const char* kMappingNotIncluded =
 inline constexpr const char* kHintIncludeMapping =
     "add #include \"mapping.h\" near the top of the source";
 inline std::string subindexDecimal(std::string_view digits, long value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%02lX", static_cast<unsigned long>(value));
   return "the subindex " + quoteWord(digits) + " is read as decimal " + std::to_string(value) +
-         ", which is " + text + " in hex";
+         ", which is " + text::hexNumber(static_cast<unsigned>(value), 2) + " in hex";
 }
 inline std::string duplicateName(std::string_view name, const char* direction, std::int64_t line) {
   return "name " + quoteWord(name) + " is already used by the " + direction +

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "display_name.h"
 #include "mapcheck/messages.h"
@@ -76,6 +75,17 @@ Json objectJson(const ResolvedObject& object) {
   return json;
 }
 
+// One element of a top-level array, laid out as the whole document's dump with an indent of 2
+// would lay it out.
+std::string arrayElement(const std::string& element, bool first) {
+  std::string out = first ? "\n    " : ",\n    ";
+  for (const char c : element) {
+    out += c;
+    if (c == '\n') out += "    ";
+  }
+  return out;
+}
+
 }  // namespace
 
 // A note carries the code of its finding, so that a problem matcher can tell mapcheck's notes from
@@ -104,9 +114,9 @@ std::string formatLeftOut(const LeftOut& leftOut, OutputFormat format) {
          "note: " + msg::edsFindingsLeftOut(leftOut.count, leftOut.code) + "\n";
 }
 
-JsonDocument::JsonDocument(std::ostream& out) : out_(out) { out_ << "{\n  \"diagnostics\": ["; }
+std::string JsonDocument::begin() const { return "{\n  \"diagnostics\": ["; }
 
-void JsonDocument::addDiagnostic(const Diagnostic& diagnostic) {
+std::string JsonDocument::diagnostic(const Diagnostic& diagnostic) {
   if (diagnostic.severity == Severity::error) ++errors_;
   if (diagnostic.severity == Severity::warning) ++warnings_;
   Json entry;
@@ -122,12 +132,13 @@ void JsonDocument::addDiagnostic(const Diagnostic& diagnostic) {
     notes.push_back(noteJson);
   }
   entry["notes"] = notes;
-  writeElement(dumped(entry), diagnostics_++ == 0);
+  return arrayElement(dumped(entry), diagnostics_++ == 0);
 }
 
-void JsonDocument::finish(const std::vector<StatementRecord>& statements,
-                          const std::vector<LeftOut>& notShown) {
-  out_ << (diagnostics_ > 0 ? "\n  ]" : "]") << ",\n  \"statements\": [";
+std::string JsonDocument::end(const std::vector<StatementRecord>& statements,
+                              const std::vector<LeftOut>& notShown) const {
+  std::string out = diagnostics_ > 0 ? "\n  ]" : "]";
+  out += ",\n  \"statements\": [";
   bool first = true;
   for (const StatementRecord& statement : statements) {
     Json entry;
@@ -139,43 +150,34 @@ void JsonDocument::finish(const std::vector<StatementRecord>& statements,
     entry["subindex"] = statement.subindex;
     entry["width"] = statement.widthBits > 0 ? Json(statement.widthBits) : Json(nullptr);
     entry["object"] = statement.object ? objectJson(*statement.object) : Json(nullptr);
-    writeElement(dumped(entry), first);
+    out += arrayElement(dumped(entry), first);
     first = false;
   }
-  out_ << (statements.empty() ? "]" : "\n  ]");
+  out += statements.empty() ? "]" : "\n  ]";
   if (!notShown.empty()) {
-    out_ << ",\n  \"notShown\": [";
+    out += ",\n  \"notShown\": [";
     first = true;
     for (const LeftOut& leftOut : notShown) {
       Json entry;
       entry["file"] = jsonText(leftOut.file);
       entry["code"] = leftOut.code;
       entry["count"] = leftOut.count;
-      writeElement(dumped(entry), first);
+      out += arrayElement(dumped(entry), first);
       first = false;
     }
-    out_ << "\n  ]";
+    out += "\n  ]";
   }
-  out_ << ",\n  \"errors\": " << errors_ << ",\n  \"warnings\": " << warnings_ << "\n}\n";
-}
-
-// One element of a top-level array, laid out as the whole document's dump with an indent of 2
-// would lay it out.
-void JsonDocument::writeElement(const std::string& element, bool first) {
-  out_ << (first ? "\n    " : ",\n    ");
-  for (const char c : element) {
-    out_ << c;
-    if (c == '\n') out_ << "    ";
-  }
+  out += ",\n  \"errors\": " + std::to_string(errors_) +
+         ",\n  \"warnings\": " + std::to_string(warnings_) + "\n}\n";
+  return out;
 }
 
 std::string formatJson(const Diagnostics& diagnostics,
                        const std::vector<StatementRecord>& statements) {
-  std::ostringstream out;
-  JsonDocument document(out);
-  for (const Diagnostic& diagnostic : diagnostics) document.addDiagnostic(diagnostic);
-  document.finish(statements);
-  return out.str();
+  JsonDocument document;
+  std::string out = document.begin();
+  for (const Diagnostic& diagnostic : diagnostics) out += document.diagnostic(diagnostic);
+  return out + document.end(statements);
 }
 
 }  // namespace mapcheck

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,22 +24,20 @@ std::string formatLeftOut(const LeftOut& leftOut, OutputFormat format);
 // The lines of one diagnostic and its notes in the gcc or msvc form, each ended by a newline.
 std::string formatText(const Diagnostic& diagnostic, OutputFormat format);
 
-// The one JSON document of a run: every diagnostic, every statement with its resolved object,
-// and the counts. Diagnostics are written as they come, so that none has to be kept; the
-// statements, a small record each, at the end. Bytes that are not UTF-8 are escaped, so writing
-// cannot fail.
+// The one JSON document of a run, in pieces for the caller to print as they come: every
+// diagnostic, every statement with its resolved object, and the counts. Diagnostics are written as
+// they come, so that none has to be kept; the statements, a small record each, at the end. Bytes
+// that are not UTF-8 are escaped, so that no piece can fail.
 class JsonDocument {
  public:
-  explicit JsonDocument(std::ostream& out);
-  void addDiagnostic(const Diagnostic& diagnostic);
-  // The findings left out are listed only when there are some.
-  void finish(const std::vector<StatementRecord>& statements,
-              const std::vector<LeftOut>& notShown = {});
+  // The document's opening.
+  std::string begin() const;
+  std::string diagnostic(const Diagnostic& diagnostic);
+  // The rest of the document. The findings left out are listed only when there are some.
+  std::string end(const std::vector<StatementRecord>& statements,
+                  const std::vector<LeftOut>& notShown = {}) const;
 
  private:
-  void writeElement(const std::string& element, bool first);
-
-  std::ostream& out_;
   std::size_t diagnostics_ = 0;
   std::size_t errors_ = 0;
   std::size_t warnings_ = 0;

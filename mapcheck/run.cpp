@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <new>
 #include <optional>
 #include <tuple>
 #include <unordered_set>
 
+#include "console.h"
 #include "description_file.h"
 #include "mapcheck/command_line.h"
 #include "mapcheck/messages.h"
@@ -20,13 +22,20 @@ namespace mapcheck {
 
 namespace {
 
-// How reading a source or the description failed, as far as its message tells.
-enum class ReadOutcome { cannotOpen, cannotRead, tooLarge };
-
 class Printer {
  public:
-  Printer(const Options& options, std::ostream& out) : options_(options), out_(out) {
-    if (options_.format == OutputFormat::json) json_.emplace(out_);
+  Printer(const Options& options, host::Output* out) : options_(options), out_(out) {
+    if (options_.format == OutputFormat::json) {
+      json_.emplace();
+      out_->print(json_->begin());
+    }
+  }
+
+  // The findings of a source's lines as they come.
+  void report(Diagnostics* found) {
+    diagnostics_.insert(diagnostics_.end(), std::make_move_iterator(found->begin()),
+                        std::make_move_iterator(found->end()));
+    flush();
   }
 
   // Prints what has been found so far and lets it go, so that memory does not grow with the
@@ -35,11 +44,7 @@ class Printer {
     for (const Diagnostic& diagnostic : diagnostics_) {
       if (diagnostic.severity == Severity::error) ++errors_;
       if (diagnostic.severity == Severity::warning) ++warnings_;
-      if (json_) {
-        json_->addDiagnostic(diagnostic);
-      } else {
-        out_ << formatText(diagnostic, options_.format);
-      }
+      out_->print(json_ ? json_->diagnostic(diagnostic) : formatText(diagnostic, options_.format));
     }
     diagnostics_.clear();
   }
@@ -50,48 +55,41 @@ class Printer {
       return std::tie(a.file, a.code) < std::tie(b.file, b.code);
     });
     if (json_) {
-      json_->finish(records_, notShown_);
+      out_->print(json_->end(records_, notShown_));
     } else {
       for (const LeftOut& leftOut : notShown_) {
-        out_ << formatLeftOut(leftOut, options_.format);
+        out_->print(formatLeftOut(leftOut, options_.format));
       }
     }
-    out_.flush();
+    out_->flush();
   }
 
-  void fileProblem(const std::string& file, ReadOutcome outcome) {
-    const bool tooLarge = outcome == ReadOutcome::tooLarge;
+  // A file that could not be opened or read to its end: the run could not be completed.
+  void fileProblem(const std::string& file, host::IoResult failure) {
     diagnostics_.push_back({{file, 0, 0},
                             Severity::error,
-                            tooLarge ? code::kEdsTooLarge : code::kFileUnreadable,
-                            tooLarge                             ? msg::edsTooLarge()
-                            : outcome == ReadOutcome::cannotOpen ? msg::kCannotOpen
-                                                                 : msg::kCannotRead,
+                            code::kFileUnreadable,
+                            failure == host::IoResult::openFailed    ? msg::kCannotOpen
+                            : failure == host::IoResult::outOfMemory ? msg::kCannotReadOutOfMemory
+                                                                     : msg::kCannotRead,
                             {}});
-    if (!tooLarge) unreadable_ = true;
+    unreadable_ = true;
+  }
+
+  // A description too large to be read: an error of the run, which still checks the sources.
+  void descriptionTooLarge(const std::string& file) {
+    diagnostics_.push_back(
+        {{file, 0, 0}, Severity::error, code::kEdsTooLarge, msg::edsTooLarge(), {}});
   }
 
   // A source whose reading broke off: it could not be checked to its end.
-  void sourceProblem(const std::string& file, const SourceReading& reading) {
-    switch (reading.end) {
-      case SourceEnd::complete:
-        return;
-      case SourceEnd::readError:
-        diagnostics_.push_back(
-            {{file, 0, 0}, Severity::error, code::kFileUnreadable, msg::kCannotRead, {}});
-        break;
-      case SourceEnd::outOfMemory:
-        diagnostics_.push_back({{file, 0, 0},
-                                Severity::error,
-                                code::kFileUnreadable,
-                                msg::kCannotReadOutOfMemory,
-                                {}});
-        break;
-      case SourceEnd::lineTooLong:
-        diagnostics_.push_back(
-            {{file, reading.line, 0}, Severity::error, code::kLineTooLong, msg::kLineTooLong, {}});
-        break;
-    }
+  void sourceProblem(const std::string& file, const SourceFailure& failure) {
+    if (failure.lineTooLong == 0) return fileProblem(file, failure.read);
+    diagnostics_.push_back({{file, failure.lineTooLong, 0},
+                            Severity::error,
+                            code::kLineTooLong,
+                            msg::kLineTooLong,
+                            {}});
     unreadable_ = true;
   }
 
@@ -130,7 +128,7 @@ class Printer {
 
  private:
   const Options& options_;
-  std::ostream& out_;
+  host::Output* out_;
   Diagnostics diagnostics_;
   std::optional<JsonDocument> json_;
   std::vector<StatementRecord> records_;
@@ -141,15 +139,11 @@ class Printer {
   bool unreadable_ = false;
 };
 
-ReadOutcome outcomeOf(od::DescriptionRead read) {
-  switch (read) {
-    case od::DescriptionRead::openFailed:
-      return ReadOutcome::cannotOpen;
-    case od::DescriptionRead::tooLarge:
-      return ReadOutcome::tooLarge;
-    default:
-      return ReadOutcome::cannotRead;
-  }
+// In pieces, since a text put together could run out of memory again.
+void printOutOfMemory(host::Output* out) {
+  out->print("mapcheck: ");
+  out->print(msg::kOutOfMemory);
+  out->print("\n");
 }
 
 // The description's findings that no statement's diagnostic carries, in line order: its faults
@@ -177,7 +171,7 @@ void printDescriptionFindings(const od::ObjectDictionary& dictionary, Diagnostic
   for (Diagnostic& finding : findings) printer->descriptionFinding(std::move(finding));
 }
 
-int check(const Options& options, std::ostream& out) {
+int check(const Options& options, host::Output* out) {
   Printer printer(options, out);
 
   std::optional<od::ObjectDictionary> dictionary;
@@ -187,11 +181,15 @@ int check(const Options& options, std::ostream& out) {
     const od::DescriptionRead outcome = od::readDescriptionFile(
         host::nativePathOf(options.edsFile), options.edsFile, &read, &descriptionFindings);
     if (outcome == od::DescriptionRead::outOfMemory) {
-      out << "mapcheck: " << msg::kOutOfMemory << "\n" << std::flush;
+      printOutOfMemory(out);
       return 2;
     }
-    if (outcome != od::DescriptionRead::ok) {
-      printer.fileProblem(options.edsFile, outcomeOf(outcome));
+    if (outcome == od::DescriptionRead::tooLarge) {
+      printer.descriptionTooLarge(options.edsFile);
+    } else if (outcome != od::DescriptionRead::ok) {
+      printer.fileProblem(options.edsFile, outcome == od::DescriptionRead::openFailed
+                                               ? host::IoResult::openFailed
+                                               : host::IoResult::readFailed);
     } else if (read.objects.empty()) {
       // Nothing to check against: the file fails, its findings say why.
       printer.diagnostics()->push_back({{options.edsFile, 0, 0},
@@ -214,13 +212,14 @@ int check(const Options& options, std::ostream& out) {
   for (const std::string& source : options.sources) {
     std::ifstream in;
     const host::IoResult opened = host::openTextFile(source, &in);
+    SourceFailure failure;
     if (opened != host::IoResult::ok) {
-      printer.fileProblem(source, opened == host::IoResult::openFailed ? ReadOutcome::cannotOpen
-                                                                       : ReadOutcome::cannotRead);
-    } else {
-      const SourceReading reading = checkSource(in, source, reference, printer.diagnostics(),
-                                                printer.records(), [&printer] { printer.flush(); });
-      printer.sourceProblem(source, reading);
+      printer.fileProblem(source, opened);
+    } else if (!checkSource(
+                   in, source, reference, printer.records(),
+                   [&printer](Diagnostics* found) { printer.report(found); }, kMaxSourceLine,
+                   &failure)) {
+      printer.sourceProblem(source, failure);
     }
     printer.flush();
   }
@@ -236,22 +235,21 @@ int check(const Options& options, std::ostream& out) {
 
 }  // namespace
 
-int runMapcheck(const std::vector<std::string>& arguments, std::ostream& out) {
+int runMapcheck(const std::vector<std::string>& arguments, host::Output* out) {
   const CommandLine commandLine = parseCommandLine(arguments);
   int exitCode = commandLine.exitCode;
   if (!commandLine.run) {
-    out << commandLine.output;
+    out->print(commandLine.output);
   } else {
     try {
       exitCode = check(commandLine.options, out);
     } catch (const std::bad_alloc&) {
-      out << "mapcheck: " << msg::kOutOfMemory << "\n";
+      printOutOfMemory(out);
       exitCode = 2;
     }
   }
   // Output that did not arrive is a run that could not be completed, whatever it found.
-  out.flush();
-  return out.fail() ? 2 : exitCode;
+  return out->flush() ? exitCode : 2;
 }
 
 }  // namespace mapcheck

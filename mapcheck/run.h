@@ -1,8 +1,9 @@
 #pragma once
 
-#include <ostream>
 #include <string>
 #include <vector>
+
+#include "console.h"
 
 namespace mapcheck {
 
@@ -10,6 +11,6 @@ namespace mapcheck {
 // source, prints the diagnostics and returns the exit code: 0 without errors, 1 with errors (or
 // warnings under --werror), 2 for a usage error, a file that cannot be opened or read, or output
 // that cannot be written.
-int runMapcheck(const std::vector<std::string>& arguments, std::ostream& out);
+int runMapcheck(const std::vector<std::string>& arguments, host::Output* out);
 
 }  // namespace mapcheck

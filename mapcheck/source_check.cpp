@@ -110,46 +110,51 @@ void noteLongSubindex(const statement::MapStatement& statement, const Location& 
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
+// What a statement inside a comment or a literal is told: the warning, the note of an error and
+// the warning's note.
+struct InsideTexts {
+  const char* inside;
+  const char* lineInside;
+  const char* opens;
+};
+
+const InsideTexts* insideTextsOf(LineContext context) {
+  static const InsideTexts kBlockComment{msg::kInBlockComment, msg::kLineInBlockComment,
+                                         msg::kCommentOpens};
+  static const InsideTexts kLineComment{msg::kInLineComment, msg::kLineInLineComment,
+                                        msg::kCommentOpens};
+  static const InsideTexts kRawString{msg::kInRawString, msg::kLineInRawString, msg::kLiteralOpens};
+  static const InsideTexts kLiteral{msg::kInLiteral, msg::kLineInLiteral, msg::kLiteralOpens};
+  switch (context) {
+    case LineContext::code:
+      break;
+    case LineContext::blockComment:
+      return &kBlockComment;
+    case LineContext::lineComment:
+      return &kLineComment;
+    case LineContext::rawString:
+      return &kRawString;
+    case LineContext::stringLiteral:
+      return &kLiteral;
+  }
+  return nullptr;
+}
+
 // A line inside a comment or a literal: a faulty statement's errors get a note at its opening, a
 // valid one a warning of its own, since bindscan maps it all the same.
 void markComment(LineContext context, const Location& opened, bool isStatement,
                  const Location& lineStart, Diagnostics* found) {
-  const char* inside = nullptr;      // the warning
-  const char* lineInside = nullptr;  // the note of an error
-  const char* opens = nullptr;       // the warning's note
-  switch (context) {
-    case LineContext::code:
-      return;
-    case LineContext::blockComment:
-      inside = msg::kInBlockComment;
-      lineInside = msg::kLineInBlockComment;
-      opens = msg::kCommentOpens;
-      break;
-    case LineContext::lineComment:
-      inside = msg::kInLineComment;
-      lineInside = msg::kLineInLineComment;
-      opens = msg::kCommentOpens;
-      break;
-    case LineContext::rawString:
-      inside = msg::kInRawString;
-      lineInside = msg::kLineInRawString;
-      opens = msg::kLiteralOpens;
-      break;
-    case LineContext::stringLiteral:
-      inside = msg::kInLiteral;
-      lineInside = msg::kLineInLiteral;
-      opens = msg::kLiteralOpens;
-      break;
-  }
+  const InsideTexts* texts = insideTextsOf(context);
+  if (texts == nullptr) return;
   bool faulty = false;
   for (Diagnostic& diagnostic : *found) {
     if (diagnostic.severity != Severity::error) continue;
     faulty = true;
-    diagnostic.notes.push_back({opened, lineInside});
+    diagnostic.notes.push_back({opened, texts->lineInside});
   }
   if (faulty || !isStatement) return;
-  Diagnostic warning{lineStart, Severity::warning, code::kStatementInComment, inside, {}};
-  warning.notes.push_back({opened, opens});
+  Diagnostic warning{lineStart, Severity::warning, code::kStatementInComment, texts->inside, {}};
+  warning.notes.push_back({opened, texts->opens});
   found->insert(found->begin(), std::move(warning));
 }
 
@@ -347,42 +352,51 @@ void SourceChecker::finish(Diagnostics* diagnostics) {
   diagnostics->push_back(std::move(warning));
 }
 
-SourceReading checkSource(std::istream& in, const std::string& file,
-                          const DictionaryRef& dictionary, Diagnostics* diagnostics,
-                          std::vector<StatementRecord>* records, const std::function<void()>& drain,
-                          std::size_t maxLine) {
+FindingsSink collectInto(Diagnostics* all) {
+  return [all](Diagnostics* found) {
+    all->insert(all->end(), std::make_move_iterator(found->begin()),
+                std::make_move_iterator(found->end()));
+  };
+}
+
+bool checkSource(std::istream& in, const std::string& file, const DictionaryRef& dictionary,
+                 std::vector<StatementRecord>* records, const FindingsSink& found,
+                 std::size_t maxLine, SourceFailure* failure) {
   SourceChecker checker(file, dictionary);
   BoundedLines bounded(in.rdbuf(), maxLine);
   std::istream limited(&bounded);
   statement::StatementScan scan(limited);
   statement::ScannedLine line;
-  SourceReading reading;
+  Diagnostics lineFindings;
   for (;;) {
     const statement::LineRead read = scan.next(&line);
     if (read == statement::LineRead::end) break;
     if (read == statement::LineRead::outOfMemory) {
-      reading.end = SourceEnd::outOfMemory;
-      return reading;
+      *failure = {host::IoResult::outOfMemory, 0};
+      return false;
     }
     // The limit cuts a line only where it is exceeded: the line that ran into the cut.
     if (bounded.lineTooLong() && limited.eof()) {
-      reading.end = SourceEnd::lineTooLong;
-      reading.line = line.number;
-      return reading;
+      *failure = {host::IoResult::readFailed, line.number};
+      return false;
     }
     if (scan.hadReadError()) {
-      reading.end = SourceEnd::readError;
-      return reading;
+      *failure = {host::IoResult::readFailed, 0};
+      return false;
     }
-    checker.checkLine(line, diagnostics, records);
-    if (drain && !diagnostics->empty()) drain();
+    checker.checkLine(line, &lineFindings, records);
+    if (!lineFindings.empty()) {
+      found(&lineFindings);
+      lineFindings.clear();
+    }
   }
   if (scan.hadReadError()) {
-    reading.end = SourceEnd::readError;
-    return reading;
+    *failure = {host::IoResult::readFailed, 0};
+    return false;
   }
-  checker.finish(diagnostics);
-  return reading;
+  checker.finish(&lineFindings);
+  if (!lineFindings.empty()) found(&lineFindings);
+  return true;
 }
 
 }  // namespace mapcheck

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "diagnostic.h"
+#include "io_result.h"
 #include "object_dictionary.h"
 #include "source_lexer.h"
 #include "statement/statement.h"
@@ -71,24 +72,28 @@ class SourceChecker {
   bool includesMapping_ = false;  // an #include names mapping.h, or a quoted one may bring it
 };
 
-// How reading a source ended.
-enum class SourceEnd { complete, readError, lineTooLong, outOfMemory };
-struct SourceReading {
-  SourceEnd end = SourceEnd::complete;
-  std::int64_t line = 0;  // the line too long
+// Why the reading of a source broke off, so that it could not be checked to its end.
+struct SourceFailure {
+  host::IoResult read = host::IoResult::readFailed;  // readFailed or outOfMemory
+  std::int64_t lineTooLong = 0;  // the line longer than the limit; 0 when a read failed
 };
+
+// Takes the findings of each line as the lines go by, and those of the whole source at its end,
+// so that none has to be kept.
+using FindingsSink = std::function<void(Diagnostics* found)>;
+
+// A sink that keeps every finding in the list.
+FindingsSink collectInto(Diagnostics* all);
 
 // A source line longer than this ends the reading: no real source comes near it, and a file
 // without line ends (a device) would otherwise fill the memory.
 constexpr std::size_t kMaxSourceLine = 16u * 1024 * 1024;
 
-// Reads the source line by line, as bindscan numbers them, and checks every line. What was read up
-// to a failure is checked. drain, when given, is called after each line that added diagnostics,
-// so that they can be printed and dropped as the lines go by.
-SourceReading checkSource(std::istream& in, const std::string& file,
-                          const DictionaryRef& dictionary, Diagnostics* diagnostics,
-                          std::vector<StatementRecord>* records,
-                          const std::function<void()>& drain = {},
-                          std::size_t maxLine = kMaxSourceLine);
+// Reads the source line by line, as bindscan numbers them, checks every line and hands the
+// findings to the sink. What was read up to a failure is checked. False when the reading broke
+// off, and why.
+bool checkSource(std::istream& in, const std::string& file, const DictionaryRef& dictionary,
+                 std::vector<StatementRecord>* records, const FindingsSink& found,
+                 std::size_t maxLine, SourceFailure* failure);
 
 }  // namespace mapcheck

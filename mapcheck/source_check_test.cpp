@@ -12,7 +12,9 @@ namespace {
 std::string check(const std::string& source, bool include = true) {
   std::istringstream in(include ? source + "\n#include \"mapping.h\"\n" : source);
   Diagnostics diagnostics;
-  EXPECT_EQ(checkSource(in, "p.cpp", {}, &diagnostics, nullptr).end, SourceEnd::complete);
+  SourceFailure failure;
+  EXPECT_TRUE(
+      checkSource(in, "p.cpp", {}, nullptr, collectInto(&diagnostics), kMaxSourceLine, &failure));
   std::string text;
   for (const Diagnostic& d : diagnostics) {
     text +=
@@ -138,11 +140,11 @@ TEST(SourceCheck, ALongSubindexIsReadAsDecimal) {
 TEST(SourceCheck, ALineBeyondTheLimitEndsTheReading) {
   std::istringstream in("map U16 a as input 0x6040:0\n" + std::string(100, 'x') + "\nint b;\n");
   Diagnostics diagnostics;
-  const SourceReading reading = checkSource(in, "p.cpp", {}, &diagnostics, nullptr, {}, 64);
-  EXPECT_EQ(reading.end, SourceEnd::lineTooLong);
-  EXPECT_EQ(reading.line, 2);
+  SourceFailure failure;
+  EXPECT_FALSE(checkSource(in, "p.cpp", {}, nullptr, collectInto(&diagnostics), 64, &failure));
+  EXPECT_EQ(failure.lineTooLong, 2);
   std::istringstream fits(std::string(64, 'x') + "\n" + std::string(64, 'y'));
-  EXPECT_EQ(checkSource(fits, "p.cpp", {}, &diagnostics, nullptr, {}, 64).end, SourceEnd::complete);
+  EXPECT_TRUE(checkSource(fits, "p.cpp", {}, nullptr, collectInto(&diagnostics), 64, &failure));
 }
 
 }  // namespace

@@ -89,19 +89,16 @@ bool readFileAttributes(Reader reader, ArmAttributes* attributes) {
   return true;
 }
 
-}  // namespace
-
-ArmAttributes readArmAttributes(const unsigned char* bytes, std::size_t size) {
-  ArmAttributes attributes;
-  if (size == 0 || bytes[0] != 'A') return attributes;
+bool readSection(const unsigned char* bytes, std::size_t size, ArmAttributes* attributes) {
+  if (size == 0 || bytes[0] != 'A') return false;
   std::size_t at = 1;
   while (at < size) {
     Reader section(bytes + at, size - at);
     std::uint32_t length = 0;
-    if (!section.word(&length) || length < 4 || length > size - at) return attributes;
+    if (!section.word(&length) || length < 4 || length > size - at) return false;
     Reader body(bytes + at + 4, length - 4);
     const char* vendor = reinterpret_cast<const char*>(body.here());
-    if (!body.string()) return attributes;
+    if (!body.string()) return false;
     if (std::strcmp(vendor, "aeabi") == 0) {
       const std::size_t end = at + length;
       std::size_t position = at + 4 + body.at();
@@ -111,25 +108,30 @@ ArmAttributes readArmAttributes(const unsigned char* bytes, std::size_t size) {
         std::uint32_t subLength = 0;
         if (!sub.uleb(&tag) || !sub.word(&subLength) || subLength < sub.at() ||
             subLength > end - position)
-          return attributes;
+          return false;
         if (tag == kTagFile &&
             !readFileAttributes(Reader(bytes + position + sub.at(), subLength - sub.at()),
-                                &attributes))
-          return attributes;
+                                attributes))
+          return false;
         position += subLength;
       }
     }
     at += length;
   }
-  attributes.readable = true;
-  return attributes;
+  return true;
+}
+
+}  // namespace
+
+bool readArmAttributes(const unsigned char* bytes, std::size_t size, ArmAttributes* attributes,
+                       std::string* error) {
+  *attributes = ArmAttributes();
+  if (readSection(bytes, size, attributes)) return true;
+  *error = msg::kUnreadableAttributes;
+  return false;
 }
 
 bool checkArmAttributes(const ArmAttributes& attributes, std::string* error) {
-  if (!attributes.readable) {
-    *error = msg::kUnreadableAttributes;
-    return false;
-  }
   const unsigned arch = attributes.cpuArch.value_or(0);
   const bool mProfile = attributes.cpuArchProfile.value_or(0) == 'M';
   const bool runs =

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "vmmsim/messages.h"
+
 namespace vmmsim {
 namespace {
 
@@ -27,7 +29,9 @@ std::vector<unsigned char> section(const std::vector<unsigned char>& attributes)
 
 bool accepted(const std::vector<unsigned char>& attributes, std::string* error) {
   const std::vector<unsigned char> bytes = section(attributes);
-  return checkArmAttributes(readArmAttributes(bytes.data(), bytes.size()), error);
+  ArmAttributes read;
+  return readArmAttributes(bytes.data(), bytes.size(), &read, error) &&
+         checkArmAttributes(read, error);
 }
 
 TEST(ArmAttributesTest, TheCoresOfTheCortexMFamilyWithoutFloatingPoint) {
@@ -67,10 +71,13 @@ TEST(ArmAttributesTest, DamagedSectionsAreUnreadable) {
       section({5, 'n', 'o', 'n', 'u', 'l'}),                       // a string without its end
       section({6, 0x80}),                                          // a number without its end
   };
+  ArmAttributes read;
+  std::string error;
   for (const std::vector<unsigned char>& d : damaged) {
-    EXPECT_FALSE(readArmAttributes(d.data(), d.size()).readable);
+    EXPECT_FALSE(readArmAttributes(d.data(), d.size(), &read, &error));
+    EXPECT_EQ(error, msg::kUnreadableAttributes);
   }
-  EXPECT_TRUE(readArmAttributes(bytes.data(), bytes.size()).readable);
+  EXPECT_TRUE(readArmAttributes(bytes.data(), bytes.size(), &read, &error));
 }
 
 }  // namespace

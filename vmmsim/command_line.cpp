@@ -1,8 +1,5 @@
 #include "vmmsim/command_line.h"
 
-#include <CLI/CLI.hpp>
-#include <new>
-
 #include "vmmsim/messages.h"
 
 namespace vmmsim {
@@ -45,38 +42,20 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   app.add_option("IMAGE", options.image, msg::kImageHelp)->type_name("USR")->required();
   app.footer(msg::kHelpFooter);
 
-  // CLI11 takes the arguments last first.
-  std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
-  try {
-    app.parse(reversed);
-  } catch (const CLI::CallForHelp&) {
-    result.output = app.help();
-    return result;
-  } catch (const CLI::CallForVersion&) {
-    result.output = std::string(msg::kVersion) + "\n";
-    return result;
-  } catch (const CLI::ParseError& error) {
-    result.output = msg::usageError(error.what());
-    result.exitCode = 2;
-    return result;
-  } catch (const std::bad_alloc&) {
-    result.output = msg::usageError(msg::kOutOfMemory);
-    result.exitCode = 2;
-    return result;
-  }
+  const command_line::ProgramTexts texts{msg::kVersion, msg::kOutOfMemory, msg::usageError};
+  command_line::parseArguments(&app, arguments, texts, &result);
+  if (!result.run) return result;
   const char* problem = nullptr;
   if (stack == 0 || stack % 8 != 0) problem = msg::kStackMultiple;
   if (stack > (std::uint64_t{1} << 28)) problem = msg::kStackTooLarge;
   if (format == "json" && options.trace == "-") problem = msg::kJsonWithTraceOnStdout;
   if (problem != nullptr) {
-    result.output = msg::usageError(problem);
-    result.exitCode = 2;
+    command_line::decideUsageError(texts, problem, &result);
     return result;
   }
   options.stack = static_cast<std::uint32_t>(stack);
   if (cyclesOption->count() > 0) options.cycles = cycles;
   options.json = format == "json";
-  result.run = true;
   return result;
 }
 

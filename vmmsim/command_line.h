@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "command_line/cli_parse.h"
+
 namespace vmmsim {
 
 struct Options {
@@ -24,14 +26,7 @@ struct Options {
   bool json = false;
 };
 
-// Either the options of a run, or what to print and the exit code to end with: the usage text or
-// the version (0), or a usage error (2).
-struct CommandLine {
-  bool run = false;
-  Options options;
-  std::string output;
-  int exitCode = 0;
-};
+using CommandLine = command_line::CommandLine<Options>;
 
 // The arguments without the program name.
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);

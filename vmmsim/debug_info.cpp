@@ -21,17 +21,16 @@ struct DebugInfo::Handles {
 DebugInfo::DebugInfo(std::unique_ptr<Handles> handles) : handles_(std::move(handles)) {}
 DebugInfo::~DebugInfo() = default;
 
-std::unique_ptr<DebugInfo> DebugInfo::open(const ElfProgram& program, bool* missing,
-                                           std::string* error) {
-  *missing = false;
+bool DebugInfo::open(const ElfProgram& program, const std::string& displayName,
+                     std::unique_ptr<DebugInfo>* info, std::string* error) {
   auto handles = std::make_unique<Handles>();
   elf_version(EV_CURRENT);
   // libelf takes a writable pointer but only reads through it in this mode.
   handles->elf = elf_memory(const_cast<char*>(reinterpret_cast<const char*>(program.file.data())),
                             program.file.size());
   if (handles->elf == nullptr) {
-    *error = msg::unreadableDebugInformation(elf_errmsg(-1));
-    return nullptr;
+    *error = msg::fileError(displayName, msg::unreadableDebugInformation(elf_errmsg(-1)));
+    return false;
   }
   // Without .debug_info there is nothing to read: no line table and no structures.
   bool hasDebugInfo = false;
@@ -45,17 +44,17 @@ std::unique_ptr<DebugInfo> DebugInfo::open(const ElfProgram& program, bool* miss
       hasDebugInfo = true;
   }
   if (!hasDebugInfo) {
-    *missing = true;
-    return nullptr;
+    *error = msg::noDebugInformation(displayName);
+    return false;
   }
   handles->dwarf = dwarf_begin_elf(handles->elf, DWARF_C_READ, nullptr);
   if (handles->dwarf == nullptr) {
-    *error = msg::unreadableDebugInformation(dwarf_errmsg(-1));
-    return nullptr;
+    *error = msg::fileError(displayName, msg::unreadableDebugInformation(dwarf_errmsg(-1)));
+    return false;
   }
-  std::unique_ptr<DebugInfo> info(new DebugInfo(std::move(handles)));
-  info->handles_->userDirectory = info->compilationDirectory(0);
-  return info;
+  info->reset(new DebugInfo(std::move(handles)));
+  (*info)->handles_->userDirectory = (*info)->compilationDirectory(0);
+  return true;
 }
 
 std::optional<std::string> DebugInfo::compilationDirectory(std::uint32_t address) const {

@@ -23,10 +23,11 @@ class DebugInfo {
   DebugInfo(const DebugInfo&) = delete;
   DebugInfo& operator=(const DebugInfo&) = delete;
 
-  // Opens the debug information of the program, which must outlive it. Empty, and `*missing`
-  // true, when the ELF file holds none; empty with `error` set when it cannot be read.
-  static std::unique_ptr<DebugInfo> open(const ElfProgram& program, bool* missing,
-                                         std::string* error);
+  // Opens the debug information of the program, which must outlive it. False when the ELF file
+  // holds none or it cannot be read, with the error as a whole line that names the file as
+  // `displayName`.
+  static bool open(const ElfProgram& program, const std::string& displayName,
+                   std::unique_ptr<DebugInfo>* info, std::string* error);
 
   // The members of In, Out and InOut in that order, each in member order, at the addresses of the
   // sections .inputs, .outputs and .inoutputs plus their offsets; no index or subindex yet. False

@@ -108,9 +108,11 @@ bool readElfProgram(const std::string& path, ElfProgram* program, std::string* e
         *error = msg::kTruncatedElf;
         return false;
       }
-      const ArmAttributes attributes =
-          readArmAttributes(static_cast<const unsigned char*>(data->d_buf), data->d_size);
-      if (!checkArmAttributes(attributes, error)) return false;
+      ArmAttributes attributes;
+      if (!readArmAttributes(static_cast<const unsigned char*>(data->d_buf), data->d_size,
+                             &attributes, error) ||
+          !checkArmAttributes(attributes, error))
+        return false;
       sawAttributes = true;
     }
     if (sh.sh_type == SHT_SYMTAB) symbolTable = scn;

@@ -1,17 +1,17 @@
 #include "initial_values.h"
 
 #include <cctype>
-#include <cstdio>
 #include <limits>
 
+#include "description_file.h"
 #include "object_dictionary.h"
+#include "text/hex_number.h"
 #include "variable_name.h"
+#include "vmmsim/messages.h"
 
 namespace vmmsim {
 
 namespace {
-
-constexpr std::size_t kMaxDescriptionSize = 64u << 20;
 
 bool startsWithNoCase(const std::string& text, const char* prefix) {
   for (std::size_t i = 0; prefix[i] != '\0'; ++i) {
@@ -43,9 +43,8 @@ bool readDigits(const std::string& digits, unsigned base, std::uint64_t* value) 
 }
 
 std::string objectName(const Variable& variable) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%04X:%02u", variable.index, variable.subindex);
-  return text;
+  return text::hexNumber(variable.index, 4) + ":" + (variable.subindex < 10 ? "0" : "") +
+         std::to_string(variable.subindex);
 }
 
 std::string typeRange(const Variable& variable) {
@@ -119,61 +118,45 @@ bool readDefaultValue(const std::string& written, unsigned nodeId, const Variabl
   return true;
 }
 
-InitialValues readInitialValues(const std::string& path, const std::string& displayName,
-                                unsigned nodeId, const Variables& variables) {
-  InitialValues result;
-  result.values.assign(variables.size(), 0);
-  std::string content;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    result.error = displayName + ": error: the file cannot be opened";
-    return result;
+bool readInitialValues(const std::string& path, const std::string& displayName, unsigned nodeId,
+                       const Variables& variables, InitialValues* result, std::string* error) {
+  result->values.assign(variables.size(), 0);
+  result->warnings.clear();
+  od::ObjectDictionary dictionary;
+  od::Diagnostics findings;  // what mapcheck reports; a run needs only the values
+  const od::DescriptionRead read =
+      od::readDescriptionFile(path, displayName, &dictionary, &findings);
+  if (read != od::DescriptionRead::ok) {
+    *error = msg::fileError(displayName, read == od::DescriptionRead::openFailed ? msg::kCannotOpen
+                                         : read == od::DescriptionRead::tooLarge
+                                             ? msg::kDescriptionTooLarge
+                                             : msg::kCannotRead);
+    return false;
   }
-  char buffer[65536];
-  std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-    content.append(buffer, got);
-    if (content.size() > kMaxDescriptionSize) break;
-  }
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) {
-    result.error = displayName + ": error: the file cannot be read";
-    return result;
-  }
-  if (content.size() > kMaxDescriptionSize) {
-    result.error = displayName +
-                   ": error: the file is larger than 64 MiB and is not read; a device "
-                   "description is far smaller";
-    return result;
-  }
-  od::Diagnostics diagnostics;
-  const od::ObjectDictionary dictionary =
-      od::readObjectDictionary(content, displayName, &diagnostics);
   for (std::size_t i = 0; i < variables.size(); ++i) {
     const Variable& variable = variables[i];
     if (variable.direction == Direction::output) continue;
     const std::string what = objectName(variable) + " (" + qualifiedName(variable) + ")";
     const od::LookupResult found = dictionary.lookup(variable.index, variable.subindex);
     if (found.outcome != od::LookupOutcome::found) {
-      result.warnings.push_back(displayName + ": warning: " + what +
-                                " is not in the description: it starts from 0");
+      result->warnings.push_back(displayName + ": warning: " + what +
+                                 " is not in the description: it starts from 0");
       continue;
     }
     const od::DictionaryEntry& entry = found.entry;
     if (!entry.defaultValue) {
-      result.warnings.push_back(displayName + ":" + std::to_string(entry.sectionLine) +
-                                ": warning: " + what + " has no DefaultValue: it starts from 0");
+      result->warnings.push_back(displayName + ":" + std::to_string(entry.sectionLine) +
+                                 ": warning: " + what + " has no DefaultValue: it starts from 0");
       continue;
     }
     std::string problem;
-    if (!readDefaultValue(*entry.defaultValue, nodeId, variable, &result.values[i], &problem)) {
-      result.error = displayName + ":" + std::to_string(entry.defaultValueLine) +
-                     ": error: DefaultValue " + *entry.defaultValue + " of " + what + " " + problem;
-      return result;
+    if (!readDefaultValue(*entry.defaultValue, nodeId, variable, &result->values[i], &problem)) {
+      *error = displayName + ":" + std::to_string(entry.defaultValueLine) +
+               ": error: DefaultValue " + *entry.defaultValue + " of " + what + " " + problem;
+      return false;
     }
   }
-  return result;
+  return true;
 }
 
 }  // namespace vmmsim

@@ -15,16 +15,17 @@ namespace vmmsim {
 bool readDefaultValue(const std::string& text, unsigned nodeId, const Variable& variable,
                       std::uint64_t* value, std::string* problem);
 
-// What starting from the device description gave: a value per input and in-/output, or why not.
+// What starting from the device description gives: a value per input and in-/output, and what
+// the description lacks.
 struct InitialValues {
   std::vector<std::uint64_t> values;  // one per variable; 0 for outputs
   std::vector<std::string> warnings;  // whole lines
-  std::string error;                  // a whole line; empty when every value could be read
 };
 
 // Reads the description at the path and the DefaultValue of each input's and in-/output's
-// object. `displayName` is the file as messages name it.
-InitialValues readInitialValues(const std::string& path, const std::string& displayName,
-                                unsigned nodeId, const Variables& variables);
+// object. `displayName` is the file as messages name it. False when the file cannot be read or a
+// value does not fit, with the error as a whole line.
+bool readInitialValues(const std::string& path, const std::string& displayName, unsigned nodeId,
+                       const Variables& variables, InitialValues* result, std::string* error);
 
 }  // namespace vmmsim

@@ -156,8 +156,8 @@ void onInterrupt(uc_engine*, std::uint32_t number, void* data) {
 Machine::Machine(std::unique_ptr<Engine> engine) : engine_(std::move(engine)) {}
 Machine::~Machine() = default;
 
-std::unique_ptr<Machine> Machine::create(const ElfProgram& program, std::uint32_t stackSize,
-                                         std::uint64_t budget, std::string* error) {
+bool Machine::create(const ElfProgram& program, std::uint32_t stackSize, std::uint64_t budget,
+                     std::unique_ptr<Machine>* machine, std::string* error) {
   auto engine = std::make_unique<Engine>();
   engine->stackSize = stackSize;
   engine->stackTop = kStackBase + stackSize;
@@ -165,13 +165,13 @@ std::unique_ptr<Machine> Machine::create(const ElfProgram& program, std::uint32_
   engine->fault.stackSize = stackSize;
   if (!engine->counter.usable()) {
     *error = "the instruction decoder (Capstone) cannot be opened";
-    return nullptr;
+    return false;
   }
   uc_err status =
       uc_open(UC_ARCH_ARM, static_cast<uc_mode>(UC_MODE_THUMB | UC_MODE_MCLASS), &engine->uc);
   if (status != UC_ERR_OK) {
     *error = std::string("the emulator cannot be opened: ") + uc_strerror(status);
-    return nullptr;
+    return false;
   }
   uc_engine* uc = engine->uc;
   // The default M-class core is another one; the model must be chosen before anything runs.
@@ -209,9 +209,10 @@ std::unique_ptr<Machine> Machine::create(const ElfProgram& program, std::uint32_
         uc_hook_add(uc, &hook, UC_HOOK_INTR, reinterpret_cast<void*>(&onInterrupt), data, 1, 0);
   if (status != UC_ERR_OK) {
     *error = std::string("the emulator cannot be set up: ") + uc_strerror(status);
-    return nullptr;
+    return false;
   }
-  return std::unique_ptr<Machine>(new Machine(std::move(engine)));
+  machine->reset(new Machine(std::move(engine)));
+  return true;
 }
 
 bool Machine::write(std::uint32_t address, const void* bytes, std::size_t size) {

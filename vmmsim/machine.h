@@ -31,10 +31,10 @@ class Machine {
   Machine& operator=(const Machine&) = delete;
 
   // Maps the program's memory and the stack of `stackSize` bytes (a multiple of 8), places the
-  // loadable bytes, zeroes .bss and fills the stack with a pattern. Empty, with `error`, when the
+  // loadable bytes, zeroes .bss and fills the stack with a pattern. False, with `error`, when the
   // emulator cannot be set up.
-  static std::unique_ptr<Machine> create(const ElfProgram& program, std::uint32_t stackSize,
-                                         std::uint64_t budget, std::string* error);
+  static bool create(const ElfProgram& program, std::uint32_t stackSize, std::uint64_t budget,
+                     std::unique_ptr<Machine>* machine, std::string* error);
 
   // The program's memory; false when the range is not mapped.
   bool write(std::uint32_t address, const void* bytes, std::size_t size);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "description_file.h"
 #include "value_format.h"
 
 // vmmsim's messages, each a whole sentence, so that a reader finds and greps them in one place.
@@ -21,6 +22,9 @@ inline constexpr const char* kElfTooLarge =
 inline constexpr std::size_t kMaxImageSize = 64u << 20;
 inline constexpr const char* kImageTooLarge =
     "the file is larger than 64 MiB and is not read; a packed image is far smaller";
+inline const std::string kDescriptionTooLarge =
+    "the file is larger than " + std::to_string(od::kDescriptionSizeLimit >> 20) +
+    " MiB and is not read; a device description is far smaller";
 inline std::string fileError(const std::string& file, const std::string& text) {
   return file + ": error: " + text;
 }
@@ -155,6 +159,11 @@ inline std::string unknownPlotVariable(const std::string& name, const std::strin
 }
 inline std::string usageError(const std::string& what) {
   return "vmmsim: " + what + "\nRun 'vmmsim --help' for the usage.\n";
+}
+// On a terminal, overwritten by the next.
+inline std::string progress(std::uint64_t cycle, std::uint64_t cycles) {
+  return "\rvmmsim: cycle " + std::to_string(cycle) + " of " + std::to_string(cycles) + " (" +
+         std::to_string(cycle * 100 / cycles) + "%)";
 }
 
 }  // namespace msg

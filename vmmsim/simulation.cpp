@@ -8,8 +8,10 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "console.h"
 #include "debug_info.h"
 #include "elf_program.h"
 #include "fault_report.h"
@@ -33,16 +35,17 @@ namespace {
 constexpr int kJsonSchemaVersion = 1;
 constexpr std::size_t kPlotWidth = 1000;
 
-// Where the messages go: standard output, or standard error when the trace takes standard
-// output; as text lines, or gathered into one JSON document.
+// The messages as text lines, or gathered into one JSON document.
 class Report {
  public:
-  Report(std::FILE* stream, bool json) : stream_(stream), json_(json) {}
+  Report(host::Output* out, bool json) : out_(out), json_(json) {}
 
   void line(const std::string& text) {
-    std::fputs(text.c_str(), stream_);
-    std::fputc('\n', stream_);
+    print(text);
+    out_->print("\n");
   }
+  // A text ends at a NUL byte that a file's text brought into it.
+  void print(const std::string& text) { out_->print(std::string_view(text.c_str())); }
   // An error that ends vmmsim before or instead of the run.
   int fail(const std::string& text, int exitCode = 1) {
     if (json_) {
@@ -57,13 +60,11 @@ class Report {
   nlohmann::json& document() { return document_; }
   void finish() {
     document_["schemaVersion"] = kJsonSchemaVersion;
-    const std::string text = document_.dump(2);
-    std::fputs(text.c_str(), stream_);
-    std::fputc('\n', stream_);
+    line(document_.dump(2));
   }
 
  private:
-  std::FILE* stream_;
+  host::Output* out_;
   bool json_;
   nlohmann::json document_ = nlohmann::json::object();
 };
@@ -104,9 +105,10 @@ StructureSpan spanOf(const Variables& variables, bool inputsOnly) {
 // A progress line on a terminal for runs longer than about a second, cleared at the end.
 class Progress {
  public:
-  explicit Progress(std::uint64_t cycles)
-      : cycles_(cycles),
-        enabled_(isatty(STDERR_FILENO) == 1),
+  Progress(host::Output* out, std::uint64_t cycles)
+      : out_(out),
+        cycles_(cycles),
+        enabled_(isatty(fileno(out->stream())) == 1),
         start_(std::chrono::steady_clock::now()),
         last_(start_) {}
   void update(std::uint64_t cycle) {
@@ -116,16 +118,15 @@ class Progress {
       return;
     last_ = now;
     shown_ = true;
-    std::fprintf(stderr, "\rvmmsim: cycle %llu of %llu (%llu%%)",
-                 static_cast<unsigned long long>(cycle), static_cast<unsigned long long>(cycles_),
-                 static_cast<unsigned long long>(cycle * 100 / cycles_));
-    std::fflush(stderr);
+    out_->print(msg::progress(cycle, cycles_));
+    out_->flush();
   }
   ~Progress() {
-    if (shown_) std::fputs("\r\033[K", stderr);
+    if (shown_) out_->print("\r\033[K");
   }
 
  private:
+  host::Output* out_;
   std::uint64_t cycles_;
   bool enabled_;
   bool shown_ = false;
@@ -156,11 +157,13 @@ std::string sameFileProblem(const Options& options) {
 
 }  // namespace
 
-int runSimulation(const Options& options) {
-  Report report(options.trace == "-" ? stderr : stdout, options.json);
+int runSimulation(const Options& options, host::Output* standardOutput,
+                  host::Output* standardError) {
+  host::Output* messages = options.trace == "-" ? standardError : standardOutput;
+  Report report(messages, options.json);
   const std::string problem = sameFileProblem(options);
   if (!problem.empty()) {
-    std::fputs(msg::usageError(problem).c_str(), stdout);
+    standardOutput->print(msg::usageError(problem));
     return 2;
   }
 
@@ -168,11 +171,8 @@ int runSimulation(const Options& options) {
   std::string error;
   if (!readElfProgram(options.program, &program, &error))
     return report.fail(msg::fileError(options.program, error));
-  bool missing = false;
-  const std::unique_ptr<DebugInfo> debugInfo = DebugInfo::open(program, &missing, &error);
-  if (!debugInfo)
-    return report.fail(missing ? msg::noDebugInformation(options.program)
-                               : msg::fileError(options.program, error));
+  std::unique_ptr<DebugInfo> debugInfo;
+  if (!DebugInfo::open(program, options.program, &debugInfo, &error)) return report.fail(error);
   Variables variables;
   if (!debugInfo->readVariables(program, &variables, &error))
     return report.fail(msg::fileError(options.program, error));
@@ -214,8 +214,9 @@ int runSimulation(const Options& options) {
   std::vector<std::uint64_t> initial(variables.size(), 0);
   nlohmann::json warnings = nlohmann::json::array();
   if (!options.eds.empty()) {
-    InitialValues values = readInitialValues(options.eds, options.eds, options.nodeId, variables);
-    if (!values.error.empty()) return report.fail(values.error);
+    InitialValues values;
+    if (!readInitialValues(options.eds, options.eds, options.nodeId, variables, &values, &error))
+      return report.fail(error);
     for (const std::string& warning : values.warnings) {
       if (report.json()) {
         warnings.push_back(warning);
@@ -234,17 +235,16 @@ int runSimulation(const Options& options) {
     for (const std::string& name : options.plotVariables) {
       const NameLookup lookup = findVariable(variables, name);
       if (lookup.outcome != NameLookup::Outcome::found) {
-        std::fputs(msg::usageError(msg::unknownPlotVariable(name, lookup.candidates)).c_str(),
-                   stdout);
+        standardOutput->print(msg::usageError(msg::unknownPlotVariable(name, lookup.candidates)));
         return 2;
       }
       plotted.push_back(lookup.variable);
     }
   }
 
-  std::unique_ptr<Machine> machine =
-      Machine::create(program, options.stack, options.budget, &error);
-  if (!machine) return report.fail(msg::fileError(options.program, error));
+  std::unique_ptr<Machine> machine;
+  if (!Machine::create(program, options.stack, options.budget, &machine, &error))
+    return report.fail(msg::fileError(options.program, error));
 
   const StructureSpan inputs = spanOf(variables, true);
   const StructureSpan all = spanOf(variables, false);
@@ -264,7 +264,7 @@ int runSimulation(const Options& options) {
   std::vector<std::string> names;
   for (std::size_t i = 0; i < variables.size(); ++i) names.push_back(columnName(variables, i));
   if (!options.trace.empty()) {
-    if (!trace.open(options.trace))
+    if (!trace.open(options.trace, standardOutput))
       return report.fail(msg::fileError(options.trace, msg::kCannotCreate));
     trace.header(names);
   }
@@ -281,7 +281,7 @@ int runSimulation(const Options& options) {
   std::size_t nextStimulus = 0;
   std::size_t nextExpectation = 0;
   {
-    Progress progress(cycles);
+    Progress progress(standardError, cycles);
     for (std::uint64_t cycle = 0; cycle < cycles; ++cycle) {
       progress.update(cycle);
       std::vector<const ScenarioCell*> inOutWrites;
@@ -430,7 +430,7 @@ int runSimulation(const Options& options) {
     if (!plotProblem.empty()) report.line(plotProblem);
     std::string text = summaryText(summary);
     if (!options.plot.empty() && plotProblem.empty()) text += "plot: " + options.plot + "\n";
-    std::fputs(text.c_str(), options.trace == "-" ? stderr : stdout);
+    report.print(text);
   }
   return failed ? 1 : 0;
 }

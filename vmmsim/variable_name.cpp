@@ -71,34 +71,37 @@ bool splitQualified(const std::string& name, Direction* direction, std::string* 
   return true;
 }
 
+// The first variable that matches, the only one a name so written can mean.
+template <typename Matches>
+NameLookup findFirst(const Variables& variables, Matches matches) {
+  NameLookup lookup;
+  for (std::size_t i = 0; i < variables.size(); ++i) {
+    if (!matches(variables[i])) continue;
+    lookup.outcome = NameLookup::Outcome::found;
+    lookup.variable = i;
+    break;
+  }
+  return lookup;
+}
+
 }  // namespace
 
 NameLookup findVariable(const Variables& variables, const std::string& name) {
-  NameLookup lookup;
   std::uint16_t index = 0;
   std::uint8_t subindex = 0;
   if (parseObject(name, &index, &subindex)) {
-    for (std::size_t i = 0; i < variables.size(); ++i) {
-      if (variables[i].index == index && variables[i].subindex == subindex) {
-        lookup.outcome = NameLookup::Outcome::found;
-        lookup.variable = i;
-        return lookup;
-      }
-    }
-    return lookup;
+    return findFirst(variables, [&](const Variable& variable) {
+      return variable.index == index && variable.subindex == subindex;
+    });
   }
   Direction direction = Direction::input;
   std::string member;
   if (splitQualified(name, &direction, &member)) {
-    for (std::size_t i = 0; i < variables.size(); ++i) {
-      if (variables[i].direction == direction && variables[i].name == member) {
-        lookup.outcome = NameLookup::Outcome::found;
-        lookup.variable = i;
-        return lookup;
-      }
-    }
-    return lookup;
+    return findFirst(variables, [&](const Variable& variable) {
+      return variable.direction == direction && variable.name == member;
+    });
   }
+  NameLookup lookup;
   std::size_t matches = 0;
   for (std::size_t i = 0; i < variables.size(); ++i) {
     if (variables[i].name != name) continue;
