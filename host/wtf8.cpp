@@ -9,7 +9,9 @@ constexpr char32_t kReplacement = 0xFFFD;
 bool isLeadSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool isTrailSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
-void appendCodePoint(char32_t point, std::string* bytes) {
+}  // namespace
+
+void appendWtf8(char32_t point, std::string* bytes) {
   if (point < 0x80) {
     bytes->push_back(static_cast<char>(point));
   } else if (point < 0x800) {
@@ -26,6 +28,8 @@ void appendCodePoint(char32_t point, std::string* bytes) {
     bytes->push_back(static_cast<char>(0x80 | (point & 0x3F)));
   }
 }
+
+namespace {
 
 // The code point at bytes[at] and the number of its bytes; U+FFFD and 1 for a byte that begins
 // none. Surrogates count as code points.
@@ -56,6 +60,17 @@ char32_t decodeAt(std::string_view bytes, std::size_t at, std::size_t* length) {
   return point;
 }
 
+// Hands each code point of the bytes to visit, with the bytes that hold it.
+template <typename Visit>
+void decodeEach(std::string_view bytes, Visit visit) {
+  for (std::size_t at = 0; at < bytes.size();) {
+    std::size_t length = 0;
+    const char32_t point = decodeAt(bytes, at, &length);
+    visit(point, bytes.substr(at, length));
+    at += length;
+  }
+}
+
 }  // namespace
 
 std::string wtf8FromUtf16(std::u16string_view units) {
@@ -66,39 +81,33 @@ std::string wtf8FromUtf16(std::u16string_view units) {
       point = 0x10000 + ((point - 0xD800) << 10) + (units[at + 1] - 0xDC00);
       ++at;
     }
-    appendCodePoint(point, &bytes);
+    appendWtf8(point, &bytes);
   }
   return bytes;
 }
 
 std::u16string utf16FromWtf8(std::string_view bytes) {
   std::u16string units;
-  for (std::size_t at = 0; at < bytes.size();) {
-    std::size_t length = 0;
-    const char32_t point = decodeAt(bytes, at, &length);
-    at += length;
+  decodeEach(bytes, [&units](char32_t point, std::string_view) {
     if (point < 0x10000) {
       units.push_back(static_cast<char16_t>(point));
     } else {
       units.push_back(static_cast<char16_t>(0xD800 + ((point - 0x10000) >> 10)));
       units.push_back(static_cast<char16_t>(0xDC00 + ((point - 0x10000) & 0x3FF)));
     }
-  }
+  });
   return units;
 }
 
 std::string withoutSurrogates(std::string_view bytes) {
   std::string text;
-  for (std::size_t at = 0; at < bytes.size();) {
-    std::size_t length = 0;
-    const char32_t point = decodeAt(bytes, at, &length);
+  decodeEach(bytes, [&text](char32_t point, std::string_view piece) {
     if (isLeadSurrogate(point) || isTrailSurrogate(point)) {
-      appendCodePoint(kReplacement, &text);
+      appendWtf8(kReplacement, &text);
     } else {
-      text.append(bytes.substr(at, length));
+      text.append(piece);
     }
-    at += length;
-  }
+  });
   return text;
 }
 

@@ -10,6 +10,10 @@ namespace host {
 // three bytes of its code point. A name converted there and back is the name it was, so a file
 // whose name holds a lone surrogate still opens.
 
+// Appends the code point in generalized UTF-8: a surrogate as the three bytes of its code point,
+// any other code point as UTF-8 writes it.
+void appendWtf8(char32_t point, std::string* bytes);
+
 // Each pair of surrogates as its code point, a lone surrogate as itself.
 std::string wtf8FromUtf16(std::u16string_view units);
 

@@ -1,12 +1,15 @@
 #include "examination.h"
 
+#include <algorithm>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "description_file.h"
 #include "dictionary_match.h"
 #include "file_name.h"
+#include "finding.h"
 #include "image_check.h"
 #include "image_header_reader.h"
 #include "imginfo/messages.h"
@@ -97,35 +100,27 @@ int examine(const CommandLine& commandLine, host::Output& out) {
     return 1;
   }
 
-  std::vector<std::string> problems = checkImage(head);
-  if (mappingFile != nullptr && holdsMagic(head)) {
-    for (std::string& problem : compareWithMapping(head, mappingText)) {
-      problems.push_back(std::move(problem));
-    }
-  }
-  DictionaryMatch match;
+  od::Diagnostics findings;
+  checkImage(head, &findings);
+  if (mappingFile != nullptr && holdsMagic(head)) compareWithMapping(head, mappingText, &findings);
+  std::vector<std::optional<EntryObject>> objects;
   if (commandLine.eds && holdsMagic(head)) {
-    match = matchWithDictionary(head, dictionary, descriptionFindings);
-    for (std::string& problem : match.problems) problems.push_back(std::move(problem));
+    objects = matchWithDictionary(head, dictionary, descriptionFindings, &findings);
   }
+  const auto* entryObjects = commandLine.eds ? &objects : nullptr;
 
   if (commandLine.format == ListingFormat::json) {
     const std::string mappingName = mappingFile != nullptr ? host::nameText(*mappingFile) : "";
-    out.print(jsonListing(
-        host::nameText(imageFile), head, mappingFile != nullptr ? &mappingName : nullptr, problems,
-        commandLine.eds ? &match.objects : nullptr, commandLine.eds ? &match.remarks : nullptr));
+    out.print(jsonListing(host::nameText(imageFile), head,
+                          mappingFile != nullptr ? &mappingName : nullptr, findings, entryObjects));
   } else {
-    out.print(listImage(displayName(imageFile), head, commandLine.eds ? &match.objects : nullptr));
+    out.print(listImage(displayName(imageFile), head, entryObjects));
     if (mappingFile != nullptr) out.print(message::mappingList(displayName(*mappingFile)));
-    for (const Remark& remark : match.remarks) {
-      out.print(remark.isNote ? message::note(remark.text) : message::warning(remark.text));
-    }
-    for (const std::string& problem : problems) out.print(message::problem(problem));
-    out.print(message::problems(problems.size()));
+    out.print(findingLines(findings));
   }
   // The listing is the product: one that did not arrive is no success.
   if (!out.flush()) return 1;
-  return problems.empty() ? 0 : 1;
+  return std::any_of(findings.begin(), findings.end(), isProblem) ? 1 : 0;
 }
 
 }  // namespace
