@@ -12,10 +12,4 @@ void Output::printLine(std::string_view text) {
 
 bool Output::flush() { return std::fflush(stream_) == 0 && std::ferror(stream_) == 0; }
 
-void print(std::string_view text) { Output(stdout).print(text); }
-
-bool flushOutput() { return Output(stdout).flush(); }
-
-void printLine(std::string_view text) { Output(stdout).printLine(text); }
-
 }  // namespace host

@@ -27,13 +27,4 @@ class Output {
   std::FILE* stream_;
 };
 
-// Writes the text to standard output as it is, NUL bytes included, without a flush of its own.
-void print(std::string_view text);
-
-// Flushes standard output; false when anything written to it so far did not arrive.
-bool flushOutput();
-
-// Writes the text and a line end to standard output, and flushes at once.
-void printLine(std::string_view text);
-
 }  // namespace host
