@@ -16,5 +16,5 @@ int main(int argc, char* argv[]) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
 #endif
   host::Output out(stdout);
-  return mapcheck::runMapcheck(arguments, &out);
+  return mapcheck::runMapcheck(arguments, out);
 }
