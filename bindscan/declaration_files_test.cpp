@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace bindscan {
 namespace {
 
@@ -25,20 +27,16 @@ TEST(FillSkeleton, MarkerWrittenAnotherWayIsNoMarker) {
   }
 }
 
-statement::MapStatement statementOf(statement::Direction direction, const std::string& type,
-                                    const std::string& name) {
-  statement::MapStatement statement;
-  statement.direction = direction;
-  statement.typeWord = type;
-  statement.name = name;
-  return statement;
+// A statement as the scan parses it from its line.
+statement::MapStatement parsed(const std::string& line) {
+  return statement::parseMapStatement(line, 0, 1).statement;
 }
 
 TEST(Blocks, OnlyDirectionsWithStatementsInFixedOrder) {
   Accumulators accumulators;
-  accumulate(accumulators, statementOf(statement::Direction::inOut, "U32", "counter"), 1);
-  accumulate(accumulators, statementOf(statement::Direction::input, "U16", "speed"), 1);
-  accumulate(accumulators, statementOf(statement::Direction::input, "S08", "mode"), 1);
+  accumulate(accumulators, parsed("map U32 counter as inout 0x2400:1"), 1);
+  accumulate(accumulators, parsed("map U16 speed as input 0x6040:0"), 1);
+  accumulate(accumulators, parsed("map S08 mode as Input 0x6060:0"), 2);
 
   EXPECT_EQ(declarationBlock(accumulators),
             "typedef PACKED(struct{\nU16 speed;\nS08 mode;\n}) in_type;\nextern in_type In;\n\n"
@@ -52,7 +50,7 @@ TEST(Blocks, OnlyDirectionsWithStatementsInFixedOrder) {
 
 TEST(Blocks, OutputsOnly) {
   Accumulators accumulators;
-  accumulate(accumulators, statementOf(statement::Direction::output, "U16", "a"), 1);
+  accumulate(accumulators, parsed("map U16 a as output 0x6041:0"), 1);
   EXPECT_EQ(declarationBlock(accumulators),
             "typedef PACKED(struct{\nU16 a;\n}) out_type;\nextern out_type Out;\n\n");
   EXPECT_EQ(placementBlock(accumulators), "out_type __attribute__((section(\".outputs\"))) Out;\n");

@@ -2,26 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace bindscan {
 namespace {
 
-statement::MapStatement statementOf(statement::Direction direction, const std::string& index,
-                                    std::int32_t subindex, int widthBits) {
-  statement::MapStatement statement;
-  statement.direction = direction;
-  statement.index = index;
-  statement.subindex = subindex;
-  statement.widthBits = widthBits;
-  return statement;
+// A statement as the scan parses it from its line.
+statement::MapStatement parsed(const std::string& line) {
+  return statement::parseMapStatement(line, 0, 1).statement;
 }
 
 TEST(MappingListText, EverySectionKeywordThenItsTokensInSourceOrder) {
   Accumulators accumulators;
   EXPECT_EQ(mappingListText(accumulators), "in;out;inout;");
-  accumulate(accumulators, statementOf(statement::Direction::inOut, "2402", 0, 8), 1);
-  accumulate(accumulators, statementOf(statement::Direction::input, "6040", 0, 16), 1);
-  accumulate(accumulators, statementOf(statement::Direction::input, "6041", 1, 16), 1);
-  EXPECT_EQ(mappingListText(accumulators), "in;$60400010;$60410110;out;inout;$24020008;");
+  accumulate(accumulators, parsed("map U08 flags as inout 0x2402:"), 1);
+  accumulate(accumulators, parsed("map U16 speed as input 0x6040:00"), 1);
+  accumulate(accumulators, parsed("map S64 count as Input 0x607a:254"), 2);
+  EXPECT_EQ(mappingListText(accumulators), "in;$60400010;$607afe40;out;inout;$24020008;");
 }
 
 }  // namespace

@@ -68,8 +68,7 @@ DictionaryMatch matchWithDictionary(const ImageHead& head, const od::ObjectDicti
     mapping.index = static_cast<std::uint16_t>(index);
     mapping.subindex = static_cast<std::uint8_t>(subindex);
     // A width that is none of the four is a problem of the image already.
-    const bool widthValid = width == 8 || width == 16 || width == 32 || width == 64;
-    mapping.widthBits = widthValid ? static_cast<int>(width) : 0;
+    mapping.widthBits = image_format::isEntryWidth(width) ? static_cast<int>(width) : 0;
     mapping.reads = entry.section != 1;   // inputs and in-/outputs
     mapping.writes = entry.section != 0;  // outputs and in-/outputs
     const od::MappingFit fit = od::fitMapping(dictionary, mapping);

@@ -29,8 +29,6 @@ NonZero nonZeroBytes(const ImageHead& head, std::size_t offset, std::size_t leng
   return found;
 }
 
-bool isWidth(unsigned width) { return width == 8 || width == 16 || width == 32 || width == 64; }
-
 }  // namespace
 
 std::vector<std::string> checkImage(const ImageHead& head) {
@@ -63,7 +61,8 @@ std::vector<std::string> checkImage(const ImageHead& head) {
 
   for (const MappingEntry& entry : readEntries(head)) {
     const unsigned width = entryWidth(entry.value);
-    if (!isWidth(width)) problems.push_back(message::wrongWidth(entry.slot, width));
+    if (!image_format::isEntryWidth(width))
+      problems.push_back(message::wrongWidth(entry.slot, width));
     if (entrySubindex(entry.value) == 255) problems.push_back(message::subindex255(entry.slot));
   }
 
