@@ -12,3 +12,17 @@ function(vmm_deb_headers target package directory)
   add_library(${target} INTERFACE)
   target_include_directories(${target} SYSTEM INTERFACE "${headers}/include")
 endfunction()
+
+# vmm_header_library(<target> <package> <directory> <imported> <find_package arguments>...): the
+# interface library <target> with a header-only library from Debian: for the Windows build the
+# headers of <package>, unpacked into <directory> (vmm_deb_headers); natively the installed
+# package, found with find_package(<find_package arguments>), whose target is <imported>.
+function(vmm_header_library target package directory imported)
+  if(WIN32)
+    vmm_deb_headers(${target} ${package} ${directory})
+  else()
+    find_package(${ARGN})
+    add_library(${target} INTERFACE)
+    target_link_libraries(${target} INTERFACE ${imported})
+  endif()
+endfunction()

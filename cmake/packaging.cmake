@@ -48,19 +48,27 @@ install(DIRECTORY "${PROJECT_SOURCE_DIR}/skeletons/" DESTINATION "${VMM_TOOLS_SK
 write_basic_package_version_file("${PROJECT_BINARY_DIR}/VmmToolsConfigVersion.cmake"
   COMPATIBILITY SameMinorVersion ARCH_INDEPENDENT)
 
+# Sets <prefix>BINDSCAN, <prefix>IMGPACK, ... <prefix>VMMSIM, the program paths that the package
+# config is made from, in the caller's scope: form with <tool> replaced by the program's name, or
+# empty where this build has no such program.
+function(vmm_tools_program_variables prefix form)
+  foreach(tool bindscan imgpack imginfo mapcheck vmmsim)
+    string(TOUPPER ${tool} upper)
+    set(value "")
+    if(tool IN_LIST VMM_TOOLS_PROGRAMS)
+      string(REPLACE "<tool>" "${tool}" value "${form}")
+    endif()
+    set(${prefix}${upper} "${value}" PARENT_SCOPE)
+  endforeach()
+endfunction()
+
 # The installed config finds everything relative to its own place, so the tree can move (staging
 # prefixes, DESTDIR, the .deb).
 function(vmm_tools_installed_config)
   set(VMM_CONFIG_MODULE_DIR "${VMM_TOOLS_CMAKE_DIR}")
   set(VMM_CONFIG_ENV_DIR "${VMM_TOOLS_SKELETONS_DIR}")
-  foreach(tool bindscan imgpack imginfo mapcheck vmmsim)
-    string(TOUPPER ${tool} upper)
-    if(tool IN_LIST VMM_TOOLS_PROGRAMS)
-      set(VMM_CONFIG_${upper} "${CMAKE_INSTALL_BINDIR}/${tool}${CMAKE_EXECUTABLE_SUFFIX}")
-    else()
-      set(VMM_CONFIG_${upper} "")
-    endif()
-  endforeach()
+  vmm_tools_program_variables(VMM_CONFIG_
+    "${CMAKE_INSTALL_BINDIR}/<tool>${CMAKE_EXECUTABLE_SUFFIX}")
   set(VMM_CONFIG_SOURCECOPY "${VMM_TOOLS_HELPER_DIR}/sourcecopy${CMAKE_EXECUTABLE_SUFFIX}")
   configure_package_config_file("${PROJECT_SOURCE_DIR}/cmake/VmmToolsConfig.cmake.in"
     "${PROJECT_BINARY_DIR}/install/VmmToolsConfig.cmake"
@@ -81,14 +89,7 @@ function(vmm_tools_build_tree_config)
   set(PACKAGE_INIT "")
   set(PACKAGE_VMM_CONFIG_MODULE_DIR "${PROJECT_SOURCE_DIR}/cmake")
   set(PACKAGE_VMM_CONFIG_ENV_DIR "${PROJECT_SOURCE_DIR}/skeletons")
-  foreach(tool bindscan imgpack imginfo mapcheck vmmsim)
-    string(TOUPPER ${tool} upper)
-    if(tool IN_LIST VMM_TOOLS_PROGRAMS)
-      set(PACKAGE_VMM_CONFIG_${upper} "$<TARGET_FILE:${tool}>")
-    else()
-      set(PACKAGE_VMM_CONFIG_${upper} "")
-    endif()
-  endforeach()
+  vmm_tools_program_variables(PACKAGE_VMM_CONFIG_ "$<TARGET_FILE:<tool>>")
   set(PACKAGE_VMM_CONFIG_SOURCECOPY "$<TARGET_FILE:sourcecopy>")
   configure_file("${PROJECT_SOURCE_DIR}/cmake/VmmToolsConfig.cmake.in"
     "${PROJECT_BINARY_DIR}/build_tree/VmmToolsConfig.cmake.in" @ONLY)

@@ -193,34 +193,14 @@ function(_vmm_frames object section offset out)
   set(${out} "${frames}" PARENT_SCOPE)
 endfunction()
 
-# The text of a line of a file, counted from 1; empty when there is none. Found by position, not
-# as a CMake list, which would split at ';' and pair '[' with ']'.
-function(_vmm_line_text path line out)
-  set(${out} "" PARENT_SCOPE)
-  if(NOT EXISTS "${path}" OR IS_DIRECTORY "${path}")
-    return()
-  endif()
-  file(READ "${path}" text)
-  set(number 1)
-  while(number LESS line)
-    string(FIND "${text}" "\n" newline)
-    if(newline LESS 0)
-      return()
-    endif()
-    math(EXPR newline "${newline} + 1")
-    string(SUBSTRING "${text}" ${newline} -1 text)
-    math(EXPR number "${number} + 1")
-  endwhile()
-  string(FIND "${text}" "\n" newline)
-  string(SUBSTRING "${text}" 0 ${newline} text)
-  string(REGEX REPLACE "\r$" "" text "${text}")
-  set(${out} "${text}" PARENT_SCOPE)
-endfunction()
-
-# The line of the file that defines a global: the first that names it after a type, ahead of
-# ';', '=', '{', '(' or '['; else 1.
-function(_vmm_definition_line path name out)
-  set(${out} 1 PARENT_SCOPE)
+# Walks the lines of a file, counted from 1, to the first that the test takes: NUMBER <n>, line n;
+# DEFINES <name>, the first line that names the global after a type, ahead of ';', '=', '{', '('
+# or '['. number_out and text_out get its number and text, without a '\r' at its end; both are
+# empty when no line is taken. The lines are found by position, not as a CMake list, which would
+# split at ';' and pair '[' with ']'.
+function(_vmm_find_line path test argument number_out text_out)
+  set(${number_out} "" PARENT_SCOPE)
+  set(${text_out} "" PARENT_SCOPE)
   if(NOT EXISTS "${path}" OR IS_DIRECTORY "${path}")
     return()
   endif()
@@ -228,14 +208,14 @@ function(_vmm_definition_line path name out)
   set(number 1)
   while(TRUE)
     string(FIND "${text}" "\n" newline)
-    if(newline LESS 0)
-      set(line "${text}")
-    else()
-      string(SUBSTRING "${text}" 0 ${newline} line)
-    endif()
-    if(line MATCHES "[A-Za-z0-9_>*&][ \t*&]+${name}[ \t]*[;={(]" OR
-       line MATCHES "[A-Za-z0-9_>*&][ \t*&]+${name}[ \t]*\\[")
-      set(${out} ${number} PARENT_SCOPE)
+    string(SUBSTRING "${text}" 0 ${newline} line)
+    string(REGEX REPLACE "\r$" "" line "${line}")
+    if((test STREQUAL "NUMBER" AND number GREATER_EQUAL argument) OR
+       (test STREQUAL "DEFINES" AND
+        (line MATCHES "[A-Za-z0-9_>*&][ \t*&]+${argument}[ \t]*[;={(]" OR
+         line MATCHES "[A-Za-z0-9_>*&][ \t*&]+${argument}[ \t]*\\[")))
+      set(${number_out} ${number} PARENT_SCOPE)
+      set(${text_out} "${line}" PARENT_SCOPE)
       return()
     endif()
     if(newline LESS 0)
@@ -245,6 +225,21 @@ function(_vmm_definition_line path name out)
     string(SUBSTRING "${text}" ${newline} -1 text)
     math(EXPR number "${number} + 1")
   endwhile()
+endfunction()
+
+# The text of a line of a file, counted from 1; empty when there is none.
+function(_vmm_line_text path line out)
+  _vmm_find_line("${path}" NUMBER "${line}" number text)
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# The line of the file that defines a global; else 1.
+function(_vmm_definition_line path name out)
+  _vmm_find_line("${path}" DEFINES "${name}" number text)
+  if(number STREQUAL "")
+    set(number 1)
+  endif()
+  set(${out} ${number} PARENT_SCOPE)
 endfunction()
 
 # The column of word in the line of the file, counted in bytes from 1; else the column of the

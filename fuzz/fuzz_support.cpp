@@ -35,12 +35,13 @@ void removeScratchDirectories() {
 
 }  // namespace
 
-void silenceStandardOutput() {
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::fflush(stdout);
   const int devNull = ::open("/dev/null", O_WRONLY);
   require(devNull >= 0, "/dev/null can be opened");
   ::dup2(devNull, STDOUT_FILENO);
   ::close(devNull);
+  return 0;
 }
 
 Scratch::Scratch(const std::string& name, const std::vector<std::string>& directories,

@@ -6,13 +6,14 @@
 
 // What the fuzz targets share: a quiet standard output, a private scratch directory, and checks
 // that end the run with a report when a property of the programs does not hold.
-
+//
 // The programs print every message on standard output; at libFuzzer's pace that would flood the
-// terminal and the logs. Sends standard output to /dev/null for the rest of the process.
-void silenceStandardOutput();
+// terminal and the logs. So every target starts with standard output sent to /dev/null: this
+// library defines LLVMFuzzerInitialize for them, and a target defines none of its own.
 
 // A directory of this process's own under the temporary directory, made with the given
-// subdirectories and files (name, content) when a target starts, and removed at exit.
+// subdirectories and files (name, content), and removed at exit. A target makes its one scratch
+// directory at the first input, as a function's static.
 class Scratch {
  public:
   Scratch(const std::string& name, const std::vector<std::string>& directories,

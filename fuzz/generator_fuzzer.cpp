@@ -57,12 +57,6 @@ std::size_t newlines(const std::string& text) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  silenceStandardOutput();
-  scratch();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const Scratch& s = scratch();
   const std::string source(reinterpret_cast<const char*>(data), size);

@@ -22,12 +22,6 @@ const Scratch& scratch() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  silenceStandardOutput();
-  scratch();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const Scratch& s = scratch();
   FuzzedDataProvider provider(data, size);

@@ -68,12 +68,6 @@ void checkImage(const std::string& image, const std::string& text, const std::st
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  silenceStandardOutput();
-  scratch();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const Scratch& s = scratch();
   const std::string text(reinterpret_cast<const char*>(data), size);

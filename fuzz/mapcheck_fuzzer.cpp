@@ -53,12 +53,6 @@ void requireInside(const mapcheck::Location& location, const std::vector<std::si
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  silenceStandardOutput();
-  scratch();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);
   const std::size_t separator = input.find("\n%%\n");

@@ -146,6 +146,13 @@ def broken(name, eds, line, message, requires=()):
                 given={"img.usr": FITTING, "d.eds": eds}, requires=requires)
 
 
+def remarked(name, eds, remarks, data=FITTING, requires=()):
+    """An image whose entries fit the description, which has findings that are no problem."""
+    return case(name, run("imginfo", "--eds", "d.eds", "img.usr",
+                          stdout=eds_report(with_objects(data), [], remarks)),
+                given={"img.usr": data, "d.eds": eds}, requires=requires)
+
+
 LIMIT = 64 * 1024 * 1024
 
 CONTINUED = EDS.replace(b"AccessType=RWW ; in any case\r\n",
@@ -222,38 +229,24 @@ CASES = [
                  ("warning", b"device description line 8: [1008]: AccessType 'x' is unknown; the "
                              b"known ones are ro, wo, rw, rwr, rww and const")])),
          given={"img.usr": FITTING, "d.eds": EDS.replace(b"AccessType=const", b"AccessType=x")}),
-    case("a value with a raw line break is cut there, with a warning",
-         run("imginfo", "--eds", "d.eds", "img.usr",
-             stdout=eds_report(with_objects(FITTING), [], [
-                 ("warning", b"device description line %d: [6040]: the line continues the value "
-                             b"of DefaultValue on line %d; the value ends where that line does"
-                  % (line_of(CONTINUED, b"second"), line_of(CONTINUED, b"DefaultValue")))])),
-         given={"img.usr": FITTING, "d.eds": CONTINUED}),
-    case("an empty value counts as missing, with a warning",
-         run("imginfo", "--eds", "d.eds", "img.usr",
-             stdout=eds_report(with_objects(FITTING), [], [
+    remarked("a value with a raw line break is cut there, with a warning", CONTINUED, [
+        ("warning", b"device description line %d: [6040]: the line continues the value of "
+                    b"DefaultValue on line %d; the value ends where that line does"
+         % (line_of(CONTINUED, b"second"), line_of(CONTINUED, b"DefaultValue")))]),
+    remarked("an empty value counts as missing, with a warning",
+             EDS.replace(b"FileName=small.eds", b"FileName="), [
                  ("warning", b"device description line 3: [FileInfo]: FileName has an empty "
-                             b"value; it counts as missing")])),
-         given={"img.usr": FITTING, "d.eds": EDS.replace(b"FileName=small.eds", b"FileName=")}),
-    case("# lines are comments, with a note",
-         run("imginfo", "--eds", "d.eds", "img.usr",
-             stdout=eds_report(with_objects(FITTING), [], [
-                 ("note", b"device description line 1: a line that begins with # is taken for a "
-                          b"comment; the format's comments begin with ;")])),
-         given={"img.usr": FITTING, "d.eds": b"# by hand\r\n" + EDS + b"# the end\r\n"}),
-    case("findings are capped per code: 1.5 million repeated [a] sections",
-         run("imginfo", "--eds", "d.eds", "img.usr",
-             stdout=eds_report(with_objects(FITTING), [], A_REMARKS)),
-         given={"img.usr": FITTING, "d.eds": EDS + b"[a]\n" * 1500000}, requires=("posix",)),
-    case("a repeated section is a warning, no problem: the later one counts",
-         run("imginfo", "--eds", "d.eds", "img.usr",
-             stdout=eds_report(with_objects(image([0x60410010])), [], [
-                 ("warning", b"device description line %d: [6041] appears a second time; this "
-                             b"later one counts" % A_LINE)])),
-         given={"img.usr": image([0x60410010]),
-                "d.eds": EDS.replace(b"Statusword", b"Old name") +
-                b"[6041]\nParameterName=Statusword\nDataType=0x0006\nAccessType=ro\n"
-                b"PDOMapping=1\n"}),
+                             b"value; it counts as missing")]),
+    remarked("# lines are comments, with a note", b"# by hand\r\n" + EDS + b"# the end\r\n", [
+        ("note", b"device description line 1: a line that begins with # is taken for a comment; "
+                 b"the format's comments begin with ;")]),
+    remarked("findings are capped per code: 1.5 million repeated [a] sections",
+             EDS + b"[a]\n" * 1500000, A_REMARKS, requires=("posix",)),
+    remarked("a repeated section is a warning, no problem: the later one counts",
+             EDS.replace(b"Statusword", b"Old name") +
+             b"[6041]\nParameterName=Statusword\nDataType=0x0006\nAccessType=ro\nPDOMapping=1\n",
+             [("warning", b"device description line %d: [6041] appears a second time; this later "
+                          b"one counts" % A_LINE)], data=image([0x60410010])),
 ] + [
     case("line ends and encodings are read as editors read them: " + name,
          run("imginfo", "--eds", "d.eds", "img.usr", stdout=report(with_objects(FITTING), [])),

@@ -27,6 +27,12 @@ def refused(name, mapping, message):
     return pack(name, mapping, message, 1)
 
 
+def stopped(name, args, message, given, after=None, requires=()):
+    """A run that ends with one message and exit 1."""
+    return case(name, run("imgpack", *args, stdout=b"\n" + message, code=1), given=given,
+                after=after, requires=requires)
+
+
 CASES = []
 
 # --- command line ------------------------------------------------------------------------------
@@ -106,26 +112,20 @@ for size in [0, 1, 511, 512, 1000, 1024, 1025, 200000, 1 << 20, (2 << 20) + 1]:
 # --- opening the files ------------------------------------------------------------------------------
 OLD_IMAGE = image([1], binary=b"an older image")
 CASES += [
-    case("missing program binary: named, the image created empty",
-         run("imgpack", "nobin.bin", "m.txt", "out.usr",
-             stdout=b"\nfailed to open file nobin.bin", code=1),
-         given={"m.txt": WORKED_LIST}, after={"out.usr": b""}),
-    case("both inputs missing: only the program binary is named",
-         run("imgpack", "nobin.bin", "nolist.txt", "out.usr",
-             stdout=b"\nfailed to open file nobin.bin", code=1),
-         after={"out.usr": b""}),
-    case("missing mapping list: named, an older image emptied",
-         run("imgpack", "prog.bin", "nolist.txt", "out.usr",
-             stdout=b"\nfailed to open file nolist.txt", code=1),
-         given={"prog.bin": BIN, "out.usr": OLD_IMAGE}, after={"out.usr": b""}),
-    case("image in a missing directory",
-         run("imgpack", "prog.bin", "m.txt", "nodir{/}out.usr",
-             stdout=b"\nfailed to create file nodir{/}out.usr", code=1),
-         given={"prog.bin": BIN, "m.txt": WORKED_LIST}),
-    case("a missing input is named before the image that cannot be created",
-         run("imgpack", "prog.bin", "nolist.txt", "nodir/out.usr",
-             stdout=b"\nfailed to open file nolist.txt", code=1),
-         given={"prog.bin": BIN}),
+    stopped("missing program binary: named, the image created empty",
+            ("nobin.bin", "m.txt", "out.usr"), b"failed to open file nobin.bin",
+            {"m.txt": WORKED_LIST}, {"out.usr": b""}),
+    stopped("both inputs missing: only the program binary is named",
+            ("nobin.bin", "nolist.txt", "out.usr"), b"failed to open file nobin.bin", {},
+            {"out.usr": b""}),
+    stopped("missing mapping list: named, an older image emptied",
+            ("prog.bin", "nolist.txt", "out.usr"), b"failed to open file nolist.txt",
+            {"prog.bin": BIN, "out.usr": OLD_IMAGE}, {"out.usr": b""}),
+    stopped("image in a missing directory", ("prog.bin", "m.txt", "nodir{/}out.usr"),
+            b"failed to create file nodir{/}out.usr", {"prog.bin": BIN, "m.txt": WORKED_LIST}),
+    stopped("a missing input is named before the image that cannot be created",
+            ("prog.bin", "nolist.txt", "nodir/out.usr"), b"failed to open file nolist.txt",
+            {"prog.bin": BIN}),
     case("an older image is replaced completely",
          run("imgpack", "prog.bin", "m.txt", "out.usr", stdout=console([2])),
          given={"prog.bin": b"", "m.txt": b"in;2;", "out.usr": OLD_IMAGE + bytes(5000)},
@@ -134,27 +134,23 @@ CASES += [
          run("imgpack", "bin{/}prog.bin", "src{/}m.txt", "out{/}prog.usr", stdout=console([2])),
          given={"bin/prog.bin": BIN, "src/m.txt": b"in;2;", "out": Dir()},
          after={"out/prog.usr": image([2], binary=BIN)}),
-    case("the image named as the program binary is refused, the binary kept",
-         run("imgpack", "prog.bin", "m.txt", "prog.bin",
-             stdout=b"\noutput file prog.bin is also an input", code=1),
-         given={"prog.bin": BIN, "m.txt": WORKED_LIST}),
-    case("the image named as the mapping list, by another path, is refused",
-         run("imgpack", "prog.bin", "m.txt", ".{/}m.txt",
-             stdout=b"\noutput file .{/}m.txt is also an input", code=1),
-         given={"prog.bin": BIN, "m.txt": WORKED_LIST}),
-    case("a link to an input as the image is refused",
-         run("imgpack", "prog.bin", "m.txt", "out.usr",
-             stdout=b"\noutput file out.usr is also an input", code=1),
-         given={"prog.bin": BIN, "m.txt": WORKED_LIST, "out.usr": Link("prog.bin")},
-         requires=("posix",)),
+    stopped("the image named as the program binary is refused, the binary kept",
+            ("prog.bin", "m.txt", "prog.bin"), b"output file prog.bin is also an input",
+            {"prog.bin": BIN, "m.txt": WORKED_LIST}),
+    stopped("the image named as the mapping list, by another path, is refused",
+            ("prog.bin", "m.txt", ".{/}m.txt"), b"output file .{/}m.txt is also an input",
+            {"prog.bin": BIN, "m.txt": WORKED_LIST}),
+    stopped("a link to an input as the image is refused", ("prog.bin", "m.txt", "out.usr"),
+            b"output file out.usr is also an input",
+            {"prog.bin": BIN, "m.txt": WORKED_LIST, "out.usr": Link("prog.bin")}, None,
+            ("posix",)),
 ]
 
 # --- failures of the host: reading a directory, writing to a full disk ---------------------------------
 CASES += [
-    case("a directory as the mapping list is a read failure",
-         run("imgpack", "prog.bin", "mdir", "out.usr",
-             stdout=b"\nfailed to read file mdir", code=1),
-         given={"prog.bin": BIN, "mdir": Dir()}, after={"out.usr": b""}, requires=("posix",)),
+    stopped("a directory as the mapping list is a read failure", ("prog.bin", "mdir", "out.usr"),
+            b"failed to read file mdir", {"prog.bin": BIN, "mdir": Dir()}, {"out.usr": b""},
+            ("posix",)),
     case("a directory as the program binary: the image holds the header alone",
          run("imgpack", "bindir", "m.txt", "out.usr",
              stdout=console([0x60400010, 0x60600008], [0x60410010])[:-len(b"\ndone\n")] +

@@ -24,6 +24,15 @@ CLEAN = b"map U16 speed as input 0x6040:00\n"
 DUPLICATE = b"map U16 a as input 0x6041:0\nmap U16 b as input 0x6041:0\n"
 
 
+# A statement whose name is a keyword, and its diagnostic as it names the file.
+KEYWORD_NAME = b"map U16 int as input 0x6040:0\n"
+
+
+def keyword_name(file):
+    return [diag(file, 1, 9, "error", "name-is-keyword", "name 'int' is a C++ keyword",
+                 note(file, 1, 9, "the generated header would not compile; choose another name"))]
+
+
 def usage(*args, message):
     return run("mapcheck", *args, stdout=b"mapcheck: " + message + b"\n" + MORE, code=2)
 
@@ -94,32 +103,22 @@ CASES = [
                                          "blank"))]), code=1),
          given={"prog.cpp": b"int a;\r\n  map U16  speed as input 0x6040:00\r\n"}),
     case("a file name beyond ASCII comes out as UTF-8",
-         run("mapcheck", "pr\u00fcf.cpp", stdout=gcc([
-             diag("pr\u00fcf.cpp", 1, 9, "error", "name-is-keyword",
-                  "name 'int' is a C++ keyword",
-                  note("pr\u00fcf.cpp", 1, 9,
-                       "the generated header would not compile; choose another name"))]),
-             code=1),
-         given={"pr\u00fcf.cpp": b"map U16 int as input 0x6040:0\n"}, requires=("posix",)),
+         run("mapcheck", "pr\u00fcf.cpp", stdout=gcc(keyword_name("pr\u00fcf.cpp")), code=1),
+         given={"pr\u00fcf.cpp": KEYWORD_NAME}, requires=("posix",)),
     # As imginfo prints names: in the console's code page, here 437 or 850 alike.
     case("on Windows a file name comes out in the console's code page",
          run("mapcheck", "pr\u00fcf.cpp",
              stdout=b"pr\x81f.cpp:1:9: error: name 'int' is a C++ keyword [name-is-keyword]\n"
                     b"pr\x81f.cpp:1:9: note: the generated header would not compile; choose "
                     b"another name [name-is-keyword]\n", code=1),
-         given={"pr\u00fcf.cpp": b"map U16 int as input 0x6040:0\n"}, requires=("windows",)),
+         given={"pr\u00fcf.cpp": KEYWORD_NAME}, requires=("windows",)),
     case("control bytes in a file name are escaped, so that no name forges a line",
-         run("mapcheck", "a\nb.cpp", stdout=gcc([
-             diag("a\\x0Ab.cpp", 1, 9, "error", "name-is-keyword",
-                  "name 'int' is a C++ keyword",
-                  note("a\\x0Ab.cpp", 1, 9,
-                       "the generated header would not compile; choose another name"))]),
-             code=1),
+         run("mapcheck", "a\nb.cpp", stdout=gcc(keyword_name("a\\x0Ab.cpp")), code=1),
          run("mapcheck", "--format", "msvc", "a\nb.cpp",
              stdout=b"a\\x0Ab.cpp(1,9): error name-is-keyword: name 'int' is a C++ keyword\n"
                     b"a\\x0Ab.cpp(1,9): note name-is-keyword: the generated header would not "
                     b"compile; choose another name\n", code=1),
-         given={"a\nb.cpp": b"map U16 int as input 0x6040:0\n"}, requires=("posix",)),
+         given={"a\nb.cpp": KEYWORD_NAME}, requires=("posix",)),
     case("the example program passes clean against its drive",
          run("mapcheck", "--werror", "--eds", "drive.eds", "motor.cpp"),
          run("mapcheck", "--werror", "--format", "msvc", "--eds", "drive.eds", "motor.cpp"),

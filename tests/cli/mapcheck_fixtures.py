@@ -32,25 +32,6 @@ def diag(file, line, column, severity, code, message, *notes):
             "message": message, "notes": list(notes)}
 
 
-def _gcc_place(d):
-    place = d["file"]
-    if d["line"]:
-        place += ":%d" % d["line"]
-        if d["column"]:
-            place += ":%d" % d["column"]
-    return place + ": "
-
-
-def _msvc_place(d):
-    place = d["file"]
-    if d["line"]:
-        place += "(%d" % d["line"]
-        if d["column"]:
-            place += ",%d" % d["column"]
-        place += ")"
-    return place + ": "
-
-
 def left_out(file, code, count):
     """Findings of a code that were counted, not shown: a line after all diagnostics."""
     return {"file": file, "code": code, "count": count}
@@ -61,22 +42,42 @@ def _left_out_lines(left):
                    for x in left)
 
 
-def gcc(diags, left=()):
+# The two text formats: how each writes a place (after the file: the line, the column, the end)
+# and a diagnostic's line and its notes' lines after the place.
+_TEXT_FORMATS = {
+    "gcc": (":{line}", ":{column}", "", "{severity}: {message} [{code}]",
+            "note: {message} [{code}]"),
+    "msvc": ("({line}", ",{column}", ")", "{severity} {code}: {message}",
+             "note {code}: {message}"),
+}
+
+
+def _text_listing(form, diags, left):
+    line_form, column_form, end, diagnostic_form, note_form = _TEXT_FORMATS[form]
+
+    def place(entry):
+        text = entry["file"]
+        if entry["line"]:
+            text += line_form.format(**entry)
+            if entry["column"]:
+                text += column_form.format(**entry)
+            text += end
+        return text + ": "
+
     out = ""
     for d in diags:
-        out += "%s%s: %s [%s]\n" % (_gcc_place(d), d["severity"], d["message"], d["code"])
+        out += place(d) + diagnostic_form.format(**d) + "\n"
         for n in d["notes"]:
-            out += "%snote: %s [%s]\n" % (_gcc_place(n), n["message"], d["code"])
+            out += place(n) + note_form.format(message=n["message"], code=d["code"]) + "\n"
     return (out + _left_out_lines(left)).encode()
+
+
+def gcc(diags, left=()):
+    return _text_listing("gcc", diags, left)
 
 
 def msvc(diags, left=()):
-    out = ""
-    for d in diags:
-        out += "%s%s %s: %s\n" % (_msvc_place(d), d["severity"], d["code"], d["message"])
-        for n in d["notes"]:
-            out += "%snote %s: %s\n" % (_msvc_place(n), d["code"], n["message"])
-    return (out + _left_out_lines(left)).encode()
+    return _text_listing("msvc", diags, left)
 
 
 def as_json(diags, statements, left=()):

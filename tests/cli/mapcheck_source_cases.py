@@ -29,26 +29,28 @@ def hint(line, column, message):
 
 CHOOSE = "choose a name that is no type word, such as a word of what the object means"
 
+
+def held(line, inside, opener, opened_line, opened_column, also=""):
+    """A statement at the start of its line that a comment or literal holds: a warning."""
+    return at(line, 1, "warning", "statement-in-comment",
+              "the map statement lies inside %s, and bindscan maps it all the same%s"
+              % (inside, also), hint(opened_line, opened_column, "the %s opens here" % opener))
+
+
 CASES = []
-CASES += check(
-    "a statement inside a raw string literal",
-    INCLUDE + b'const char* help = R"(\nmap U16 speed as input 0x6040:00\n)";\n',
-    [at(3, 1, "warning", "statement-in-comment",
-        "the map statement lies inside a raw string literal, and bindscan maps it all the same "
-        "and changes the string in the build copy",
-        hint(2, 20, "the literal opens here"))])
-CASES += check(
-    "a /* split by a line splice opens a comment",
-    INCLUDE + b"int a; /\\\n* old:\nmap U16 speed as input 0x6040:00\n*/\n",
-    [at(4, 1, "warning", "statement-in-comment",
-        "the map statement lies inside a /* */ comment, and bindscan maps it all the same",
-        hint(2, 8, "the comment opens here"))])
-CASES += check(
-    "a quote in an include's header name opens no literal",
-    INCLUDE + b"#include <a'b> /* old:\nmap U16 speed as input 0x6040:00\n*/\n",
-    [at(3, 1, "warning", "statement-in-comment",
-        "the map statement lies inside a /* */ comment, and bindscan maps it all the same",
-        hint(2, 16, "the comment opens here"))])
+for name, source, finding in [
+    ("a statement inside a raw string literal",
+     b'const char* help = R"(\nmap U16 speed as input 0x6040:00\n)";\n',
+     held(3, "a raw string literal", "literal", 2, 20,
+          " and changes the string in the build copy")),
+    ("a /* split by a line splice opens a comment",
+     b"int a; /\\\n* old:\nmap U16 speed as input 0x6040:00\n*/\n",
+     held(4, "a /* */ comment", "comment", 2, 8)),
+    ("a quote in an include's header name opens no literal",
+     b"#include <a'b> /* old:\nmap U16 speed as input 0x6040:00\n*/\n",
+     held(3, "a /* */ comment", "comment", 2, 16)),
+]:
+    CASES += check(name, INCLUDE + source, [finding])
 CASES += check(
     "a byte order mark hides the statement on line 1",
     b"\xef\xbb\xbfmap U16 speed as input 0x6040:00\n" + INCLUDE,
