@@ -88,7 +88,7 @@ class Printer {
     diagnostics_.push_back({{file, failure.lineTooLong, 0},
                             Severity::error,
                             code::kLineTooLong,
-                            msg::kLineTooLong,
+                            msg::lineTooLong(kMaxSourceLine),
                             {}});
     unreadable_ = true;
   }
