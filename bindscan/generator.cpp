@@ -34,9 +34,9 @@ bool outputsAreFilesOfTheirOwn(const std::string& environmentDirectory,
     generated.push_back(host::pathInDirectory(sourceDirectory, name));
   }
 
-  const host::FileIdentity source = host::fileIdentityOf(sourceFile);
+  const host::FileIdentity source = host::narrowFileIdentityOf(sourceFile);
   for (std::size_t at = 0; at < generated.size(); ++at) {
-    if (host::isSameFile(source, host::fileIdentityOf(generated[at]))) {
+    if (host::isSameFile(source, host::narrowFileIdentityOf(generated[at]))) {
       *err = at == 0 ? message::sourceIsBuildCopy(sourceFile, generated[at])
                      : message::sourceIsGeneratedFile(sourceFile, generated[at]);
       return false;
@@ -45,10 +45,10 @@ bool outputsAreFilesOfTheirOwn(const std::string& environmentDirectory,
 
   // A missing skeleton is reported when it is read, as ever.
   for (const std::string& path : generated) {
-    const host::FileIdentity output = host::fileIdentityOf(path);
+    const host::FileIdentity output = host::narrowFileIdentityOf(path);
     for (const char* name : kSkeletonNames) {
       const std::string skeleton = host::pathInDirectory(environmentDirectory, name);
-      if (host::isSameFile(output, host::fileIdentityOf(skeleton))) {
+      if (host::isSameFile(output, host::narrowFileIdentityOf(skeleton))) {
         *err = message::generatedFileIsSkeleton(path, skeleton);
         return false;
       }
@@ -56,7 +56,7 @@ bool outputsAreFilesOfTheirOwn(const std::string& environmentDirectory,
   }
 
   std::vector<host::WriteTarget> targets;
-  for (const std::string& path : generated) targets.push_back(host::writeTargetOf(path));
+  for (const std::string& path : generated) targets.push_back(host::narrowWriteTargetOf(path));
   for (std::size_t first = 0; first < targets.size(); ++first) {
     for (std::size_t second = first + 1; second < targets.size(); ++second) {
       if (host::isSameTarget(targets[first], targets[second])) {

@@ -1,14 +1,18 @@
 # The targets every folder of the toolchain builds the same way.
 
 # vmm_tool_program(<name> <library> [WIDE_ARGUMENTS]): the program <name>, a thin main.cpp over its
-# <library>. WIDE_ARGUMENTS: on Windows the entry point is wmain, so that the arguments arrive as
-# wide strings.
+# <library>. WIDE_ARGUMENTS: main.cpp defines programMain, and host's entry point hands it the
+# arguments as UTF-8 (host/program_main.h); on Windows that entry point is wmain, so that the
+# arguments arrive as wide strings.
 function(vmm_tool_program name library)
   cmake_parse_arguments(PARSE_ARGV 2 arg "WIDE_ARGUMENTS" "" "")
   add_executable(${name} main.cpp)
   target_link_libraries(${name} PRIVATE ${library})
-  if(arg_WIDE_ARGUMENTS AND MINGW)
-    target_link_options(${name} PRIVATE -municode)
+  if(arg_WIDE_ARGUMENTS)
+    target_link_libraries(${name} PRIVATE vmm_host_main)
+    if(MINGW)
+      target_link_options(${name} PRIVATE -municode)
+    endif()
   endif()
 endfunction()
 

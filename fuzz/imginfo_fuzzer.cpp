@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       commandLine.format = format;
       commandLine.image = imagePath;
       if (mappingFile != nullptr) commandLine.mapping = *mappingFile;
-      const int code = imginfo::examineImage(commandLine);
+      host::Output out(stdout);
+      const int code = imginfo::examineImage(commandLine, out);
       require(code == 0 || code == 1, "the exit code is 0 or 1");
       require(readWholeFile(imagePath) == image && readWholeFile(mappingPath) == mapping,
               "the image and the mapping list are left as they were");

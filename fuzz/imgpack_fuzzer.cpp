@@ -91,8 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkImage(image, text, binaryContent());
     image_format::ImageHead head;
     std::string readBack;
-    require(image_format::readImageHead(imagePath, &head) == host::IoResult::ok &&
-                image_format::readMappingFile(mappingPath, &readBack) == host::IoResult::ok,
+    host::IoResult error = host::IoResult::ok;
+    require(image_format::readImageHead(imagePath, &head, &error) &&
+                image_format::readMappingFile(mappingPath, &readBack, &error),
             "the header reader reads the image and its list");
     image_format::SectionLists lists;
     std::string badToken;

@@ -12,10 +12,8 @@ struct FileIdentity {
   unsigned long long file = 0;
 };
 
-FileIdentity fileIdentityOf(const std::string& path);
-#ifdef _WIN32
-FileIdentity fileIdentityOf(const std::wstring& path);
-#endif
+// The identity of the file a UTF-8 name (file_name.h) names.
+FileIdentity fileIdentityOf(const std::string& name);
 
 // True when both name one existing file: the same file number on the same device.
 bool isSameFile(const FileIdentity& a, const FileIdentity& b);
@@ -29,7 +27,12 @@ struct WriteTarget {
   std::string createdPath;  // empty when the file exists or cannot be created
 };
 
-WriteTarget writeTargetOf(const std::string& path);
+WriteTarget writeTargetOf(const std::string& name);
+
+// The same for bindscan's names, which stay narrow as its command line gives them: in the ANSI
+// code page on Windows; elsewhere these are the functions above.
+FileIdentity narrowFileIdentityOf(const std::string& name);
+WriteTarget narrowWriteTargetOf(const std::string& name);
 
 // True when writing to both would write one file.
 bool isSameTarget(const WriteTarget& a, const WriteTarget& b);

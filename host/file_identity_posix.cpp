@@ -60,4 +60,8 @@ WriteTarget writeTargetOf(const std::string& path) {
   return target;
 }
 
+FileIdentity narrowFileIdentityOf(const std::string& name) { return fileIdentityOf(name); }
+
+WriteTarget narrowWriteTargetOf(const std::string& name) { return writeTargetOf(name); }
+
 }  // namespace host

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "file_identity.h"
+#include "file_name.h"
 
 namespace host {
 
@@ -29,19 +30,25 @@ constexpr DWORD kFlags = FILE_FLAG_BACKUP_SEMANTICS;
 
 }  // namespace
 
-FileIdentity fileIdentityOf(const std::string& path) {
-  return identityOf(CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+FileIdentity fileIdentityOf(const std::string& name) {
+  return identityOf(CreateFileW(wideName(name).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
                                 OPEN_EXISTING, kFlags, nullptr));
 }
 
-FileIdentity fileIdentityOf(const std::wstring& path) {
-  return identityOf(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
-                                OPEN_EXISTING, kFlags, nullptr));
-}
-
-WriteTarget writeTargetOf(const std::string& path) {
+WriteTarget writeTargetOf(const std::string& name) {
   WriteTarget target;
-  target.identity = fileIdentityOf(path);
+  target.identity = fileIdentityOf(name);
+  return target;
+}
+
+FileIdentity narrowFileIdentityOf(const std::string& name) {
+  return identityOf(CreateFileA(name.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                                OPEN_EXISTING, kFlags, nullptr));
+}
+
+WriteTarget narrowWriteTargetOf(const std::string& name) {
+  WriteTarget target;
+  target.identity = narrowFileIdentityOf(name);
   return target;
 }
 

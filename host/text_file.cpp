@@ -1,18 +1,20 @@
 #include "text_file.h"
 
-#include <filesystem>
-#include <system_error>
+#include "file_name.h"
 
 namespace host {
 
-NativePath nativePathOf(const std::string& name) { return std::filesystem::u8path(name).native(); }
-
-IoResult openTextFile(const std::string& name, std::ifstream* stream) {
-  const std::filesystem::path path = std::filesystem::u8path(name);
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error)) return IoResult::readFailed;
-  stream->open(path);
-  return stream->is_open() ? IoResult::ok : IoResult::openFailed;
+bool openTextFile(const std::string& name, std::ifstream* stream, IoResult* error) {
+  if (isDirectory(name)) {
+    *error = IoResult::readFailed;
+    return false;
+  }
+  stream->open(filesystemPath(name));
+  if (!stream->is_open()) {
+    *error = IoResult::openFailed;
+    return false;
+  }
+  return true;
 }
 
 }  // namespace host

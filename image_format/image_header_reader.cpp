@@ -4,20 +4,26 @@
 #include <cstdio>
 
 #include "image_layout.h"
+#include "open_file.h"
 #include "word_codec.h"
 
 namespace image_format {
 
-host::IoResult readImageHead(const host::NativePath& path, ImageHead* head) {
-  const host::File opened = host::openFile(path, host::FileMode::readBinary);
+bool readImageHead(const std::string& name, ImageHead* head, host::IoResult* error) {
+  const host::File opened = host::openFile(name, host::FileMode::readBinary);
   std::FILE* file = opened.get();
-  if (file == nullptr) return host::IoResult::openFailed;
-
+  if (file == nullptr) {
+    *error = host::IoResult::openFailed;
+    return false;
+  }
   head->bytes.assign(kImageHeaderSize, 0);
   head->bytes.resize(std::fread(head->bytes.data(), 1, head->bytes.size(), file));
-  if (std::ferror(file) != 0) return host::IoResult::readFailed;
+  if (std::ferror(file) != 0) {
+    *error = host::IoResult::readFailed;
+    return false;
+  }
   head->fileSize = host::regularFileSize(file);
-  return host::IoResult::ok;
+  return true;
 }
 
 std::vector<unsigned char> bytesAt(const ImageHead& head, std::size_t offset, std::size_t length) {

@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "io_result.h"
-#include "native_file.h"
 
 namespace image_format {
 
@@ -19,8 +19,9 @@ struct ImageHead {
   std::optional<std::uint64_t> fileSize;
 };
 
-// Reads the header bytes, and nothing beyond them.
-host::IoResult readImageHead(const host::NativePath& path, ImageHead* head);
+// Reads the header bytes of the file with that UTF-8 name, and nothing beyond them. False when
+// the file cannot be opened or read.
+bool readImageHead(const std::string& name, ImageHead* head, host::IoResult* error);
 
 // The bytes of [offset, offset + length) that the file holds: fewer, or none, at its end.
 std::vector<unsigned char> bytesAt(const ImageHead& head, std::size_t offset, std::size_t length);

@@ -97,8 +97,6 @@ class ImageFile : public testing::Test {
   // remove the file another is reading.
   std::string path = testing::TempDir() + "image_header_reader_test_" +
                      testing::UnitTest::GetInstance()->current_test_info()->name() + ".usr";
-  // The temporary path is plain ASCII, so it widens byte for byte where names are wide.
-  host::NativePath native() const { return host::NativePath(path.begin(), path.end()); }
 
   void write(std::size_t size) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -113,7 +111,8 @@ TEST_F(ImageFile, HoldsTheHeaderAndTheSizeTheFileSystemGives) {
   for (const std::size_t size : {0u, 100u, 511u, 512u, 513u, 512u + 3 * 4096u + 7u}) {
     write(size);
     ImageHead head;
-    ASSERT_EQ(readImageHead(native(), &head), host::IoResult::ok);
+    host::IoResult error = host::IoResult::ok;
+    ASSERT_TRUE(readImageHead(path, &head, &error));
     EXPECT_EQ(head.fileSize, size);
     EXPECT_EQ(head.bytes.size(), std::min<std::size_t>(size, kImageHeaderSize));
     if (size > 300) {
@@ -124,14 +123,17 @@ TEST_F(ImageFile, HoldsTheHeaderAndTheSizeTheFileSystemGives) {
 
 TEST(ImageHeadOfADevice, OnlyTheHeaderIsReadAndTheSizeIsUnknown) {
   ImageHead head;
-  ASSERT_EQ(readImageHead("/dev/zero", &head), host::IoResult::ok);
+  host::IoResult error = host::IoResult::ok;
+  ASSERT_TRUE(readImageHead("/dev/zero", &head, &error));
   EXPECT_EQ(head.bytes, std::vector<unsigned char>(kImageHeaderSize, 0));
   EXPECT_FALSE(head.fileSize);
 }
 
 TEST_F(ImageFile, MissingFileFailsToOpen) {
   ImageHead head;
-  EXPECT_EQ(readImageHead(native() + host::NativePath(3, 'x'), &head), host::IoResult::openFailed);
+  host::IoResult error = host::IoResult::ok;
+  EXPECT_FALSE(readImageHead(path + "xxx", &head, &error));
+  EXPECT_EQ(error, host::IoResult::openFailed);
 }
 
 }  // namespace

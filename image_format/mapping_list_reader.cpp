@@ -1,6 +1,7 @@
 #include "mapping_list_reader.h"
 
 #include "image_layout.h"
+#include "open_file.h"
 
 namespace image_format {
 
@@ -41,10 +42,17 @@ bool readMappingText(std::FILE* file, std::string* text) {
   return !std::ferror(file);
 }
 
-host::IoResult readMappingFile(const host::NativePath& path, std::string* text) {
-  const host::File file = host::openFile(path, host::FileMode::readText);
-  if (!file) return host::IoResult::openFailed;
-  return readMappingText(file.get(), text) ? host::IoResult::ok : host::IoResult::readFailed;
+bool readMappingFile(const std::string& name, std::string* text, host::IoResult* error) {
+  const host::File file = host::openFile(name, host::FileMode::readText);
+  if (!file) {
+    *error = host::IoResult::openFailed;
+    return false;
+  }
+  if (!readMappingText(file.get(), text)) {
+    *error = host::IoResult::readFailed;
+    return false;
+  }
+  return true;
 }
 
 bool parseMappingNumber(std::string_view token, std::uint32_t* value) {

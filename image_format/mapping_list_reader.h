@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "io_result.h"
-#include "native_file.h"
 
 namespace image_format {
 
@@ -24,8 +23,9 @@ inline constexpr std::size_t kMappingTextSize = 2048;
 // was read.
 bool readMappingText(std::FILE* file, std::string* text);
 
-// Opens the mapping list in text mode and makes that one read.
-host::IoResult readMappingFile(const host::NativePath& path, std::string* text);
+// Opens the mapping list by its UTF-8 name in text mode and makes that one read. False when it
+// cannot be opened or read.
+bool readMappingFile(const std::string& name, std::string* text, host::IoResult* error);
 
 // Tokenises a mapping list text at ";" and appends every number to the list of the section named by
 // the most recent "in", "out" or "inout". The text ends at its first zero byte. A token that is no

@@ -1,29 +1,17 @@
 #include "imginfo/command_line.h"
 
-#include <cstring>
-
 namespace imginfo {
 
 namespace {
 
-// Whether the argument begins with the ASCII text, whatever the host's character type.
-bool startsWith(const NativePath& argument, const char* text) {
-  const std::size_t length = std::strlen(text);
-  if (argument.size() < length) return false;
-  for (std::size_t i = 0; i < length; ++i) {
-    if (argument[i] != static_cast<NativePath::value_type>(text[i])) return false;
-  }
-  return true;
+bool startsWith(const std::string& argument, const std::string& text) {
+  return argument.compare(0, text.size(), text) == 0;
 }
 
-bool is(const NativePath& argument, const char* text) {
-  return argument.size() == std::strlen(text) && startsWith(argument, text);
-}
-
-bool readFormat(const NativePath& word, ListingFormat* format) {
-  if (is(word, "text")) {
+bool readFormat(const std::string& word, ListingFormat* format) {
+  if (word == "text") {
     *format = ListingFormat::text;
-  } else if (is(word, "json")) {
+  } else if (word == "json") {
     *format = ListingFormat::json;
   } else {
     return false;
@@ -33,26 +21,26 @@ bool readFormat(const NativePath& word, ListingFormat* format) {
 
 }  // namespace
 
-bool parseCommandLine(const std::vector<NativePath>& arguments, CommandLine* commandLine) {
+bool parseCommandLine(const std::vector<std::string>& arguments, CommandLine* commandLine) {
   static const char kFormatEquals[] = "--format=";
   static const char kEdsEquals[] = "--eds=";
-  std::vector<NativePath> names;
+  std::vector<std::string> names;
   bool formatGiven = false;
   bool namesOnly = false;
   for (std::size_t at = 0; at < arguments.size(); ++at) {
-    const NativePath& argument = arguments[at];
-    NativePath word;
+    const std::string& argument = arguments[at];
+    std::string word;
     if (namesOnly) {
       names.push_back(argument);
       continue;
     }
-    if (is(argument, "--")) {
+    if (argument == "--") {
       namesOnly = true;
       continue;
     }
-    if (is(argument, "--eds") || startsWith(argument, kEdsEquals)) {
+    if (argument == "--eds" || startsWith(argument, kEdsEquals)) {
       if (commandLine->eds) return false;
-      if (is(argument, "--eds")) {
+      if (argument == "--eds") {
         if (++at == arguments.size()) return false;
         commandLine->eds = arguments[at];
       } else {
@@ -61,7 +49,7 @@ bool parseCommandLine(const std::vector<NativePath>& arguments, CommandLine* com
       if (commandLine->eds->empty()) return false;
       continue;
     }
-    if (is(argument, "--format")) {
+    if (argument == "--format") {
       if (++at == arguments.size()) return false;
       word = arguments[at];
     } else if (startsWith(argument, kFormatEquals)) {

@@ -7,12 +7,8 @@
 namespace imginfo {
 namespace {
 
-NativePath native(const std::string& text) { return NativePath(text.begin(), text.end()); }
-
-std::vector<NativePath> arguments(std::initializer_list<const char*> words) {
-  std::vector<NativePath> result;
-  for (const char* word : words) result.push_back(native(word));
-  return result;
+std::vector<std::string> arguments(std::initializer_list<const char*> words) {
+  return std::vector<std::string>(words.begin(), words.end());
 }
 
 TEST(ParseCommandLine, TakesTheFormatBeforeOrAfterTheNames) {
@@ -38,10 +34,10 @@ TEST(ParseCommandLine, TakesTheFormatBeforeOrAfterTheNames) {
     CommandLine line;
     ASSERT_TRUE(parseCommandLine(arguments(c.words), &line)) << c.image;
     EXPECT_EQ(line.format, c.format) << c.image;
-    EXPECT_EQ(line.image, native(c.image));
+    EXPECT_EQ(line.image, std::string(c.image));
     EXPECT_EQ(line.mapping.has_value(), c.mapping != nullptr) << c.image;
     if (c.mapping != nullptr && line.mapping) {
-      EXPECT_EQ(*line.mapping, native(c.mapping));
+      EXPECT_EQ(*line.mapping, std::string(c.mapping));
     }
   }
 }
@@ -82,11 +78,11 @@ TEST(ParseCommandLine, TakesTheDescriptionInEitherSpelling) {
     CommandLine line;
     ASSERT_TRUE(parseCommandLine(arguments(c.words), &line)) << c.eds;
     ASSERT_TRUE(line.eds.has_value());
-    EXPECT_EQ(*line.eds, native(c.eds));
-    EXPECT_EQ(line.image, native("a.usr"));
+    EXPECT_EQ(*line.eds, std::string(c.eds));
+    EXPECT_EQ(line.image, std::string("a.usr"));
     EXPECT_EQ(line.mapping.has_value(), c.mapping != nullptr) << c.eds;
     if (c.mapping != nullptr && line.mapping) {
-      EXPECT_EQ(*line.mapping, native(c.mapping));
+      EXPECT_EQ(*line.mapping, std::string(c.mapping));
     }
   }
   CommandLine without;

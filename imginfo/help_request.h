@@ -1,8 +1,7 @@
 #pragma once
 
+#include <string>
 #include <vector>
-
-#include "native_file.h"
 
 namespace imginfo {
 
@@ -10,6 +9,6 @@ enum class HelpRequest { none, help, version };
 
 // "--help" or "--version" as the only argument. Anywhere else they are names, so an image
 // called so is still listed, as "./--help" or next to a mapping list.
-HelpRequest helpRequest(const std::vector<host::NativePath>& arguments);
+HelpRequest helpRequest(const std::vector<std::string>& arguments);
 
 }  // namespace imginfo

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "finding.h"
 #include "image_layout.h"
 #include "imginfo/messages.h"
 #include "listing.h"
@@ -31,39 +32,47 @@ NonZero nonZeroBytes(const ImageHead& head, std::size_t offset, std::size_t leng
 
 }  // namespace
 
-std::vector<std::string> checkImage(const ImageHead& head) {
-  std::vector<std::string> problems;
+void checkImage(const ImageHead& head, od::Diagnostics* findings) {
   // A device or a FIFO may never end: only its first 512 bytes were read.
-  if (!head.fileSize) problems.push_back(std::string(message::kNotRegularFile));
+  if (!head.fileSize) {
+    findings->push_back(problem(code::kNotRegularFile, std::string(message::kNotRegularFile)));
+  }
   // Whatever follows a wrong magic is no header: one problem says so, and no field is judged.
   if (!holdsMagic(head)) {
     const std::vector<unsigned char> magic = bytesAt(head, kMagicOffset, sizeof kMagic);
-    problems.push_back(message::notAnImage(hexBytes(magic), magicCharacters(magic)));
-    return problems;
+    findings->push_back(
+        problem(code::kNotAnImage, message::notAnImage(hexBytes(magic), magicCharacters(magic))));
+    return;
   }
   if (head.fileSize && *head.fileSize < kImageHeaderSize) {
-    problems.push_back(message::shortFile(*head.fileSize));
+    findings->push_back(problem(code::kShortFile, message::shortFile(*head.fileSize)));
   }
 
   const std::optional<std::uint32_t> headerSize = wordAt(head, kHeaderSizeOffset);
   if (headerSize && *headerSize != kImageHeaderSize) {
-    problems.push_back(message::wrongHeaderSize(*headerSize));
+    findings->push_back(problem(code::kWrongHeaderSize, message::wrongHeaderSize(*headerSize)));
   }
 
   const std::optional<std::uint64_t> sum = countSum(head);
-  if (sum && *sum > kMaxMappingEntries) problems.push_back(message::tooManyCounts(*sum));
+  if (sum && *sum > kMaxMappingEntries) {
+    findings->push_back(problem(code::kTooManyCounts, message::tooManyCounts(*sum)));
+  }
 
   const NonZero reserved = nonZeroBytes(head, kReservedOffset, kReservedSize);
   if (reserved.count > 0) {
-    problems.push_back(
-        message::nonZeroReserved(reserved.count, kReservedSize, reserved.firstOffset));
+    findings->push_back(
+        problem(code::kReservedNotZero,
+                message::nonZeroReserved(reserved.count, kReservedSize, reserved.firstOffset)));
   }
 
   for (const MappingEntry& entry : readEntries(head)) {
     const unsigned width = entryWidth(entry.value);
-    if (!image_format::isEntryWidth(width))
-      problems.push_back(message::wrongWidth(entry.slot, width));
-    if (entrySubindex(entry.value) == 255) problems.push_back(message::subindex255(entry.slot));
+    if (!isEntryWidth(width)) {
+      findings->push_back(problem(code::kWrongWidth, message::wrongWidth(entry.slot, width)));
+    }
+    if (entrySubindex(entry.value) == 255) {
+      findings->push_back(problem(code::kSubindex255, message::subindex255(entry.slot)));
+    }
   }
 
   // Without counts there is no telling where the fill begins; a file that short has none anyway.
@@ -71,11 +80,11 @@ std::vector<std::string> checkImage(const ImageHead& head) {
     const std::size_t fill = kEntryTableOffset + kWordSize * usedSlots(head);
     const NonZero fillBytes = nonZeroBytes(head, fill, kImageHeaderSize - fill);
     if (fillBytes.count > 0) {
-      problems.push_back(
-          message::nonZeroFill(fillBytes.count, kImageHeaderSize - fill, fillBytes.firstOffset));
+      findings->push_back(problem(
+          code::kFillNotZero,
+          message::nonZeroFill(fillBytes.count, kImageHeaderSize - fill, fillBytes.firstOffset)));
     }
   }
-  return problems;
 }
 
 }  // namespace imginfo

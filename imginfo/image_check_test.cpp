@@ -59,7 +59,12 @@ TEST(CheckImage, EachFaultOfTheHeaderInTheOrderOfTheFile) {
   for (const Case& c : table) {
     ImageHead head = soundHead();
     c.change(head);
-    EXPECT_EQ(checkImage(head), c.problems) << c.what;
+    od::Diagnostics findings;
+    checkImage(head, &findings);
+    EXPECT_EQ(fixture::sentencesOf(findings), c.problems) << c.what;
+    for (const od::Diagnostic& finding : findings) {
+      EXPECT_EQ(finding.severity, od::Severity::error) << c.what;
+    }
   }
 }
 
@@ -67,9 +72,11 @@ TEST(CheckImage, AWrongMagicIsTheOneProblem) {
   ImageHead head = soundHead();
   head.bytes[1] = 'x';
   put(head, kHeaderSizeOffset, 7);
-  const std::vector<std::string> problems = checkImage(head);
-  ASSERT_EQ(problems.size(), 1u);
-  EXPECT_EQ(problems[0], message::notAnImage(" 4B 78 50 58", "KxPX"));
+  od::Diagnostics findings;
+  checkImage(head, &findings);
+  ASSERT_EQ(findings.size(), 1u);
+  EXPECT_EQ(findings[0].message, message::notAnImage(" 4B 78 50 58", "KxPX"));
+  EXPECT_EQ(findings[0].code, code::kNotAnImage);
 }
 
 }  // namespace

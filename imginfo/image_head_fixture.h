@@ -2,7 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
+#include "dictionary_diagnostic.h"
 #include "image_header_reader.h"
 #include "image_layout.h"
 
@@ -28,6 +31,13 @@ inline image_format::ImageHead soundHead() {
   put(head, kCountsOffset, 1);
   put(head, kEntryTableOffset, entryValue(0x6040, 0, 16));
   return head;
+}
+
+// The sentences of the findings, in their order.
+inline std::vector<std::string> sentencesOf(const od::Diagnostics& findings) {
+  std::vector<std::string> sentences;
+  for (const od::Diagnostic& finding : findings) sentences.push_back(finding.message);
+  return sentences;
 }
 
 }  // namespace imginfo::fixture

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "finding.h"
 #include "image_layout.h"
 #include "listing.h"
 #include "text/escape.h"
@@ -63,9 +64,8 @@ Json headerJson(const ImageHead& head, bool packed) {
 }  // namespace
 
 std::string jsonListing(const std::string& imageName, const ImageHead& head,
-                        const std::string* mappingName, const std::vector<std::string>& problems,
-                        const std::vector<std::optional<EntryObject>>* objects,
-                        const std::vector<Remark>* remarks) {
+                        const std::string* mappingName, const od::Diagnostics& findings,
+                        const std::vector<std::optional<EntryObject>>* objects) {
   const bool packed = holdsMagic(head);
   Json document;
   document["schemaVersion"] = kJsonSchemaVersion;
@@ -115,15 +115,17 @@ std::string jsonListing(const std::string& imageName, const ImageHead& head,
   document["mappingList"] =
       mappingName != nullptr ? Json(text::escapeInvalidUtf8(*mappingName)) : Json(nullptr);
   Json problemList = Json::array();
-  for (const std::string& problem : problems)
-    problemList.push_back(text::escapeInvalidUtf8(problem));
+  for (const od::Diagnostic& finding : findings) {
+    if (isProblem(finding)) problemList.push_back(text::escapeInvalidUtf8(finding.message));
+  }
   document["problems"] = problemList;
-  if (remarks != nullptr) {
+  if (objects != nullptr) {
     Json remarkList = Json::array();
-    for (const Remark& remark : *remarks) {
+    for (const od::Diagnostic& finding : findings) {
+      if (isProblem(finding)) continue;
       Json item;
-      item["severity"] = remark.isNote ? "note" : "warning";
-      item["text"] = text::escapeInvalidUtf8(remark.text);
+      item["severity"] = finding.severity == od::Severity::note ? "note" : "warning";
+      item["text"] = text::escapeInvalidUtf8(finding.message);
       remarkList.push_back(item);
     }
     document["remarks"] = remarkList;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "finding.h"
 #include "image_head_fixture.h"
 #include "image_layout.h"
 
@@ -107,20 +108,22 @@ TEST(JsonListing, ObjectsAndRemarksOnlyWhenGiven) {
   // Fewer objects than entries leaves the rest unknown rather than reading past the list.
   const std::vector<std::optional<EntryObject>> objects = {
       EntryObject{"Control\x01word", "0x0006 UNSIGNED16"}};
-  const std::vector<Remark> remarks = {{false, "w"}, {true, "n\xff"}};
-  const Json document = Json::parse(jsonListing("img.usr", head, nullptr, {}, &objects, &remarks));
+  const od::Diagnostics findings = {finding(od::Severity::warning, "w", "w"), problem("p", "p"),
+                                    finding(od::Severity::note, "n", "n\xff")};
+  const Json document = Json::parse(jsonListing("img.usr", head, nullptr, findings, &objects));
   EXPECT_EQ(document["entries"][0]["parameterName"], "Control\\x01word");
   EXPECT_EQ(document["entries"][0]["dataType"], "0x0006 UNSIGNED16");
   EXPECT_EQ(document["entries"][1]["parameterName"], nullptr);
   EXPECT_EQ(document["entries"][1]["dataType"], nullptr);
   EXPECT_EQ(document["remarks"], Json::parse(R"([{"severity": "warning", "text": "w"},
                                                  {"severity": "note", "text": "n\\xFF"}])"));
+  EXPECT_EQ(document["problems"], Json::parse(R"(["p"])"));
 }
 
 TEST(JsonListing, NamesAndProblemsThatAreNotUtf8AreEscaped) {
   const std::string mapping = "m\xc3\xb6.txt";
-  const Json document =
-      Json::parse(jsonListing("a\xff.usr", twoInputs(), &mapping, {"bad \xc3", "ok\n"}));
+  const Json document = Json::parse(jsonListing("a\xff.usr", twoInputs(), &mapping,
+                                                {problem("p", "bad \xc3"), problem("p", "ok\n")}));
   EXPECT_EQ(document["image"], "a\\xFF.usr");
   EXPECT_EQ(document["mappingList"], mapping);
   EXPECT_EQ(document["problems"], Json::parse(R"(["bad \\xC3", "ok\n"])"));

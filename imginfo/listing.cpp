@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "finding.h"
 #include "image_layout.h"
 #include "imginfo/messages.h"
 #include "text/escape.h"
@@ -108,6 +109,23 @@ std::string listImage(const std::string& name, const ImageHead& head,
                                                 : message::kProgramBinaryUnknown;
   }
   return out;
+}
+
+std::string findingLines(const od::Diagnostics& findings) {
+  std::string lines;
+  std::size_t problems = 0;
+  for (const od::Diagnostic& finding : findings) {
+    if (isProblem(finding)) {
+      ++problems;
+    } else {
+      lines += finding.severity == od::Severity::note ? message::note(finding.message)
+                                                      : message::warning(finding.message);
+    }
+  }
+  for (const od::Diagnostic& finding : findings) {
+    if (isProblem(finding)) lines += message::problem(finding.message);
+  }
+  return lines + message::problems(problems);
 }
 
 }  // namespace imginfo

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "dictionary_diagnostic.h"
 #include "dictionary_match.h"
 #include "image_header_reader.h"
 
@@ -17,6 +18,10 @@ namespace imginfo {
 // readEntries: its line gains the object's name and type.
 std::string listImage(const std::string& name, const image_format::ImageHead& head,
                       const std::vector<std::optional<EntryObject>>* objects = nullptr);
+
+// The lines under the listing: each warning and note, then each problem, in their order, then
+// the count of the problems.
+std::string findingLines(const od::Diagnostics& findings);
 
 // Bytes as " 4B 52 50 58": each with a blank before it, two upper-case hexadecimal digits.
 std::string hexBytes(const std::vector<unsigned char>& bytes);

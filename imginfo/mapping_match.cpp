@@ -1,5 +1,6 @@
 #include "mapping_match.h"
 
+#include "finding.h"
 #include "image_header.h"
 #include "image_layout.h"
 #include "imginfo/messages.h"
@@ -10,20 +11,30 @@ namespace imginfo {
 
 using namespace image_format;
 
-std::vector<std::string> compareWithMapping(const ImageHead& head, std::string_view text) {
-  if (text.empty()) return {std::string(message::kMappingEmpty)};
+void compareWithMapping(const ImageHead& head, std::string_view text, od::Diagnostics* findings) {
+  if (text.empty()) {
+    findings->push_back(problem(code::kMappingEmpty, std::string(message::kMappingEmpty)));
+    return;
+  }
   SectionLists lists;
   std::string badToken;
   if (!readMappingList(text, &lists, &badToken)) {
-    return {message::mappingParseError(text::escapeBytes(badToken))};
+    findings->push_back(
+        problem(code::kMappingParseError, message::mappingParseError(text::escapeBytes(badToken))));
+    return;
   }
   if (mappingEntryCount(lists) > kMaxMappingEntries) {
-    return {message::mappingTooMany(mappingEntryCount(lists))};
+    findings->push_back(
+        problem(code::kMappingTooMany, message::mappingTooMany(mappingEntryCount(lists))));
+    return;
   }
-  if (!countSum(head)) return {std::string(message::kNoCountsToCompare)};
+  if (!countSum(head)) {
+    findings->push_back(
+        problem(code::kNoCountsToCompare, std::string(message::kNoCountsToCompare)));
+    return;
+  }
 
   const std::vector<MappingEntry> entries = readEntries(head);
-  std::vector<std::string> problems;
   for (std::size_t section = 0; section < kSectionCount; ++section) {
     const std::vector<std::uint32_t>& list = lists[section];
     std::size_t position = 0;
@@ -32,7 +43,8 @@ std::vector<std::string> compareWithMapping(const ImageHead& head, std::string_v
       if (entry.section != section) continue;
       if (position == list.size()) break;
       if (entry.value != list[position]) {
-        problems.push_back(message::entryDiffers(entry.slot, entry.value, list[position]));
+        findings->push_back(problem(
+            code::kEntryDiffers, message::entryDiffers(entry.slot, entry.value, list[position])));
         differs = true;
         break;
       }
@@ -40,10 +52,10 @@ std::vector<std::string> compareWithMapping(const ImageHead& head, std::string_v
     }
     const std::uint32_t count = *wordAt(head, kCountsOffset + kWordSize * section);
     if (!differs && count != list.size()) {
-      problems.push_back(message::countDiffers(kSectionNames[section], count, list.size()));
+      findings->push_back(problem(
+          code::kCountDiffers, message::countDiffers(kSectionNames[section], count, list.size())));
     }
   }
-  return problems;
 }
 
 }  // namespace imginfo

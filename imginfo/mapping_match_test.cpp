@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "image_head_fixture.h"
 #include "image_layout.h"
 
 namespace imginfo {
@@ -10,6 +11,12 @@ namespace {
 using namespace image_format;
 
 // A whole header holding the entries of the three sections, one after the other.
+std::vector<std::string> problemsOf(const ImageHead& head, const std::string& list) {
+  od::Diagnostics findings;
+  compareWithMapping(head, list, &findings);
+  return fixture::sentencesOf(findings);
+}
+
 ImageHead headOf(const std::vector<std::vector<std::uint32_t>>& sections) {
   ImageHead head;
   head.bytes.assign(kImageHeaderSize, 0);
@@ -46,18 +53,18 @@ TEST(CompareWithMapping, NamesTheFirstDifferenceOfEachSection) {
       {"in;$1;$2;out;inout;$3;$4;$5;bad;", {"mapping list parse error at: bad"}},
       {"", {"mapping list is empty"}},
   };
-  for (const Case& c : cases) EXPECT_EQ(compareWithMapping(head, c.list), c.problems) << c.list;
+  for (const Case& c : cases) EXPECT_EQ(problemsOf(head, c.list), c.problems) << c.list;
 }
 
 TEST(CompareWithMapping, AListImgpackWouldRefuseIsNotCompared) {
   const ImageHead head = headOf({{1}, {}, {}});
   std::string list = "in;";
   for (int n = 0; n < 121; ++n) list += "$1;";
-  EXPECT_EQ(compareWithMapping(head, list),
+  EXPECT_EQ(problemsOf(head, list),
             std::vector<std::string>{"mapping list holds 121 entries, more than the 120 the "
                                      "header holds"});
   list.resize(list.size() - 3);  // 120 are compared
-  EXPECT_EQ(compareWithMapping(head, list),
+  EXPECT_EQ(problemsOf(head, list),
             std::vector<std::string>{"Inputs: count 1 in the image, 120 in the mapping list"});
 }
 

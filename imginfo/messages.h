@@ -5,6 +5,34 @@
 #include <string>
 #include <string_view>
 
+// The stable code of each kind of finding imginfo reports. Against the description, the codes of
+// the dictionary's mapping fit that mapcheck gives too, and each of the description's own
+// findings keeps its code.
+namespace imginfo::code {
+
+// The image.
+inline constexpr const char* kNotRegularFile = "not-regular-file";
+inline constexpr const char* kNotAnImage = "not-a-packed-image";
+inline constexpr const char* kShortFile = "short-file";
+inline constexpr const char* kWrongHeaderSize = "wrong-header-size";
+inline constexpr const char* kTooManyCounts = "too-many-counts";
+inline constexpr const char* kReservedNotZero = "reserved-not-zero";
+inline constexpr const char* kWrongWidth = "wrong-width";
+inline constexpr const char* kSubindex255 = "subindex-255";
+inline constexpr const char* kFillNotZero = "fill-not-zero";
+// The image against the mapping list.
+inline constexpr const char* kMappingEmpty = "mapping-empty";
+inline constexpr const char* kMappingParseError = "mapping-parse-error";
+inline constexpr const char* kMappingTooMany = "mapping-too-many-entries";
+inline constexpr const char* kNoCountsToCompare = "no-counts-to-compare";
+inline constexpr const char* kEntryDiffers = "entry-differs";
+inline constexpr const char* kCountDiffers = "count-differs";
+// The entries against the device description, besides the codes of od::code.
+inline constexpr const char* kEntryObjectFault = "entry-object-fault";
+inline constexpr const char* kFindingsLeftOut = "findings-left-out";
+
+}  // namespace imginfo::code
+
 // Every text imginfo prints, each a whole line with its line end, so that the output greps line
 // by line. Names and text from the image or the mapping list are passed in printable already.
 namespace imginfo::message {

@@ -5,10 +5,12 @@
 #include <utility>
 
 #include "file_identity.h"
+#include "file_name.h"
 #include "image_header.h"
 #include "image_writer.h"
 #include "imgpack/messages.h"
 #include "mapping_list_reader.h"
+#include "open_file.h"
 #include "out_of_memory.h"
 
 namespace imgpack {
@@ -16,7 +18,6 @@ namespace imgpack {
 namespace {
 
 using host::FileMode;
-using host::NativePath;
 using host::printableName;
 using image_format::ImageHeader;
 using image_format::SectionLists;
@@ -28,8 +29,8 @@ void printSections(host::Output& output, const SectionLists& lists) {
   }
 }
 
-int pack(host::Output& output, const NativePath& binFile, const NativePath& mappingFile,
-         const NativePath& outputFile) {
+int pack(host::Output& output, const std::string& binFile, const std::string& mappingFile,
+         const std::string& outputFile) {
   // Creating the image empties it; were it an input, that input would be gone before it is read.
   const host::FileIdentity identity = host::fileIdentityOf(outputFile);
   if (host::isSameFile(identity, host::fileIdentityOf(binFile)) ||
@@ -114,8 +115,8 @@ void printUsage(host::Output& output) {
   output.print(message::kUsage);
 }
 
-int packImage(host::Output& output, const NativePath& binFile, const NativePath& mappingFile,
-              const NativePath& outputFile) {
+int packImage(host::Output& output, const std::string& binFile, const std::string& mappingFile,
+              const std::string& outputFile) {
   return host::runCatchingOutOfMemory(output, message::kOutOfMemory, [&] {
     return pack(output, binFile, mappingFile, outputFile);
   });

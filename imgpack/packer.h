@@ -1,7 +1,9 @@
 #pragma once
 
+#include <string>
+
 #include "console.h"
-#include "native_file.h"
+#include "open_file.h"
 
 namespace imgpack {
 
@@ -10,14 +12,15 @@ void printUsage(host::Output& output);
 
 // One whole packer run: reads the mapping list, writes the image header built from it to the
 // packed image and appends the program binary. Prints its progress and any failure to output;
-// returns the exit code, 0 after a complete run and 1 on any failure.
-int packImage(host::Output& output, const host::NativePath& binFile,
-              const host::NativePath& mappingFile, const host::NativePath& outputFile);
+// returns the exit code, 0 after a complete run and 1 on any failure. The names are UTF-8, as
+// host/ opens them.
+int packImage(host::Output& output, const std::string& binFile, const std::string& mappingFile,
+              const std::string& outputFile);
 
 // A file of the run, open, with the name it was given.
 struct PackFile {
   host::File file;
-  host::NativePath name;
+  std::string name;
 };
 
 // The run once all three files are open: the same output and exit code. Closes the files.

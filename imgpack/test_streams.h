@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "native_file.h"
+#include "open_file.h"
 
 // Streams for the tests of the image writing, where the host's own files would not fail when a
 // test needs them to.

@@ -37,13 +37,13 @@ inline constexpr const char* kBomHidesStatement = "bom-hides-statement";
 inline constexpr const char* kMappingNotIncluded = "mapping-h-not-included";
 inline constexpr const char* kSubindexDecimal = "subindex-decimal";
 // Against the object dictionary.
-inline constexpr const char* kOdUnknownObject = "od-unknown-object";
-inline constexpr const char* kOdUnknownSubindex = "od-unknown-subindex";
-inline constexpr const char* kOdWidthMismatch = "od-width-mismatch";
-inline constexpr const char* kOdUnmappableType = "od-unmappable-type";
-inline constexpr const char* kOdKindMismatch = "od-kind-mismatch";
-inline constexpr const char* kOdAccessMismatch = "od-access-mismatch";
-inline constexpr const char* kOdNotPdoMappable = "od-not-pdo-mappable";
+using od::code::kOdAccessMismatch;
+using od::code::kOdKindMismatch;
+using od::code::kOdNotPdoMappable;
+using od::code::kOdUnknownObject;
+using od::code::kOdUnknownSubindex;
+using od::code::kOdUnmappableType;
+using od::code::kOdWidthMismatch;
 // The device description itself: those the reader reports, and the size limit.
 using od::code::kEdsBadValue;
 using od::code::kEdsContinuationLine;

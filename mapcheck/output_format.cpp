@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "display_name.h"
+#include "file_name.h"
 #include "mapcheck/messages.h"
 #include "text/escape.h"
 #include "text/hex_number.h"
@@ -51,10 +52,12 @@ std::string msvcPlace(const Location& location) {
 
 Json jsonText(const std::string& value) { return Json(text::escapeInvalidUtf8(value)); }
 
+Json jsonName(const std::string& file) { return jsonText(host::nameText(file)); }
+
 Json number(std::int64_t value) { return value > 0 ? Json(value) : Json(nullptr); }
 
 void putLocation(Json& object, const Location& location) {
-  object["file"] = jsonText(location.file);
+  object["file"] = jsonName(location.file);
   object["line"] = number(location.line);
   object["column"] = number(location.column);
 }
@@ -69,7 +72,7 @@ Json objectJson(const ResolvedObject& object) {
   json["accessType"] = object.accessType.empty() ? Json(nullptr) : jsonText(object.accessType);
   json["pdoMapping"] = object.pdoMapping;
   Json section;
-  section["file"] = jsonText(object.section.file);
+  section["file"] = jsonName(object.section.file);
   section["line"] = number(object.section.line);
   json["section"] = section;
   return json;
@@ -159,7 +162,7 @@ std::string JsonDocument::end(const std::vector<StatementRecord>& statements,
     first = true;
     for (const LeftOut& leftOut : notShown) {
       Json entry;
-      entry["file"] = jsonText(leftOut.file);
+      entry["file"] = jsonName(leftOut.file);
       entry["code"] = leftOut.code;
       entry["count"] = leftOut.count;
       out += arrayElement(dumped(entry), first);

@@ -11,12 +11,12 @@
 
 #include "console.h"
 #include "description_file.h"
+#include "host/text_file.h"
 #include "mapcheck/command_line.h"
 #include "mapcheck/messages.h"
 #include "object_dictionary.h"
 #include "output_format.h"
 #include "source_check.h"
-#include "text_file.h"
 
 namespace mapcheck {
 
@@ -178,16 +178,17 @@ int check(const Options& options, host::Output& out) {
   Diagnostics descriptionFindings;
   if (!options.edsFile.empty()) {
     od::ObjectDictionary read;
-    const od::DescriptionRead outcome = od::readDescriptionFile(
-        host::nativePathOf(options.edsFile), options.edsFile, &read, &descriptionFindings);
-    if (outcome == od::DescriptionRead::outOfMemory) {
+    od::DescriptionReadError outcome = od::DescriptionReadError::readFailed;
+    const bool wasRead = od::readDescriptionFile(options.edsFile, options.edsFile, &read,
+                                                 &descriptionFindings, &outcome);
+    if (!wasRead && outcome == od::DescriptionReadError::outOfMemory) {
       printOutOfMemory(out);
       return 2;
     }
-    if (outcome == od::DescriptionRead::tooLarge) {
+    if (!wasRead && outcome == od::DescriptionReadError::tooLarge) {
       printer.descriptionTooLarge(options.edsFile);
-    } else if (outcome != od::DescriptionRead::ok) {
-      printer.fileProblem(options.edsFile, outcome == od::DescriptionRead::openFailed
+    } else if (!wasRead) {
+      printer.fileProblem(options.edsFile, outcome == od::DescriptionReadError::openFailed
                                                ? host::IoResult::openFailed
                                                : host::IoResult::readFailed);
     } else if (read.objects.empty()) {
@@ -211,9 +212,9 @@ int check(const Options& options, host::Output& out) {
 
   for (const std::string& source : options.sources) {
     std::ifstream in;
-    const host::IoResult opened = host::openTextFile(source, &in);
+    host::IoResult opened = host::IoResult::ok;
     SourceFailure failure;
-    if (opened != host::IoResult::ok) {
+    if (!host::openTextFile(source, &in, &opened)) {
       printer.fileProblem(source, opened);
     } else if (!checkSource(
                    in, source, reference, printer.records(),

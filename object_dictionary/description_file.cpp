@@ -1,23 +1,31 @@
 #include "description_file.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <new>
-#include <system_error>
 #include <vector>
+
+#include "file_name.h"
+#include "open_file.h"
 
 namespace od {
 
-DescriptionRead readDescriptionFile(const host::NativePath& path, const std::string& fileName,
-                                    ObjectDictionary* dictionary, Diagnostics* findings) {
-  std::error_code error;
-  if (std::filesystem::is_directory(std::filesystem::path(path), error)) {
-    return DescriptionRead::readFailed;
-  }
-  const host::File file = host::openFile(path, host::FileMode::readBinary);
-  if (!file) return DescriptionRead::openFailed;
+namespace {
+
+bool fail(DescriptionReadError reason, DescriptionReadError* error) {
+  *error = reason;
+  return false;
+}
+
+}  // namespace
+
+bool readDescriptionFile(const std::string& name, const std::string& fileName,
+                         ObjectDictionary* dictionary, Diagnostics* findings,
+                         DescriptionReadError* error) {
+  if (host::isDirectory(name)) return fail(DescriptionReadError::readFailed, error);
+  const host::File file = host::openFile(name, host::FileMode::readBinary);
+  if (!file) return fail(DescriptionReadError::openFailed, error);
   const std::optional<std::uint64_t> size = host::regularFileSize(file.get());
-  if (size && *size > kDescriptionSizeLimit) return DescriptionRead::tooLarge;
+  if (size && *size > kDescriptionSizeLimit) return fail(DescriptionReadError::tooLarge, error);
   try {
     DictionaryReader reader(fileName);
     std::vector<char> buffer(1 << 16);
@@ -25,16 +33,16 @@ DescriptionRead readDescriptionFile(const host::NativePath& path, const std::str
     while (true) {
       const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), file.get());
       total += got;
-      if (total > kDescriptionSizeLimit) return DescriptionRead::tooLarge;
+      if (total > kDescriptionSizeLimit) return fail(DescriptionReadError::tooLarge, error);
       reader.feed(std::string_view(buffer.data(), got));
       if (got < buffer.size()) break;
     }
-    if (std::ferror(file.get())) return DescriptionRead::readFailed;
+    if (std::ferror(file.get())) return fail(DescriptionReadError::readFailed, error);
     *dictionary = reader.finish(findings);
   } catch (const std::bad_alloc&) {
-    return DescriptionRead::outOfMemory;
+    return fail(DescriptionReadError::outOfMemory, error);
   }
-  return DescriptionRead::ok;
+  return true;
 }
 
 }  // namespace od

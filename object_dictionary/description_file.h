@@ -4,7 +4,6 @@
 #include <string>
 
 #include "dictionary_diagnostic.h"
-#include "native_file.h"
 #include "object_dictionary.h"
 
 namespace od {
@@ -12,13 +11,15 @@ namespace od {
 // Real device descriptions are well under 1 MiB; a larger file is refused, not read.
 inline constexpr std::uint64_t kDescriptionSizeLimit = 64ull << 20;
 
-enum class DescriptionRead { ok, openFailed, readFailed, tooLarge, outOfMemory };
+// Why a description was not read; each program words it as it says such things.
+enum class DescriptionReadError { openFailed, readFailed, tooLarge, outOfMemory };
 
-// Reads the description file in pieces, each read as it arrives, so that memory holds the
-// dictionary and not the text. A regular file past the limit is refused before it is read, any
-// other file as soon as it passes the limit; a directory cannot be read, on every host. fileName
-// is the name the findings give.
-DescriptionRead readDescriptionFile(const host::NativePath& path, const std::string& fileName,
-                                    ObjectDictionary* dictionary, Diagnostics* findings);
+// Reads the description file with that UTF-8 name in pieces, each read as it arrives, so that
+// memory holds the dictionary and not the text. A regular file past the limit is refused before
+// it is read, any other file as soon as it passes the limit; a directory cannot be read, on every
+// host. fileName is the name the findings give.
+bool readDescriptionFile(const std::string& name, const std::string& fileName,
+                         ObjectDictionary* dictionary, Diagnostics* findings,
+                         DescriptionReadError* error);
 
 }  // namespace od

@@ -19,6 +19,15 @@ inline constexpr const char* kEdsContinuationLine = "eds-continuation-line";
 inline constexpr const char* kEdsHashComment = "eds-hash-comment";
 inline constexpr const char* kEdsNoObjects = "eds-no-objects";
 
+// A mapped object against the dictionary (mapping_fit), for mapcheck and imginfo alike.
+inline constexpr const char* kOdUnknownObject = "od-unknown-object";
+inline constexpr const char* kOdUnknownSubindex = "od-unknown-subindex";
+inline constexpr const char* kOdWidthMismatch = "od-width-mismatch";
+inline constexpr const char* kOdUnmappableType = "od-unmappable-type";
+inline constexpr const char* kOdKindMismatch = "od-kind-mismatch";
+inline constexpr const char* kOdAccessMismatch = "od-access-mismatch";
+inline constexpr const char* kOdNotPdoMappable = "od-not-pdo-mappable";
+
 }  // namespace code
 
 // Every text the reader reports about a description.

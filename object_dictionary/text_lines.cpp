@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "wtf8.h"
+
 namespace od {
 
 namespace {
@@ -15,24 +17,6 @@ bool isAscii(char c) {
 
 // What may follow a Ctrl-Z that ends the file.
 bool isTail(char c) { return c == kCtrlZ || c == '\r' || c == '\n' || c == ' ' || c == '\t'; }
-
-void appendUtf8(unsigned codePoint, std::string* out) {
-  if (codePoint < 0x80) {
-    out->push_back(static_cast<char>(codePoint));
-  } else if (codePoint < 0x800) {
-    out->push_back(static_cast<char>(0xC0 | (codePoint >> 6)));
-    out->push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-  } else if (codePoint < 0x10000) {
-    out->push_back(static_cast<char>(0xE0 | (codePoint >> 12)));
-    out->push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-  } else {
-    out->push_back(static_cast<char>(0xF0 | (codePoint >> 18)));
-    out->push_back(static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-  }
-}
 
 constexpr unsigned kReplacement = 0xFFFD;
 
@@ -60,7 +44,7 @@ void TextLines::finish() {
   if (encoding_ == Encoding::unknown) decide(true);
   if (!odd_.empty() || highSurrogate_ != 0) {
     decoded_.clear();
-    appendUtf8(kReplacement, &decoded_);
+    host::appendWtf8(kReplacement, &decoded_);
     odd_.clear();
     highSurrogate_ = 0;
     text(decoded_);
@@ -111,17 +95,17 @@ void TextLines::decodeUtf16(std::string_view bytes) {
       const unsigned high = highSurrogate_;
       highSurrogate_ = 0;
       if (unit >= 0xDC00 && unit <= 0xDFFF) {
-        appendUtf8(0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00), &decoded_);
+        host::appendWtf8(0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00), &decoded_);
         return;
       }
-      appendUtf8(kReplacement, &decoded_);
+      host::appendWtf8(kReplacement, &decoded_);
     }
     if (unit >= 0xD800 && unit <= 0xDBFF) {
       highSurrogate_ = unit;
     } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
-      appendUtf8(kReplacement, &decoded_);
+      host::appendWtf8(kReplacement, &decoded_);
     } else {
-      appendUtf8(unit, &decoded_);
+      host::appendWtf8(unit, &decoded_);
     }
   };
   std::size_t at = 0;

@@ -2,15 +2,16 @@
 
 #include <cstdio>
 
+#include "file_name.h"
+#include "open_file.h"
 #include "source_copy.h"
-#include "utf8_name.h"
 
 namespace sourcecopy {
 
 namespace {
 
-bool readWhole(const host::NativePath& path, std::string* text) {
-  const host::File file = host::openFile(path, host::FileMode::readBinary);
+bool readWhole(const std::string& name, std::string* text) {
+  const host::File file = host::openFile(name, host::FileMode::readBinary);
   if (!file) return false;
   char buffer[65536];
   std::size_t count;
@@ -33,7 +34,7 @@ bool writeBuildSource(const BuildSourcePaths& paths, std::string* error) {
     *error = "sourcecopy: cannot read " + host::printableName(paths.source);
     return false;
   }
-  const std::string text = buildSourceText(copy, source, host::utf8Name(paths.source));
+  const std::string text = buildSourceText(copy, source, host::nameText(paths.source));
   // Written in one piece and closed before the result counts, so that a full disk shows.
   host::File file = host::openFile(paths.output, host::FileMode::createReadWriteBinary);
   const bool written = file && std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();

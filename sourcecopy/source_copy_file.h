@@ -2,14 +2,13 @@
 
 #include <string>
 
-#include "native_file.h"
-
 namespace sourcecopy {
 
+// UTF-8 names, as host/ opens them.
 struct BuildSourcePaths {
-  host::NativePath buildCopy;  // bindscan's build.cpp
-  host::NativePath source;     // the user's source that bindscan read
-  host::NativePath output;     // the file the compiler builds
+  std::string buildCopy;  // bindscan's build.cpp
+  std::string source;     // the user's source that bindscan read
+  std::string output;     // the file the compiler builds
 };
 
 // Reads both files and writes the output; on failure, the message that says which file failed.

@@ -124,13 +124,12 @@ bool readInitialValues(const std::string& path, const std::string& displayName, 
   result->warnings.clear();
   od::ObjectDictionary dictionary;
   od::Diagnostics findings;  // what mapcheck reports; a run needs only the values
-  const od::DescriptionRead read =
-      od::readDescriptionFile(path, displayName, &dictionary, &findings);
-  if (read != od::DescriptionRead::ok) {
-    *error = msg::fileError(displayName, read == od::DescriptionRead::openFailed ? msg::kCannotOpen
-                                         : read == od::DescriptionRead::tooLarge
-                                             ? msg::kDescriptionTooLarge
-                                             : msg::kCannotRead);
+  od::DescriptionReadError read = od::DescriptionReadError::readFailed;
+  if (!od::readDescriptionFile(path, displayName, &dictionary, &findings, &read)) {
+    *error = msg::fileError(displayName,
+                            read == od::DescriptionReadError::openFailed ? msg::kCannotOpen
+                            : read == od::DescriptionReadError::tooLarge ? msg::kDescriptionTooLarge
+                                                                         : msg::kCannotRead);
     return false;
   }
   for (std::size_t i = 0; i < variables.size(); ++i) {

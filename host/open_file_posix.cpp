@@ -1,17 +1,17 @@
 #include <sys/stat.h>
 
-#include "native_file.h"
+#include "open_file.h"
 
 namespace host {
 
-File openFile(const NativePath& path, FileMode mode) {
+File openFile(const std::string& name, FileMode mode) {
   switch (mode) {
     case FileMode::readBinary:
-      return File(std::fopen(path.c_str(), "rb"));
+      return File(std::fopen(name.c_str(), "rb"));
     case FileMode::readText:
-      return File(std::fopen(path.c_str(), "r"));
+      return File(std::fopen(name.c_str(), "r"));
     case FileMode::createReadWriteBinary:
-      return File(std::fopen(path.c_str(), "w+b"));
+      return File(std::fopen(name.c_str(), "w+b"));
   }
   return File();
 }
@@ -21,7 +21,5 @@ std::optional<std::uint64_t> regularFileSize(std::FILE* file) {
   if (::fstat(::fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
   return static_cast<std::uint64_t>(info.st_size);
 }
-
-std::string printableName(const NativePath& path) { return path; }
 
 }  // namespace host

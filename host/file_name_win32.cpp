@@ -1,29 +1,9 @@
-#include <sys/stat.h>
 #include <windows.h>
 
-#include "native_file.h"
+#include "file_name.h"
+#include "wtf8.h"
 
 namespace host {
-
-File openFile(const NativePath& path, FileMode mode) {
-  switch (mode) {
-    case FileMode::readBinary:
-      return File(_wfopen(path.c_str(), L"rb"));
-    case FileMode::readText:
-      return File(_wfopen(path.c_str(), L"rt"));
-    case FileMode::createReadWriteBinary:
-      return File(_wfopen(path.c_str(), L"w+b"));
-  }
-  return File();
-}
-
-std::optional<std::uint64_t> regularFileSize(std::FILE* file) {
-  struct _stat64 info {};
-  if (_fstat64(_fileno(file), &info) != 0 || (info.st_mode & _S_IFMT) != _S_IFREG) {
-    return std::nullopt;
-  }
-  return static_cast<std::uint64_t>(info.st_size);
-}
 
 namespace {
 
@@ -48,13 +28,23 @@ std::string encode(const std::wstring& text, UINT codePage, DWORD flags) {
 
 }  // namespace
 
+std::wstring wideName(const std::string& name) {
+  const std::u16string units = utf16FromWtf8(name);
+  return std::wstring(units.begin(), units.end());
+}
+
 // A character the code page lacks shows as "?" rather than as a look-alike, which could name
 // another file. UTF-8 and a few other code pages take no flags, and have no such gaps anyway.
-std::string printableName(const NativePath& path) {
-  if (path.empty()) return std::string();
+std::string printableName(const std::string& name) {
+  if (name.empty()) return std::string();
+  const std::wstring wide = wideName(name);
   const UINT codePage = consoleCodePage();
-  std::string bytes = encode(path, codePage, WC_NO_BEST_FIT_CHARS);
-  return bytes.empty() ? encode(path, codePage, 0) : bytes;
+  std::string bytes = encode(wide, codePage, WC_NO_BEST_FIT_CHARS);
+  return bytes.empty() ? encode(wide, codePage, 0) : bytes;
 }
+
+std::string nameText(const std::string& name) { return withoutSurrogates(name); }
+
+std::filesystem::path filesystemPath(const std::string& name) { return wideName(name); }
 
 }  // namespace host
