@@ -21,8 +21,8 @@ struct FileCloser {
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
 // Opens the file by its UTF-8 name (file_name.h); on Windows by the wide name it stands for, so
-// that any name works. Empty when it cannot be opened.
-File openFile(const std::string& name, FileMode mode);
+// that any name works. False when it cannot be opened, the one way this fails.
+bool openFile(const std::string& name, FileMode mode, File* file);
 
 // The size of an open regular file, from the file system; nothing for any other kind of file (a
 // device, a FIFO), whose size is unknown until it has been read to its end, if it has one.

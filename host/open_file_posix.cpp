@@ -4,16 +4,25 @@
 
 namespace host {
 
-File openFile(const std::string& name, FileMode mode) {
+namespace {
+
+const char* modeText(FileMode mode) {
   switch (mode) {
     case FileMode::readBinary:
-      return File(std::fopen(name.c_str(), "rb"));
+      return "rb";
     case FileMode::readText:
-      return File(std::fopen(name.c_str(), "r"));
+      return "r";
     case FileMode::createReadWriteBinary:
-      return File(std::fopen(name.c_str(), "w+b"));
+      break;
   }
-  return File();
+  return "w+b";
+}
+
+}  // namespace
+
+bool openFile(const std::string& name, FileMode mode, File* file) {
+  file->reset(std::fopen(name.c_str(), modeText(mode)));
+  return *file != nullptr;
 }
 
 std::optional<std::uint64_t> regularFileSize(std::FILE* file) {

@@ -5,17 +5,25 @@
 
 namespace host {
 
-File openFile(const std::string& name, FileMode mode) {
-  const std::wstring wide = wideName(name);
+namespace {
+
+const wchar_t* modeText(FileMode mode) {
   switch (mode) {
     case FileMode::readBinary:
-      return File(_wfopen(wide.c_str(), L"rb"));
+      return L"rb";
     case FileMode::readText:
-      return File(_wfopen(wide.c_str(), L"rt"));
+      return L"rt";
     case FileMode::createReadWriteBinary:
-      return File(_wfopen(wide.c_str(), L"w+b"));
+      break;
   }
-  return File();
+  return L"w+b";
+}
+
+}  // namespace
+
+bool openFile(const std::string& name, FileMode mode, File* file) {
+  file->reset(_wfopen(wideName(name).c_str(), modeText(mode)));
+  return *file != nullptr;
 }
 
 std::optional<std::uint64_t> regularFileSize(std::FILE* file) {

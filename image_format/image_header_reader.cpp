@@ -10,12 +10,12 @@
 namespace image_format {
 
 bool readImageHead(const std::string& name, ImageHead* head, host::IoResult* error) {
-  const host::File opened = host::openFile(name, host::FileMode::readBinary);
-  std::FILE* file = opened.get();
-  if (file == nullptr) {
+  host::File opened;
+  if (!host::openFile(name, host::FileMode::readBinary, &opened)) {
     *error = host::IoResult::openFailed;
     return false;
   }
+  std::FILE* file = opened.get();
   head->bytes.assign(kImageHeaderSize, 0);
   head->bytes.resize(std::fread(head->bytes.data(), 1, head->bytes.size(), file));
   if (std::ferror(file) != 0) {

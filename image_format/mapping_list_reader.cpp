@@ -43,8 +43,8 @@ bool readMappingText(std::FILE* file, std::string* text) {
 }
 
 bool readMappingFile(const std::string& name, std::string* text, host::IoResult* error) {
-  const host::File file = host::openFile(name, host::FileMode::readText);
-  if (!file) {
+  host::File file;
+  if (!host::openFile(name, host::FileMode::readText, &file)) {
     *error = host::IoResult::openFailed;
     return false;
   }

@@ -40,18 +40,22 @@ int pack(host::Output& output, const std::string& binFile, const std::string& ma
   }
 
   // All three are opened before any is checked, so the image exists, empty, after any failure.
-  PackFile bin{host::openFile(binFile, FileMode::readBinary), binFile};
-  PackFile mapping{host::openFile(mappingFile, FileMode::readText), mappingFile};
-  PackFile image{host::openFile(outputFile, FileMode::createReadWriteBinary), outputFile};
-  if (!bin.file) {
+  PackFile bin{{}, binFile};
+  PackFile mapping{{}, mappingFile};
+  PackFile image{{}, outputFile};
+  const bool binOpened = host::openFile(binFile, FileMode::readBinary, &bin.file);
+  const bool mappingOpened = host::openFile(mappingFile, FileMode::readText, &mapping.file);
+  const bool imageCreated =
+      host::openFile(outputFile, FileMode::createReadWriteBinary, &image.file);
+  if (!binOpened) {
     output.print(message::openFailed(printableName(binFile)));
     return 1;
   }
-  if (!mapping.file) {
+  if (!mappingOpened) {
     output.print(message::openFailed(printableName(mappingFile)));
     return 1;
   }
-  if (!image.file) {
+  if (!imageCreated) {
     output.print(message::createFailed(printableName(outputFile)));
     return 1;
   }

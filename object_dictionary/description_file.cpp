@@ -22,8 +22,10 @@ bool readDescriptionFile(const std::string& name, const std::string& fileName,
                          ObjectDictionary* dictionary, Diagnostics* findings,
                          DescriptionReadError* error) {
   if (host::isDirectory(name)) return fail(DescriptionReadError::readFailed, error);
-  const host::File file = host::openFile(name, host::FileMode::readBinary);
-  if (!file) return fail(DescriptionReadError::openFailed, error);
+  host::File file;
+  if (!host::openFile(name, host::FileMode::readBinary, &file)) {
+    return fail(DescriptionReadError::openFailed, error);
+  }
   const std::optional<std::uint64_t> size = host::regularFileSize(file.get());
   if (size && *size > kDescriptionSizeLimit) return fail(DescriptionReadError::tooLarge, error);
   try {

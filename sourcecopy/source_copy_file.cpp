@@ -11,8 +11,8 @@ namespace sourcecopy {
 namespace {
 
 bool readWhole(const std::string& name, std::string* text) {
-  const host::File file = host::openFile(name, host::FileMode::readBinary);
-  if (!file) return false;
+  host::File file;
+  if (!host::openFile(name, host::FileMode::readBinary, &file)) return false;
   char buffer[65536];
   std::size_t count;
   while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
@@ -36,8 +36,9 @@ bool writeBuildSource(const BuildSourcePaths& paths, std::string* error) {
   }
   const std::string text = buildSourceText(copy, source, host::nameText(paths.source));
   // Written in one piece and closed before the result counts, so that a full disk shows.
-  host::File file = host::openFile(paths.output, host::FileMode::createReadWriteBinary);
-  const bool written = file && std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
+  host::File file;
+  const bool written = host::openFile(paths.output, host::FileMode::createReadWriteBinary, &file) &&
+                       std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
   const bool closed = file && std::fclose(file.release()) == 0;
   if (!written || !closed) {
     *error = "sourcecopy: cannot write " + host::printableName(paths.output);

@@ -519,3 +519,20 @@ CASES += [
          run("imginfo", "no\nfile.usr", stdout=b"failed to open file no\\x0Afile.usr\n", code=1),
          requires=("posix",)),
 ]
+
+# Names beyond ASCII, which no ANSI code page holds all of: on Windows imginfo takes them as wide
+# strings and opens its files by them. The listing shows a name as the console does, in its code
+# page (437 under the tests' Wine; "?" for a character it lacks); JSON holds the names as UTF-8 on
+# every host.
+IMAGE_NAME = "ïmage-εικόνα-映像.usr"
+LIST_NAME = "mäpping-映射.txt"
+for requires, encoding in [("posix", "utf-8"), ("windows", "cp437")]:
+    CASES.append(case(
+        "names beyond ASCII open and show as the console shows them (%s)" % requires,
+        run("imginfo", IMAGE_NAME, LIST_NAME,
+            stdout=report(listing(GOOD, IMAGE_NAME.encode(encoding, "replace")), [],
+                          LIST_NAME.encode(encoding, "replace")), code=0),
+        run("imginfo", "--format", "json", IMAGE_NAME, LIST_NAME,
+            stdout=json_output(document(GOOD, [], LIST_NAME.encode(), IMAGE_NAME.encode())),
+            code=0),
+        given={IMAGE_NAME: GOOD, LIST_NAME: MOTOR_LIST}, requires=(requires,)))
