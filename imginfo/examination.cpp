@@ -1,7 +1,6 @@
 #include "examination.h"
 
 #include <algorithm>
-#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "mapping_list_reader.h"
 #include "mapping_match.h"
 #include "object_dictionary.h"
+#include "out_of_memory.h"
 #include "text/escape.h"
 
 namespace imginfo {
@@ -135,12 +135,8 @@ void printHelp(host::Output& out) {
 void printVersion(host::Output& out) { out.print(message::kVersion); }
 
 int examineImage(const CommandLine& commandLine, host::Output& out) {
-  try {
-    return examine(commandLine, out);
-  } catch (const std::bad_alloc&) {
-    out.print(message::kOutOfMemory);
-    return 1;
-  }
+  return host::runCatchingOutOfMemory(out, message::kOutOfMemory,
+                                      [&] { return examine(commandLine, out); });
 }
 
 }  // namespace imginfo
