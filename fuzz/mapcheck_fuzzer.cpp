@@ -124,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> arguments = {"--format", kFormats[size % 3], sourcePath};
   if (hasEds) arguments.insert(arguments.begin(), {"--eds", edsPath});
   host::Output out(stdout);  // silenced
-  const int code = mapcheck::runMapcheck(arguments, &out);
+  const int code = mapcheck::runMapcheck(arguments, out);
   require(code == 0 || code == 1, "readable files end the run with 0 or 1");
   return 0;
 }

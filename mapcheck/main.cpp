@@ -7,5 +7,5 @@
 // The arguments arrive as UTF-8, on Windows from the wide ones (host/).
 int programMain(const std::vector<std::string>& arguments) {
   host::Output out(stdout);
-  return mapcheck::runMapcheck(arguments, &out);
+  return mapcheck::runMapcheck(arguments, out);
 }

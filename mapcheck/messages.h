@@ -423,9 +423,10 @@ inline std::string usageError(const std::string& what) {
 inline constexpr const char* kCannotOpen = "the file cannot be opened";
 inline constexpr const char* kCannotRead = "the file cannot be read";
 inline constexpr const char* kCannotReadOutOfMemory = "the file cannot be read: out of memory";
-inline constexpr const char* kLineTooLong =
-    "the line is longer than 16 MiB, and the file is not read further; a source line is far "
-    "shorter";
+inline std::string lineTooLong(std::size_t limit) {
+  return "the line is longer than " + std::to_string(limit >> 20) +
+         " MiB, and the file is not read further; a source line is far shorter";
+}
 
 }  // namespace msg
 

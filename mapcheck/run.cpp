@@ -24,10 +24,10 @@ namespace {
 
 class Printer {
  public:
-  Printer(const Options& options, host::Output* out) : options_(options), out_(out) {
+  Printer(const Options& options, host::Output& out) : options_(options), out_(out) {
     if (options_.format == OutputFormat::json) {
       json_.emplace();
-      out_->print(json_->begin());
+      out_.print(json_->begin());
     }
   }
 
@@ -44,7 +44,7 @@ class Printer {
     for (const Diagnostic& diagnostic : diagnostics_) {
       if (diagnostic.severity == Severity::error) ++errors_;
       if (diagnostic.severity == Severity::warning) ++warnings_;
-      out_->print(json_ ? json_->diagnostic(diagnostic) : formatText(diagnostic, options_.format));
+      out_.print(json_ ? json_->diagnostic(diagnostic) : formatText(diagnostic, options_.format));
     }
     diagnostics_.clear();
   }
@@ -55,13 +55,13 @@ class Printer {
       return std::tie(a.file, a.code) < std::tie(b.file, b.code);
     });
     if (json_) {
-      out_->print(json_->end(records_, notShown_));
+      out_.print(json_->end(records_, notShown_));
     } else {
       for (const LeftOut& leftOut : notShown_) {
-        out_->print(formatLeftOut(leftOut, options_.format));
+        out_.print(formatLeftOut(leftOut, options_.format));
       }
     }
-    out_->flush();
+    out_.flush();
   }
 
   // A file that could not be opened or read to its end: the run could not be completed.
@@ -88,7 +88,7 @@ class Printer {
     diagnostics_.push_back({{file, failure.lineTooLong, 0},
                             Severity::error,
                             code::kLineTooLong,
-                            msg::kLineTooLong,
+                            msg::lineTooLong(kMaxSourceLine),
                             {}});
     unreadable_ = true;
   }
@@ -128,7 +128,7 @@ class Printer {
 
  private:
   const Options& options_;
-  host::Output* out_;
+  host::Output& out_;
   Diagnostics diagnostics_;
   std::optional<JsonDocument> json_;
   std::vector<StatementRecord> records_;
@@ -140,10 +140,10 @@ class Printer {
 };
 
 // In pieces, since a text put together could run out of memory again.
-void printOutOfMemory(host::Output* out) {
-  out->print("mapcheck: ");
-  out->print(msg::kOutOfMemory);
-  out->print("\n");
+void printOutOfMemory(host::Output& out) {
+  out.print("mapcheck: ");
+  out.print(msg::kOutOfMemory);
+  out.print("\n");
 }
 
 // The description's findings that no statement's diagnostic carries, in line order: its faults
@@ -171,7 +171,7 @@ void printDescriptionFindings(const od::ObjectDictionary& dictionary, Diagnostic
   for (Diagnostic& finding : findings) printer->descriptionFinding(std::move(finding));
 }
 
-int check(const Options& options, host::Output* out) {
+int check(const Options& options, host::Output& out) {
   Printer printer(options, out);
 
   std::optional<od::ObjectDictionary> dictionary;
@@ -236,11 +236,11 @@ int check(const Options& options, host::Output* out) {
 
 }  // namespace
 
-int runMapcheck(const std::vector<std::string>& arguments, host::Output* out) {
+int runMapcheck(const std::vector<std::string>& arguments, host::Output& out) {
   const CommandLine commandLine = parseCommandLine(arguments);
   int exitCode = commandLine.exitCode;
   if (!commandLine.run) {
-    out->print(commandLine.output);
+    out.print(commandLine.output);
   } else {
     try {
       exitCode = check(commandLine.options, out);
@@ -250,7 +250,7 @@ int runMapcheck(const std::vector<std::string>& arguments, host::Output* out) {
     }
   }
   // Output that did not arrive is a run that could not be completed, whatever it found.
-  return out->flush() ? exitCode : 2;
+  return out.flush() ? exitCode : 2;
 }
 
 }  // namespace mapcheck

@@ -45,11 +45,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   const command_line::ProgramTexts texts{msg::kVersion, msg::kOutOfMemory, msg::usageError};
   command_line::parseArguments(&app, arguments, texts, &result);
   if (!result.run) return result;
-  const char* problem = nullptr;
+  std::string problem;
   if (stack == 0 || stack % 8 != 0) problem = msg::kStackMultiple;
-  if (stack > (std::uint64_t{1} << 28)) problem = msg::kStackTooLarge;
+  if (stack > msg::kMaxStack) problem = msg::kStackTooLarge;
   if (format == "json" && options.trace == "-") problem = msg::kJsonWithTraceOnStdout;
-  if (problem != nullptr) {
+  if (!problem.empty()) {
     command_line::decideUsageError(texts, problem, &result);
     return result;
   }

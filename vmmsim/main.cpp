@@ -16,5 +16,5 @@ int main(int argc, char* argv[]) {
     standardOutput.print(commandLine.output);
     return commandLine.exitCode;
   }
-  return vmmsim::runSimulation(commandLine.options, &standardOutput, &standardError);
+  return vmmsim::runSimulation(commandLine.options, standardOutput, standardError);
 }

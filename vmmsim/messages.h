@@ -16,15 +16,16 @@ inline constexpr const char* kCannotOpen = "the file cannot be opened";
 inline constexpr const char* kCannotRead = "the file cannot be read";
 inline constexpr const char* kCannotCreate = "the file cannot be created";
 inline constexpr const char* kCannotWrite = "the file cannot be written";
+inline std::string tooLarge(std::uint64_t limit, const char* what) {
+  return "the file is larger than " + std::to_string(limit >> 20) + " MiB and is not read; " +
+         what + " is far smaller";
+}
 inline constexpr std::size_t kMaxElfSize = 256u << 20;
-inline constexpr const char* kElfTooLarge =
-    "the file is larger than 256 MiB and is not read; a VMM program is far smaller";
+inline const std::string kElfTooLarge = tooLarge(kMaxElfSize, "a VMM program");
 inline constexpr std::size_t kMaxImageSize = 64u << 20;
-inline constexpr const char* kImageTooLarge =
-    "the file is larger than 64 MiB and is not read; a packed image is far smaller";
+inline const std::string kImageTooLarge = tooLarge(kMaxImageSize, "a packed image");
 inline const std::string kDescriptionTooLarge =
-    "the file is larger than " + std::to_string(od::kDescriptionSizeLimit >> 20) +
-    " MiB and is not read; a device description is far smaller";
+    tooLarge(od::kDescriptionSizeLimit, "a device description");
 inline std::string fileError(const std::string& file, const std::string& text) {
   return file + ": error: " + text;
 }
@@ -145,7 +146,9 @@ inline constexpr const char* kHelpFooter =
     "that cannot be read or does not fit; 2 usage errors.";
 inline constexpr const char* kOutOfMemory = "out of memory";
 inline constexpr const char* kStackMultiple = "--stack must be a positive multiple of 8";
-inline constexpr const char* kStackTooLarge = "--stack must be at most 268435456 bytes";
+inline constexpr std::uint64_t kMaxStack = std::uint64_t{1} << 28;
+inline const std::string kStackTooLarge =
+    "--stack must be at most " + std::to_string(kMaxStack) + " bytes";
 inline constexpr const char* kJsonWithTraceOnStdout =
     "--format json and --trace - both want standard output";
 inline std::string sameFile(const std::string& option, const std::string& output,

@@ -38,14 +38,14 @@ constexpr std::size_t kPlotWidth = 1000;
 // The messages as text lines, or gathered into one JSON document.
 class Report {
  public:
-  Report(host::Output* out, bool json) : out_(out), json_(json) {}
+  Report(host::Output& out, bool json) : out_(out), json_(json) {}
 
   void line(const std::string& text) {
     print(text);
-    out_->print("\n");
+    out_.print("\n");
   }
   // A text ends at a NUL byte that a file's text brought into it.
-  void print(const std::string& text) { out_->print(std::string_view(text.c_str())); }
+  void print(const std::string& text) { out_.print(std::string_view(text.c_str())); }
   // An error that ends vmmsim before or instead of the run.
   int fail(const std::string& text, int exitCode = 1) {
     if (json_) {
@@ -64,7 +64,7 @@ class Report {
   }
 
  private:
-  host::Output* out_;
+  host::Output& out_;
   bool json_;
   nlohmann::json document_ = nlohmann::json::object();
 };
@@ -105,10 +105,10 @@ StructureSpan spanOf(const Variables& variables, bool inputsOnly) {
 // A progress line on a terminal for runs longer than about a second, cleared at the end.
 class Progress {
  public:
-  Progress(host::Output* out, std::uint64_t cycles)
+  Progress(host::Output& out, std::uint64_t cycles)
       : out_(out),
         cycles_(cycles),
-        enabled_(isatty(fileno(out->stream())) == 1),
+        enabled_(isatty(fileno(out.stream())) == 1),
         start_(std::chrono::steady_clock::now()),
         last_(start_) {}
   void update(std::uint64_t cycle) {
@@ -118,15 +118,15 @@ class Progress {
       return;
     last_ = now;
     shown_ = true;
-    out_->print(msg::progress(cycle, cycles_));
-    out_->flush();
+    out_.print(msg::progress(cycle, cycles_));
+    out_.flush();
   }
   ~Progress() {
-    if (shown_) out_->print("\r\033[K");
+    if (shown_) out_.print("\r\033[K");
   }
 
  private:
-  host::Output* out_;
+  host::Output& out_;
   std::uint64_t cycles_;
   bool enabled_;
   bool shown_ = false;
@@ -157,13 +157,13 @@ std::string sameFileProblem(const Options& options) {
 
 }  // namespace
 
-int runSimulation(const Options& options, host::Output* standardOutput,
-                  host::Output* standardError) {
-  host::Output* messages = options.trace == "-" ? standardError : standardOutput;
+int runSimulation(const Options& options, host::Output& standardOutput,
+                  host::Output& standardError) {
+  host::Output& messages = options.trace == "-" ? standardError : standardOutput;
   Report report(messages, options.json);
   const std::string problem = sameFileProblem(options);
   if (!problem.empty()) {
-    standardOutput->print(msg::usageError(problem));
+    standardOutput.print(msg::usageError(problem));
     return 2;
   }
 
@@ -235,7 +235,7 @@ int runSimulation(const Options& options, host::Output* standardOutput,
     for (const std::string& name : options.plotVariables) {
       const NameLookup lookup = findVariable(variables, name);
       if (lookup.outcome != NameLookup::Outcome::found) {
-        standardOutput->print(msg::usageError(msg::unknownPlotVariable(name, lookup.candidates)));
+        standardOutput.print(msg::usageError(msg::unknownPlotVariable(name, lookup.candidates)));
         return 2;
       }
       plotted.push_back(lookup.variable);

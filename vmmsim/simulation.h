@@ -11,7 +11,7 @@ namespace vmmsim {
 // (an output path that names an input). The messages go to standard output, or to standard error
 // when the trace takes standard output; usage errors to standard output, and the progress line on
 // a terminal to standard error.
-int runSimulation(const Options& options, host::Output* standardOutput,
-                  host::Output* standardError);
+int runSimulation(const Options& options, host::Output& standardOutput,
+                  host::Output& standardError);
 
 }  // namespace vmmsim

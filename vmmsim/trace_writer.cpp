@@ -4,9 +4,9 @@ namespace vmmsim {
 
 TraceWriter::~TraceWriter() { close(); }
 
-bool TraceWriter::open(const std::string& path, host::Output* standardOutput) {
+bool TraceWriter::open(const std::string& path, host::Output& standardOutput) {
   if (path == "-") {
-    file_ = standardOutput->stream();
+    file_ = standardOutput.stream();
   } else {
     file_ = std::fopen(path.c_str(), "wb");
     ownsFile_ = true;

@@ -19,7 +19,7 @@ class TraceWriter {
   TraceWriter& operator=(const TraceWriter&) = delete;
 
   // Creates the file, or takes standard output for "-". False when it cannot be created.
-  bool open(const std::string& path, host::Output* standardOutput);
+  bool open(const std::string& path, host::Output& standardOutput);
   void header(const std::vector<std::string>& names);
   // Begins a row with its cycle; values follow.
   void beginRow(std::uint64_t cycle);

@@ -6,7 +6,7 @@
 
 namespace vmmsim {
 
-bool readWholeFile(const std::string& path, std::size_t limit, const char* tooLarge,
+bool readWholeFile(const std::string& path, std::size_t limit, const std::string& tooLarge,
                    std::vector<unsigned char>* bytes, std::string* error) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) {
