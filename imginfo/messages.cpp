@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "description_file.h"
+#include "eds_messages.h"
 #include "image_layout.h"
 
 namespace imginfo::message {
@@ -122,9 +123,7 @@ std::string countDiffers(std::string_view sectionName, std::uint32_t imageCount,
 }
 
 std::string descriptionTooLarge(std::string_view name) {
-  return "device description " + std::string(name) + " is larger than " +
-         number(od::kDescriptionSizeLimit >> 20) +
-         " MiB and is not read; a device description is far smaller\n";
+  return "device description " + std::string(name) + " " + od::msg::tooLargeReason() + "\n";
 }
 
 std::string descriptionBroken(std::string_view name, std::int64_t line, std::string_view text) {

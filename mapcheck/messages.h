@@ -390,10 +390,7 @@ inline std::string odObject(const std::string& name, const char* kind,
 inline std::string edsFindingsLeftOut(std::size_t count, const std::string& code) {
   return std::to_string(count) + " more [" + code + "] findings not shown";
 }
-inline std::string edsTooLarge() {
-  return "the file is larger than " + std::to_string(od::kDescriptionSizeLimit >> 20) +
-         " MiB and is not read; a device description is far smaller";
-}
+inline std::string edsTooLarge() { return "the file " + od::msg::tooLargeReason(); }
 
 // The command line.
 inline constexpr const char* kVersion = "mapcheck 0.97";

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "description_file.h"
 #include "text/escape.h"
 
 namespace od {
@@ -80,6 +81,11 @@ inline std::string edsSectionOutOfRange(const std::string& sectionName) {
 }
 inline std::string edsDuplicateSection(const std::string& sectionName) {
   return section(sectionName) + " appears a second time; this later one counts";
+}
+// Why a description past kDescriptionSizeLimit is refused, after the words that name the file.
+inline std::string tooLargeReason() {
+  return "is larger than " + std::to_string(kDescriptionSizeLimit >> 20) +
+         " MiB and is not read; a device description is far smaller";
 }
 inline std::string edsEarlierSection(const std::string& sectionName) {
   return "the earlier " + section(sectionName) + " is here";

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "console.h"
+#include "out_of_memory.h"
 #include "program_main.h"
 #include "source_copy_file.h"
 
@@ -12,10 +13,13 @@ int programMain(const std::vector<std::string>& arguments) {
     out.printLine("usage: sourcecopy BUILD_COPY SOURCE OUTPUT");
     return 2;
   }
-  std::string error;
-  if (!sourcecopy::writeBuildSource({arguments[0], arguments[1], arguments[2]}, &error)) {
-    out.printLine(error);
-    return 1;
-  }
-  return 0;
+  // Both files are held in memory: a source too large for it ends the run with a message.
+  return host::runCatchingOutOfMemory(out, "sourcecopy: out of memory\n", [&] {
+    std::string error;
+    if (!sourcecopy::writeBuildSource({arguments[0], arguments[1], arguments[2]}, &error)) {
+      out.printLine(error);
+      return 1;
+    }
+    return 0;
+  });
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "description_file.h"
+#include "eds_messages.h"
 #include "value_format.h"
 
 // vmmsim's messages, each a whole sentence, so that a reader finds and greps them in one place.
@@ -24,8 +25,7 @@ inline constexpr std::size_t kMaxElfSize = 256u << 20;
 inline const std::string kElfTooLarge = tooLarge(kMaxElfSize, "a VMM program");
 inline constexpr std::size_t kMaxImageSize = 64u << 20;
 inline const std::string kImageTooLarge = tooLarge(kMaxImageSize, "a packed image");
-inline const std::string kDescriptionTooLarge =
-    tooLarge(od::kDescriptionSizeLimit, "a device description");
+inline const std::string kDescriptionTooLarge = "the file " + od::msg::tooLargeReason();
 inline std::string fileError(const std::string& file, const std::string& text) {
   return file + ": error: " + text;
 }
