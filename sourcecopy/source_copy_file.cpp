@@ -1,31 +1,37 @@
 #include "source_copy_file.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <limits>
+#include <string_view>
+#include <vector>
 
 #include "file_name.h"
 #include "open_file.h"
 #include "source_copy.h"
+#include "whole_file.h"
 
 namespace sourcecopy {
 
 namespace {
 
-bool readWhole(const std::string& name, std::string* text) {
-  host::File file;
-  if (!host::openFile(name, host::FileMode::readBinary, &file)) return false;
-  char buffer[65536];
-  std::size_t count;
-  while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-    text->append(buffer, count);
-  }
-  return std::ferror(file.get()) == 0;
+// A source has no size limit of its own: one too large for memory ends the run as out of memory.
+constexpr std::uint64_t kNoLimit = std::numeric_limits<std::uint64_t>::max();
+
+bool readWhole(const std::string& name, std::vector<unsigned char>* bytes) {
+  host::WholeFileError error = host::WholeFileError::readFailed;
+  return host::readWholeFile(name, kNoLimit, bytes, &error);
+}
+
+std::string_view textOf(const std::vector<unsigned char>& bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
 }  // namespace
 
 bool writeBuildSource(const BuildSourcePaths& paths, std::string* error) {
-  std::string copy;
-  std::string source;
+  std::vector<unsigned char> copy;
+  std::vector<unsigned char> source;
   if (!readWhole(paths.buildCopy, &copy)) {
     *error = "sourcecopy: cannot read " + host::printableName(paths.buildCopy);
     return false;
@@ -34,7 +40,8 @@ bool writeBuildSource(const BuildSourcePaths& paths, std::string* error) {
     *error = "sourcecopy: cannot read " + host::printableName(paths.source);
     return false;
   }
-  const std::string text = buildSourceText(copy, source, host::nameText(paths.source));
+  const std::string text =
+      buildSourceText(textOf(copy), textOf(source), host::nameText(paths.source));
   // Written in one piece and closed before the result counts, so that a full disk shows.
   host::File file;
   const bool written = host::openFile(paths.output, host::FileMode::createReadWriteBinary, &file) &&

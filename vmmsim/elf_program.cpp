@@ -49,8 +49,11 @@ const FunctionSymbol* ElfProgram::functionAt(std::uint32_t address) const {
 }
 
 bool readElfProgram(const std::string& path, ElfProgram* program, std::string* error) {
-  if (!readWholeFile(path, msg::kMaxElfSize, msg::kElfTooLarge, &program->file, error))
+  host::WholeFileError readError = host::WholeFileError::readFailed;
+  if (!host::readWholeFile(path, msg::kMaxElfSize, &program->file, &readError)) {
+    *error = msg::wholeFileError(readError, msg::kElfTooLarge);
     return false;
+  }
   std::vector<unsigned char>& file = program->file;
   static const unsigned char kElfMagic[] = {0x7f, 'E', 'L', 'F'};
   if (file.size() < sizeof kElfMagic || !std::equal(kElfMagic, kElfMagic + 4, file.begin())) {

@@ -7,6 +7,7 @@
 #include "description_file.h"
 #include "eds_messages.h"
 #include "value_format.h"
+#include "whole_file.h"
 
 // vmmsim's messages, each a whole sentence, so that a reader finds and greps them in one place.
 namespace vmmsim {
@@ -26,6 +27,18 @@ inline const std::string kElfTooLarge = tooLarge(kMaxElfSize, "a VMM program");
 inline constexpr std::size_t kMaxImageSize = 64u << 20;
 inline const std::string kImageTooLarge = tooLarge(kMaxImageSize, "a packed image");
 inline const std::string kDescriptionTooLarge = "the file " + od::msg::tooLargeReason();
+// Why a whole input file (host/whole_file.h) was not read.
+inline std::string wholeFileError(host::WholeFileError error, const std::string& tooLarge) {
+  switch (error) {
+    case host::WholeFileError::openFailed:
+      return kCannotOpen;
+    case host::WholeFileError::tooLarge:
+      return tooLarge;
+    case host::WholeFileError::readFailed:
+      break;
+  }
+  return kCannotRead;
+}
 inline std::string fileError(const std::string& file, const std::string& text) {
   return file + ": error: " + text;
 }

@@ -177,8 +177,11 @@ int runSimulation(const Options& options, host::Output& standardOutput,
   if (!debugInfo->readVariables(program, &variables, &error))
     return report.fail(msg::fileError(options.program, error));
   std::vector<unsigned char> image;
-  if (!readWholeFile(options.image, msg::kMaxImageSize, msg::kImageTooLarge, &image, &error) ||
-      !matchImage(image, program, options.program, &variables, &error))
+  host::WholeFileError readError = host::WholeFileError::readFailed;
+  if (!host::readWholeFile(options.image, msg::kMaxImageSize, &image, &readError))
+    return report.fail(
+        msg::fileError(options.image, msg::wholeFileError(readError, msg::kImageTooLarge)));
+  if (!matchImage(image, program, options.program, &variables, &error))
     return report.fail(msg::fileError(options.image, error));
 
   Scenario stimulus;
