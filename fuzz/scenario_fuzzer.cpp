@@ -7,6 +7,7 @@
 
 #include "fuzz_support.h"
 #include "scenario_file.h"
+#include "value.h"
 #include "variable_name.h"
 
 using vmmsim::Direction;
@@ -54,22 +55,22 @@ void checkSound(const Scenario& scenario, const Variables& list, ScenarioKind ki
     const vmmsim::ScenarioRow& row = scenario.rows[r];
     require(r == 0 || row.cycle > scenario.rows[r - 1].cycle, "the cycles rise");
     require(row.line >= 2 && row.line <= lines, "a row's line is in the file");
-    require(row.firstCell + row.cellCount <= scenario.cells.size(), "a row's cells exist");
-  }
-  for (const ScenarioCell& cell : scenario.cells) {
-    require(cell.variable < list.size(), "a cell names a variable");
-    const Variable& variable = list[cell.variable];
-    require(fitsType(variable, cell.low) && fitsType(variable, cell.high), "a value fits its type");
-    if (kind == ScenarioKind::stimulus) {
-      require(variable.direction != Direction::output, "a stimulus sets no output");
-      require(cell.low == cell.high, "a stimulus sets values");
-    } else {
-      require(cell.textOffset + cell.textLength <= scenario.text.size(), "the text is kept");
-      require(vmmsim::expectationHolds(variable, cell, cell.low) &&
-                  vmmsim::expectationHolds(variable, cell, cell.high),
-              "a range holds its ends");
+    for (const ScenarioCell& cell : row.cells) {
+      require(cell.variable < list.size(), "a cell names a variable");
+      const Variable& variable = list[cell.variable];
+      require(fitsType(variable, cell.low) && fitsType(variable, cell.high),
+              "a value fits its type");
+      if (kind == ScenarioKind::stimulus) {
+        require(variable.direction != Direction::output, "a stimulus sets no output");
+        require(cell.low == cell.high, "a stimulus sets values");
+      } else {
+        require(!cell.text.empty(), "the text is kept");
+        require(vmmsim::inRange(variable.type(), cell.low, cell.low, cell.high) &&
+                    vmmsim::inRange(variable.type(), cell.high, cell.low, cell.high),
+                "a range holds its ends");
+      }
+      require(cell.line >= 2 && cell.line <= lines && cell.column >= 1, "a cell is in the file");
     }
-    require(cell.line >= 2 && cell.line <= lines && cell.column >= 1, "a cell is in the file");
   }
 }
 
@@ -82,13 +83,13 @@ std::string rewritten(const Scenario& scenario, const Variables& list) {
   text += "\n";
   for (const vmmsim::ScenarioRow& row : scenario.rows) {
     std::vector<std::string> cells(scenario.columns.size());
-    for (std::uint32_t i = 0; i < row.cellCount; ++i) {
-      const ScenarioCell& cell = scenario.cells[row.firstCell + i];
+    for (const ScenarioCell& cell : row.cells) {
       const Variable& variable = list[cell.variable];
       std::size_t column = 0;
       while (scenario.columns[column] != cell.variable) ++column;
-      cells[column] = vmmsim::decimalValue(variable, cell.low);
-      if (cell.high != cell.low) cells[column] += ".." + vmmsim::decimalValue(variable, cell.high);
+      cells[column] = vmmsim::decimalText(variable.type(), cell.low);
+      if (cell.high != cell.low)
+        cells[column] += ".." + vmmsim::decimalText(variable.type(), cell.high);
     }
     text += std::to_string(row.cycle);
     for (const std::string& cell : cells) text += "," + cell;
@@ -106,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const Variables list = variables();
   Scenario scenario;
   std::string error;
-  if (!vmmsim::parseScenario(text.data(), text.size(), "f.csv", kind, list, &scenario, &error)) {
+  if (!vmmsim::parseScenario(text, "f.csv", kind, list, &scenario, &error)) {
     require(error.rfind("f.csv:", 0) == 0, "an error names the file");
     require(error.find('\n') == std::string::npos, "an error is one line");
     const std::size_t colon = error.find(':', 6);
@@ -119,19 +120,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::string again = rewritten(scenario, list);
   Scenario reread;
-  require(vmmsim::parseScenario(again.data(), again.size(), "g.csv", kind, list, &reread, &error),
+  require(vmmsim::parseScenario(again, "g.csv", kind, list, &reread, &error),
           "a scenario written plainly reads back");
   require(reread.columns == scenario.columns, "the columns read back");
   require(reread.rows.size() == scenario.rows.size(), "the rows read back");
   for (std::size_t r = 0; r < reread.rows.size(); ++r) {
+    const std::vector<ScenarioCell>& cells = scenario.rows[r].cells;
+    const std::vector<ScenarioCell>& readBack = reread.rows[r].cells;
     require(reread.rows[r].cycle == scenario.rows[r].cycle, "the cycles read back");
-    require(reread.rows[r].cellCount == scenario.rows[r].cellCount, "the cells read back");
-  }
-  for (std::size_t c = 0; c < reread.cells.size(); ++c) {
-    require(reread.cells[c].variable == scenario.cells[c].variable &&
-                reread.cells[c].low == scenario.cells[c].low &&
-                reread.cells[c].high == scenario.cells[c].high,
-            "the values read back");
+    require(readBack.size() == cells.size(), "the cells read back");
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+      require(readBack[c].variable == cells[c].variable && readBack[c].low == cells[c].low &&
+                  readBack[c].high == cells[c].high,
+              "the values read back");
+    }
   }
   return 0;
 }

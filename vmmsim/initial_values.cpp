@@ -5,7 +5,9 @@
 
 #include "description_file.h"
 #include "object_dictionary.h"
+#include "text/escape.h"
 #include "text/hex_number.h"
+#include "value.h"
 #include "variable_name.h"
 #include "vmmsim/messages.h"
 
@@ -47,16 +49,6 @@ std::string objectName(const Variable& variable) {
          std::to_string(variable.subindex);
 }
 
-std::string typeRange(const Variable& variable) {
-  const unsigned bits = 8 * variable.size;
-  if (variable.isSigned) {
-    const std::int64_t high = static_cast<std::int64_t>((std::uint64_t{1} << (bits - 1)) - 1);
-    return std::to_string(-high - 1) + " to " + std::to_string(high);
-  }
-  const std::uint64_t high = bits == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << bits) - 1;
-  return "0 to " + std::to_string(high);
-}
-
 }  // namespace
 
 bool readDefaultValue(const std::string& written, unsigned nodeId, const Variable& variable,
@@ -88,7 +80,7 @@ bool readDefaultValue(const std::string& written, unsigned nodeId, const Variabl
     read = readDigits(text, 10, &magnitude);
   }
   if (!read) {
-    *problem = "is not a number";
+    *problem = msg::kNotANumber;
     return false;
   }
   bool fits = false;
@@ -112,9 +104,10 @@ bool readDefaultValue(const std::string& written, unsigned nodeId, const Variabl
     *value = sum;
   }
   if (!fits) {
-    *problem = "does not fit the variable's type (" + typeRange(variable) + ")";
+    *problem = msg::doesNotFitType(variable.type());
     return false;
   }
+  *value = extendValue(variable.type(), *value);
   return true;
 }
 
@@ -135,23 +128,22 @@ bool readInitialValues(const std::string& path, const std::string& displayName, 
   for (std::size_t i = 0; i < variables.size(); ++i) {
     const Variable& variable = variables[i];
     if (variable.direction == Direction::output) continue;
-    const std::string what = objectName(variable) + " (" + qualifiedName(variable) + ")";
+    const std::string what =
+        objectName(variable) + " (" + text::escapeBytes(qualifiedName(variable)) + ")";
     const od::LookupResult found = dictionary.lookup(variable.index, variable.subindex);
     if (found.outcome != od::LookupOutcome::found) {
-      result->warnings.push_back(displayName + ": warning: " + what +
-                                 " is not in the description: it starts from 0");
+      result->warnings.push_back(msg::objectNotDescribed(displayName, what));
       continue;
     }
     const od::DictionaryEntry& entry = found.entry;
     if (!entry.defaultValue) {
-      result->warnings.push_back(displayName + ":" + std::to_string(entry.sectionLine) +
-                                 ": warning: " + what + " has no DefaultValue: it starts from 0");
+      result->warnings.push_back(msg::defaultValueMissing(displayName, entry.sectionLine, what));
       continue;
     }
     std::string problem;
     if (!readDefaultValue(*entry.defaultValue, nodeId, variable, &result->values[i], &problem)) {
-      *error = displayName + ":" + std::to_string(entry.defaultValueLine) +
-               ": error: DefaultValue " + *entry.defaultValue + " of " + what + " " + problem;
+      *error = msg::defaultValueUnusable(displayName, entry.defaultValueLine, *entry.defaultValue,
+                                         what, problem);
       return false;
     }
   }

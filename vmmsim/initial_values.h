@@ -11,7 +11,7 @@ namespace vmmsim {
 // Reads a device description's DefaultValue as the variable's starting value: decimal, 0x hex or
 // a leading-0 octal, optionally after "$NODEID+" (any case), which adds the node-ID. Hex and octal
 // are the bit pattern of the variable's width; a decimal must fit its type. On success the value
-// zero-extended from the variable's width; otherwise false and what is wrong.
+// as value.h holds it; otherwise false and what is wrong.
 bool readDefaultValue(const std::string& text, unsigned nodeId, const Variable& variable,
                       std::uint64_t* value, std::string* problem);
 

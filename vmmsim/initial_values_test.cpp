@@ -25,13 +25,13 @@ TEST(InitialValuesTest, DefaultValuesAsDescriptionsWriteThem) {
       {"0X1f", 1, false, 0x1F},
       {"017", 1, false, 15},
       {"0", 1, false, 0},
-      {"-1", 2, true, 0xFFFF},
-      {"-32768", 2, true, 0x8000},
+      {"-1", 2, true, ~std::uint64_t{0}},
+      {"-32768", 2, true, ~std::uint64_t{0x7FFF}},
       {"32767", 2, true, 0x7FFF},
-      {"0xFFFF", 2, true, 0xFFFF},  // the bit pattern: -1
+      {"0xFFFF", 2, true, ~std::uint64_t{0}},  // the bit pattern: -1
       {"$NODEID+0x180", 2, false, 0x185},
       {"$nodeid+10", 1, false, 15},
-      {"$NodeId+-6", 1, true, 0xFF},
+      {"$NodeId+-6", 1, true, ~std::uint64_t{0}},
       {"18446744073709551615", 8, false, ~std::uint64_t{0}},
       {"-9223372036854775808", 8, true, std::uint64_t{1} << 63},
   };
@@ -58,12 +58,12 @@ TEST(InitialValuesTest, ValuesThatCannotBeReadOrDoNotFit) {
       {"1.5", 2, false, "is not a number"},
       {"-0x10", 2, true, "is not a number"},
       {"$NODEID", 2, false, "is not a number"},
-      {"256", 1, false, "does not fit the variable's type (0 to 255)"},
-      {"-1", 1, false, "does not fit the variable's type (0 to 255)"},
-      {"128", 1, true, "does not fit the variable's type (-128 to 127)"},
-      {"-129", 1, true, "does not fit the variable's type (-128 to 127)"},
-      {"0x100", 1, true, "does not fit the variable's type (-128 to 127)"},
-      {"$NODEID+0xFFFF", 2, false, "does not fit the variable's type (0 to 65535)"},
+      {"256", 1, false, "does not fit the variable's type (0..255)"},
+      {"-1", 1, false, "does not fit the variable's type (0..255)"},
+      {"128", 1, true, "does not fit the variable's type (-128..127)"},
+      {"-129", 1, true, "does not fit the variable's type (-128..127)"},
+      {"0x100", 1, true, "does not fit the variable's type (-128..127)"},
+      {"$NODEID+0xFFFF", 2, false, "does not fit the variable's type (0..65535)"},
       {"99999999999999999999", 8, false, "is not a number"},
   };
   for (const Case& c : cases) {

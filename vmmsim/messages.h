@@ -6,6 +6,8 @@
 
 #include "description_file.h"
 #include "eds_messages.h"
+#include "text/escape.h"
+#include "value.h"
 #include "value_format.h"
 #include "whole_file.h"
 
@@ -86,11 +88,16 @@ inline std::string unreadableDebugInformation(const std::string& detail) {
   return "the debug information cannot be read: " + detail;
 }
 inline std::string memberTypeUnknown(const std::string& structure, const std::string& member) {
-  return "the type of " + structure + "." + member +
+  return "the type of " + structure + "." + text::escapeBytes(member) +
          " is not an integer of 1, 2, 4 or 8 bytes in the debug information";
 }
 inline std::string sectionMissing(const std::string& structure, const char* section) {
   return "the program has members of " + structure + " but no section " + section;
+}
+
+inline std::string variableOutsideMemory(const std::string& name, std::uint32_t address) {
+  return "the debug information places " + text::escapeBytes(name) + " at " + hex(address) +
+         ", outside the program's memory";
 }
 
 // The image against the ELF.
@@ -114,10 +121,93 @@ inline std::string countDiffers(const char* section, std::uint64_t imageCount,
 inline std::string widthDiffers(std::size_t slot, unsigned width, const std::string& member,
                                 unsigned size, const std::string& program) {
   return "the image's entry " + std::to_string(slot) + " has width " + std::to_string(width) +
-         ", but " + member + " in " + program + " is " + std::to_string(size) + " bytes";
+         ", but " + text::escapeBytes(member) + " in " + program + " is " + std::to_string(size) +
+         " bytes";
+}
+
+// The stimulus and expectations files: "FILE:LINE:COL: error: " and one of the texts after it.
+inline std::string scenarioError(const std::string& file, std::uint32_t line, std::uint32_t column,
+                                 const std::string& text) {
+  return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": error: " + text;
+}
+inline std::string scenarioLineTooLong(std::size_t limit) {
+  return "the line is longer than " + std::to_string(limit) + " bytes; is this a CSV file?";
+}
+inline constexpr const char* kNulByte = "a NUL byte: this is not a CSV text file";
+inline constexpr const char* kSemicolonSeparated =
+    "the file is separated by ';': save it with ',' between the cells";
+inline constexpr const char* kMalformedQuotes =
+    "a quoted cell is not closed, or text follows its closing quote";
+inline std::string scenarioMissingCycle(std::string_view first) {
+  return "the first column must be 'cycle', not " + text::quoteWord(first);
+}
+inline std::string scenarioUnknownName(std::string_view name, const std::string& known) {
+  return "unknown name " + text::quoteWord(name) +
+         "; the known ones: " + (known.empty() ? std::string("(none)") : known);
+}
+inline std::string scenarioAmbiguousName(std::string_view name, const std::string& candidates) {
+  return text::quoteWord(name) + " names more than one variable; write one of: " + candidates;
+}
+inline std::string scenarioOutputInStimulus(std::string_view name) {
+  return text::quoteWord(name) + " is an output; a stimulus sets only inputs and in-/outputs";
+}
+inline std::string scenarioRepeatedColumn(std::string_view name, std::uint32_t firstColumn) {
+  return text::quoteWord(name) + " is a repeated column: the variable is already at column " +
+         std::to_string(firstColumn);
+}
+inline std::string scenarioCellCount(std::size_t cells, std::size_t expected) {
+  return "the row has " + std::to_string(cells) + (cells == 1 ? " cell" : " cells") +
+         ", the header " + std::to_string(expected);
+}
+inline constexpr const char* kRowWithoutCycle = "the row has no cycle";
+inline std::string scenarioCycleNotNumber(std::string_view text) {
+  return text::quoteWord(text) + " is not a cycle number";
+}
+inline std::string scenarioCyclesNotRising(std::uint64_t cycle, std::uint64_t previous) {
+  return "cycle " + std::to_string(cycle) + " follows cycle " + std::to_string(previous) +
+         ": the cycles must rise";
+}
+inline std::string scenarioNotNumber(std::string_view text) {
+  return text::quoteWord(text) + " is not a number";
+}
+inline std::string scenarioRangeInStimulus(std::string_view text) {
+  return text::quoteWord(text) + " is a range; a stimulus sets values";
+}
+inline std::string scenarioOutOfRange(std::string_view text, const std::string& name,
+                                      ValueType type) {
+  return text::quoteWord(text) + " does not fit " + text::escapeBytes(name) + ", a " +
+         typeName(type) + " (" + rangeText(type) + ")";
+}
+inline std::string scenarioEmptyRange(std::string_view text) {
+  return "the range " + text::quoteWord(text) + " is empty: its low end is above its high end";
+}
+
+// Starting values from the device description.
+inline std::string defaultValueMissing(const std::string& file, std::int64_t line,
+                                       const std::string& what) {
+  return file + ":" + std::to_string(line) + ": warning: " + what +
+         " has no DefaultValue: it starts from 0";
+}
+inline std::string objectNotDescribed(const std::string& file, const std::string& what) {
+  return file + ": warning: " + what + " is not in the description: it starts from 0";
+}
+inline std::string defaultValueUnusable(const std::string& file, std::int64_t line,
+                                        const std::string& value, const std::string& what,
+                                        const std::string& problem) {
+  return file + ":" + std::to_string(line) + ": error: DefaultValue " + text::escapeBytes(value) +
+         " of " + what + " " + problem;
+}
+inline constexpr const char* kNotANumber = "is not a number";
+inline std::string doesNotFitType(ValueType type) {
+  return "does not fit the variable's type (" + rangeText(type) + ")";
 }
 
 // The run.
+inline std::string memoryAccessFailed(const std::string& program, const std::string& name,
+                                      std::uint32_t address) {
+  return program + ": error: " + text::escapeBytes(name) + " at " + hex(address) +
+         " cannot be reached in the program's memory";
+}
 inline std::string expectationBeyondRun(const std::string& file, std::uint32_t line,
                                         std::uint64_t cycle, std::uint64_t cycles) {
   return file + ":" + std::to_string(line) + ":1: error: cycle " + std::to_string(cycle) +
@@ -128,8 +218,29 @@ inline std::string mismatch(const std::string& file, std::uint32_t line, std::ui
                             std::uint64_t cycle, const std::string& name, const std::string& value,
                             const std::string& expected) {
   return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": error: cycle " +
-         std::to_string(cycle) + ": " + name + " is " + value + ", expected " + expected;
+         std::to_string(cycle) + ": " + text::escapeBytes(name) + " is " + value + ", expected " +
+         text::escapeBytes(expected);
 }
+
+// The summary's lines.
+inline std::string cyclesRun(std::uint64_t cycles) {
+  return "cycles run: " + std::to_string(cycles) + "\n";
+}
+inline constexpr const char* kNoCycleCompleted =
+    "instructions per cycle: none, no cycle completed\n";
+inline std::string instructionsPerCycle(std::uint64_t minimum, const char* mean,
+                                        std::uint64_t maximum, std::uint64_t maximumCycle) {
+  return "instructions per cycle: min " + std::to_string(minimum) + ", mean " + mean + ", max " +
+         std::to_string(maximum) + " (cycle " + std::to_string(maximumCycle) + ")\n";
+}
+inline std::string stackUse(std::uint32_t used, std::uint32_t size) {
+  return "stack use: " + std::to_string(used) + " of " + std::to_string(size) + " bytes\n";
+}
+inline std::string checks(std::uint64_t held, std::uint64_t failed) {
+  return "checks: " + std::to_string(held) + " held" +
+         (failed > 0 ? ", " + std::to_string(failed) + " failed" : std::string()) + "\n";
+}
+inline std::string plotWritten(const std::string& file) { return "plot: " + file + "\n"; }
 
 // The command line.
 inline constexpr const char* kVersion = "vmmsim 0.97";
@@ -158,6 +269,7 @@ inline constexpr const char* kHelpFooter =
     "Exit codes: 0 the run completed and every check held; 1 a fault, a failed check, or a file "
     "that cannot be read or does not fit; 2 usage errors.";
 inline constexpr const char* kOutOfMemory = "out of memory";
+inline constexpr const char* kOutOfMemoryLine = "vmmsim: error: out of memory\n";
 inline constexpr const char* kStackMultiple = "--stack must be a positive multiple of 8";
 inline constexpr std::uint64_t kMaxStack = std::uint64_t{1} << 28;
 inline const std::string kStackTooLarge =
@@ -170,8 +282,9 @@ inline std::string sameFile(const std::string& option, const std::string& output
 }
 inline std::string unknownPlotVariable(const std::string& name, const std::string& candidates) {
   if (!candidates.empty())
-    return "--plot-vars: " + name + " is ambiguous: name it as one of " + candidates;
-  return "--plot-vars: the program has no variable " + name;
+    return "--plot-vars: " + text::escapeBytes(name) + " is ambiguous: name it as one of " +
+           candidates;
+  return "--plot-vars: the program has no variable " + text::escapeBytes(name);
 }
 inline std::string usageError(const std::string& what) {
   return "vmmsim: " + what + "\nRun 'vmmsim --help' for the usage.\n";
@@ -181,6 +294,7 @@ inline std::string progress(std::uint64_t cycle, std::uint64_t cycles) {
   return "\rvmmsim: cycle " + std::to_string(cycle) + " of " + std::to_string(cycles) + " (" +
          std::to_string(cycle * 100 / cycles) + "%)";
 }
+inline constexpr const char* kProgressCleared = "\r\033[K";
 
 }  // namespace msg
 }  // namespace vmmsim

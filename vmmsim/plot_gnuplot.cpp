@@ -234,4 +234,11 @@ bool renderPlot(const PlotReducer& reducer, const std::vector<std::string>& name
   return true;
 }
 
+bool writePlotFile(const std::string& path, const std::string& svg) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  bool ok = file != nullptr && std::fwrite(svg.data(), 1, svg.size(), file) == svg.size();
+  if (file != nullptr) ok = std::fclose(file) == 0 && ok;
+  return ok;
+}
+
 }  // namespace vmmsim

@@ -17,4 +17,7 @@ std::string gnuplotScript(const PlotReducer& reducer, const std::vector<std::str
 bool renderPlot(const PlotReducer& reducer, const std::vector<std::string>& names, std::string* svg,
                 std::string* error);
 
+// Writes the SVG to the file, created or emptied; false when it cannot be created or written.
+bool writePlotFile(const std::string& path, const std::string& svg);
+
 }  // namespace vmmsim

@@ -20,7 +20,15 @@ Variables sample() {
 }
 
 bool parse(ScenarioKind kind, const std::string& text, Scenario* scenario, std::string* error) {
-  return parseScenario(text.data(), text.size(), "s.csv", kind, sample(), scenario, error);
+  return parseScenario(text, "s.csv", kind, sample(), scenario, error);
+}
+
+// The cells of every row, in order.
+std::vector<ScenarioCell> cellsOf(const Scenario& scenario) {
+  std::vector<ScenarioCell> cells;
+  for (const ScenarioRow& row : scenario.rows)
+    cells.insert(cells.end(), row.cells.begin(), row.cells.end());
+  return cells;
 }
 
 std::string errorOf(ScenarioKind kind, const std::string& text) {
@@ -89,7 +97,7 @@ TEST(ScenarioFile, ErrorsNameTheFileLineAndColumn) {
        "s.csv:2:4: error: a NUL byte: this is not a CSV text file"},
       {stimulus, "cycle,mode\n" + std::string(kMaxScenarioLineBytes + 1, ' '),
        "s.csv:2:1: error: the line is longer than 65536 bytes; is this a CSV file?"},
-      {stimulus, "cycle,mode\n0,\"1\n2\"\n", "s.csv:2:3: error: '1\\x0a2' is not a number"},
+      {stimulus, "cycle,mode\n0,\"1\n2\"\n", "s.csv:2:3: error: '1\\x0A2' is not a number"},
       {stimulus, "cycle,mode\r0,1\r\n2,x\n", "s.csv:3:3: error: 'x' is not a number"},
       {stimulus, "cycle,mode\n0,1\n", "ok"},
   };
@@ -113,60 +121,88 @@ TEST(ScenarioFile, ReadsValuesAsTheTypeReadsThem) {
   ASSERT_EQ(scenario.rows.size(), 3u);
   EXPECT_EQ(scenario.rows[0].cycle, 0u);
   EXPECT_EQ(scenario.rows[0].line, 2u);
-  EXPECT_EQ(scenario.rows[0].cellCount, 4u);
+  EXPECT_EQ(scenario.rows[0].cells.size(), 4u);
   EXPECT_EQ(scenario.rows[1].cycle, 10u);
   EXPECT_EQ(scenario.rows[1].line, 4u);
-  EXPECT_EQ(scenario.rows[1].cellCount, 1u);
+  EXPECT_EQ(scenario.rows[1].cells.size(), 1u);
   EXPECT_EQ(scenario.rows[2].cycle, 12u);
-  EXPECT_EQ(scenario.rows[2].cellCount, 0u);
-  EXPECT_EQ(scenario.lastCycle(), 12u);
-  ASSERT_EQ(scenario.cells.size(), 5u);
-  EXPECT_EQ(scenario.cells[0].low, ~std::uint64_t{0});  // 0xFFFF in an S16 is -1
-  EXPECT_EQ(scenario.cells[0].column, 3u);
-  EXPECT_EQ(scenario.cells[1].low, 7u);
-  EXPECT_EQ(scenario.cells[1].column, 10u);
-  EXPECT_EQ(scenario.cells[2].low, static_cast<std::uint64_t>(-5));
-  EXPECT_EQ(scenario.cells[3].low, ~std::uint64_t{0});
-  EXPECT_EQ(scenario.cells[4].low, static_cast<std::uint64_t>(-32768));
-  EXPECT_TRUE(scenario.text.empty());
+  EXPECT_EQ(scenario.rows[2].cells.size(), 0u);
+  const std::vector<ScenarioCell> cells = cellsOf(scenario);
+  ASSERT_EQ(cells.size(), 5u);
+  EXPECT_EQ(cells[0].low, ~std::uint64_t{0});  // 0xFFFF in an S16 is -1
+  EXPECT_EQ(cells[0].column, 3u);
+  EXPECT_EQ(cells[1].low, 7u);
+  EXPECT_EQ(cells[1].column, 10u);
+  EXPECT_EQ(cells[2].low, static_cast<std::uint64_t>(-5));
+  EXPECT_EQ(cells[3].low, ~std::uint64_t{0});
+  EXPECT_EQ(cells[4].low, static_cast<std::uint64_t>(-32768));
+  for (const ScenarioCell& cell : cells) EXPECT_TRUE(cell.text.empty());
 }
 
-TEST(ScenarioFile, ExpectationsKeepTheCellAsWrittenAndCheckRanges) {
+TEST(ScenarioFile, ExpectationsKeepTheCellAsWrittenAndTheirRange) {
   Scenario scenario;
   std::string error;
   ASSERT_TRUE(
       parse(expectations, "cycle,torque,Out.speed\n3, -10..0x10 ,0xFFFF\n", &scenario, &error))
       << error;
-  ASSERT_EQ(scenario.cells.size(), 2u);
-  const Variables variables = sample();
-  const ScenarioCell& range = scenario.cells[0];
-  EXPECT_EQ(scenario.cellText(range), "-10..0x10");
-  EXPECT_EQ(range.column, 4u);
-  struct Case {
-    std::uint64_t raw;
-    bool holds;
-  };
-  for (const Case& c : {Case{0xFFFFFFF6u, true}, Case{0xFFFFFFF5u, false}, Case{0x10, true},
-                        Case{0x11, false}, Case{0, true}, Case{0x80000000u, false}}) {
-    EXPECT_EQ(expectationHolds(variables[4], range, c.raw), c.holds) << c.raw;
-  }
-  const ScenarioCell& single = scenario.cells[1];
-  EXPECT_EQ(scenario.cellText(single), "0xFFFF");
-  EXPECT_TRUE(expectationHolds(variables[3], single, 0xFFFF));
-  EXPECT_FALSE(expectationHolds(variables[3], single, 0xFFFE));
-  EXPECT_EQ(decimalValue(variables[3], 0xFFFF), "-1");
-  EXPECT_EQ(decimalValue(variables[2], ~std::uint64_t{0}), "18446744073709551615");
+  const std::vector<ScenarioCell> cells = cellsOf(scenario);
+  ASSERT_EQ(cells.size(), 2u);
+  EXPECT_EQ(cells[0].text, "-10..0x10");
+  EXPECT_EQ(cells[0].column, 4u);
+  EXPECT_EQ(cells[0].low, static_cast<std::uint64_t>(-10));
+  EXPECT_EQ(cells[0].high, 0x10u);
+  EXPECT_EQ(cells[1].text, "0xFFFF");
+  EXPECT_EQ(cells[1].low, ~std::uint64_t{0});
+  EXPECT_EQ(cells[1].high, ~std::uint64_t{0});
 }
 
-TEST(ScenarioFile, ReadsAFileAndNamesAMissingOne) {
-  const std::string path = testing::TempDir() + "scenario_file_test.csv";
-  std::ofstream(path, std::ios::binary) << "cycle,mode\n0,1\n4,2\n";
+// Rows arrive one piece of the file at a time: a row cut between pieces, and many rows, read the
+// same as a short file.
+TEST(ScenarioFile, RowsAcrossPiecesOfTheFile) {
+  std::string text = "cycle,mode\n";
+  for (int cycle = 0; cycle < 20000; ++cycle)
+    text += std::to_string(cycle) + "," + std::to_string(cycle % 200) + "\n";
   Scenario scenario;
   std::string error;
-  EXPECT_TRUE(readScenarioFile(path, "given.csv", stimulus, sample(), &scenario, &error)) << error;
-  EXPECT_EQ(scenario.rows.size(), 2u);
+  ASSERT_TRUE(parse(stimulus, text, &scenario, &error)) << error;
+  ASSERT_EQ(scenario.rows.size(), 20000u);
+  for (std::size_t i = 0; i < scenario.rows.size(); ++i) {
+    ASSERT_EQ(scenario.rows[i].cycle, i);
+    ASSERT_EQ(scenario.rows[i].line, i + 2);
+    ASSERT_EQ(scenario.rows[i].cells.at(0).low, i % 200);
+  }
+  text += "19999,1\n";
+  EXPECT_EQ(errorOf(stimulus, text),
+            "s.csv:20002:1: error: cycle 19999 follows cycle 19999: the cycles must rise");
+}
+
+TEST(ScenarioFile, ReadsAFileRowByRowAndNamesAMissingOne) {
+  const std::string path = testing::TempDir() + "scenario_file_test.csv";
+  std::ofstream(path, std::ios::binary) << "cycle,mode\n0,1\n4,2\n9,3\n";
+  const Variables variables = sample();
+  ScenarioCheck check;
+  std::string error;
+  ASSERT_TRUE(checkScenarioFile(path, "given.csv", stimulus, variables, 4, &check, &error))
+      << error;
+  EXPECT_EQ(check.lastCycle, 9u);
+  ASSERT_TRUE(check.firstPast);
+  EXPECT_EQ(check.firstPast->cycle, 4u);
+  EXPECT_EQ(check.firstPast->line, 3u);
+  ASSERT_TRUE(
+      checkScenarioFile(path, "given.csv", stimulus, variables, std::nullopt, &check, &error));
+  EXPECT_FALSE(check.firstPast);
+
+  ScenarioReader reader("given.csv", stimulus, variables);
+  ASSERT_TRUE(reader.open(path, &error)) << error;
+  EXPECT_EQ(reader.columns(), (std::vector<std::uint32_t>{1}));
+  std::vector<std::uint64_t> cycles;
+  const ScenarioRow* row = nullptr;
+  while (reader.next(&row, &error) && row != nullptr) cycles.push_back(row->cycle);
+  EXPECT_EQ(cycles, (std::vector<std::uint64_t>{0, 4, 9}));
+
   std::remove(path.c_str());
-  EXPECT_FALSE(readScenarioFile(path, "given.csv", stimulus, sample(), &scenario, &error));
+  EXPECT_FALSE(
+      checkScenarioFile(path, "given.csv", stimulus, variables, std::nullopt, &check, &error));
   EXPECT_EQ(error, "given.csv: error: the file cannot be opened");
 }
 

@@ -1,5 +1,7 @@
 #include "trace_writer.h"
 
+#include <charconv>
+
 namespace vmmsim {
 
 TraceWriter::~TraceWriter() { close(); }
@@ -28,23 +30,32 @@ void TraceWriter::header(const std::vector<std::string>& names) {
   std::fputc('\n', file_);
 }
 
-void TraceWriter::beginRow(std::uint64_t cycle) {
-  std::fprintf(file_, "%llu", static_cast<unsigned long long>(cycle));
-}
-
-void TraceWriter::value(const std::string& text) {
-  std::fputc(',', file_);
-  std::fwrite(text.data(), 1, text.size(), file_);
-}
-
-void TraceWriter::endRow() { std::fputc('\n', file_); }
-
 bool TraceWriter::close() {
   if (file_ == nullptr) return true;
   bool ok = std::fflush(file_) == 0 && std::ferror(file_) == 0;
   if (ownsFile_) ok = std::fclose(file_) == 0 && ok;
   file_ = nullptr;
   return ok;
+}
+
+LoopAction TraceWriter::afterCycle(const CycleSnapshot& snapshot) {
+  if (file_ == nullptr || snapshot.cycle % every_ != 0) return LoopAction::proceed;
+  // Formatted in place: a row of decimal numbers costs no allocation.
+  const std::size_t count = snapshot.variables().size();
+  row_.resize(21 * (count + 1) + 1);
+  char* at = row_.data();
+  char* const end = row_.data() + row_.size();
+  at = std::to_chars(at, end, snapshot.cycle).ptr;
+  for (std::size_t i = 0; i < count; ++i) {
+    *at++ = ',';
+    const std::uint64_t value = snapshot.value(i);
+    at = snapshot.variables()[i].isSigned
+             ? std::to_chars(at, end, static_cast<std::int64_t>(value)).ptr
+             : std::to_chars(at, end, value).ptr;
+  }
+  *at++ = '\n';
+  std::fwrite(row_.data(), 1, static_cast<std::size_t>(at - row_.data()), file_);
+  return LoopAction::proceed;
 }
 
 }  // namespace vmmsim

@@ -6,32 +6,34 @@
 #include <vector>
 
 #include "console.h"
+#include "cycle_observer.h"
 
 namespace vmmsim {
 
-// Writes the trace as the run goes: a header row, then one row per traced cycle, LF line ends.
-// Buffered, so that a row costs no system call, and flushed at the end or at a fault.
-class TraceWriter {
+// Writes the trace as the run goes: a header row, then one row per traced cycle (the multiples
+// of `every`) with every variable in decimal, LF line ends. Buffered, so that a row costs no
+// system call, and flushed at the end or at a fault.
+class TraceWriter : public CycleObserver {
  public:
-  TraceWriter() = default;
-  ~TraceWriter();
+  explicit TraceWriter(std::uint64_t every = 1) : every_(every) {}
+  ~TraceWriter() override;
   TraceWriter(const TraceWriter&) = delete;
   TraceWriter& operator=(const TraceWriter&) = delete;
 
   // Creates the file, or takes standard output for "-". False when it cannot be created.
   bool open(const std::string& path, host::Output& standardOutput);
   void header(const std::vector<std::string>& names);
-  // Begins a row with its cycle; values follow.
-  void beginRow(std::uint64_t cycle);
-  void value(const std::string& text);
-  void endRow();
   // Flushes and, for a file, closes it; false when anything written did not arrive.
   bool close();
+
+  LoopAction afterCycle(const CycleSnapshot& snapshot) override;
 
  private:
   std::FILE* file_ = nullptr;
   bool ownsFile_ = false;
   std::vector<char> buffer_;
+  std::uint64_t every_;
+  std::string row_;
 };
 
 }  // namespace vmmsim

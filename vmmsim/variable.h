@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "value.h"
+
 namespace vmmsim {
 
 // The three structures a program exchanges with the controller, in mapping order.
@@ -19,6 +21,8 @@ struct Variable {
   std::uint32_t address = 0;  // in the program's memory
   std::uint16_t index = 0;    // the mapped object
   std::uint8_t subindex = 0;
+
+  ValueType type() const { return ValueType{size, isSigned}; }
 };
 
 using Variables = std::vector<Variable>;

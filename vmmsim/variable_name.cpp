@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "text/escape.h"
+
 namespace vmmsim {
 
 const char* directionName(Direction direction) {
@@ -110,7 +112,7 @@ NameLookup findVariable(const Variables& variables, const std::string& name) {
     } else {
       lookup.candidates += ", ";
     }
-    lookup.candidates += qualifiedName(variables[i]);
+    lookup.candidates += text::escapeBytes(qualifiedName(variables[i]));
   }
   if (matches == 1) {
     lookup.outcome = NameLookup::Outcome::found;

@@ -230,7 +230,7 @@ CASES = [
     case("--eds: a DefaultValue that does not fit is an error at its line",
          run("vmmsim", "--eds", "counter.eds", "--node-id", "127", "counter.elf", "counter.usr",
              code=1, stdout=("counter.eds:%d: error: DefaultValue $NODEID+0x81 of 0x2100:02 "
-                             "(In.gain) does not fit the variable's type (0 to 255)\n"
+                             "(In.gain) does not fit the variable's type (0..255)\n"
                              % eds_line("DefaultValue=$nodeid+2")).encode()),
          given=dict(COUNTER, **{"counter.eds": EDS.replace(b"$nodeid+2", b"$NODEID+0x81")})),
     usage("a node-ID out of range", ["--node-id", "128", "counter.elf", "counter.usr"],

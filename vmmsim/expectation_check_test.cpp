@@ -1,0 +1,46 @@
+#include "expectation_check.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace vmmsim {
+namespace {
+
+// The check against snapshots made by hand: each row is compared after its own cycle only, and
+// every mismatch is handed on with the cell as written.
+TEST(ExpectationCheckTest, ComparesEachRowAfterItsCycle) {
+  Variables variables(2);
+  variables[0] = {"torque", Direction::output, 2, true, 0, 0x2100, 1};
+  variables[1] = {"count", Direction::output, 1, false, 2, 0x2100, 2};
+  ScenarioReader reader("e.csv", ScenarioKind::expectations, variables);
+  std::string error;
+  ASSERT_TRUE(reader.openBytes("cycle,torque,count\n1,-5..5,\n3,0xFFFF,7\n", &error)) << error;
+  std::vector<Mismatch> found;
+  ExpectationCheck check(reader, [&](const Mismatch& m) { found.push_back(m); });
+  ASSERT_TRUE(check.start(&error)) << error;
+
+  unsigned char memory[3] = {};
+  std::vector<const unsigned char*> places = {memory, memory + 2};
+  CycleSnapshot snapshot(variables, places);
+  const unsigned char byCycle[4][3] = {{9, 0, 9}, {0xFB, 0xFF, 9}, {9, 0, 9}, {0xFE, 0xFF, 8}};
+  for (std::uint64_t cycle = 0; cycle < 4; ++cycle) {
+    std::copy(byCycle[cycle], byCycle[cycle] + 3, memory);
+    snapshot.cycle = cycle;
+    EXPECT_EQ(check.afterCycle(snapshot), LoopAction::proceed);
+  }
+  EXPECT_EQ(check.held(), 1u);
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(check.failed(), 2u);
+  EXPECT_EQ(found[0].cycle, 3u);
+  EXPECT_EQ(found[0].variable, "torque");
+  EXPECT_EQ(found[0].value, "-2");
+  EXPECT_EQ(found[0].expected, "0xFFFF");
+  EXPECT_EQ(found[0].line, 3u);
+  EXPECT_EQ(found[0].column, 3u);
+  EXPECT_EQ(found[1].value, "8");
+  EXPECT_EQ(found[1].column, 10u);
+}
+
+}  // namespace
+}  // namespace vmmsim
