@@ -131,6 +131,17 @@ inline std::string mismatch(const std::string& file, std::uint32_t line, std::ui
          std::to_string(cycle) + ": " + name + " is " + value + ", expected " + expected;
 }
 
+// The plot.
+inline constexpr const char* kGnuplotNotInstalled =
+    "cannot draw the plot: gnuplot is not installed (install the package gnuplot-nox)";
+inline std::string gnuplotCannotStart(const std::string& reason) {
+  return "cannot draw the plot: gnuplot cannot be started: " + reason;
+}
+// The detail is the first line of what gnuplot said, if it said anything.
+inline std::string gnuplotFailed(const std::string& detail) {
+  return "cannot draw the plot: gnuplot failed" + (detail.empty() ? "" : ": " + detail);
+}
+
 // The command line.
 inline constexpr const char* kVersion = "vmmsim 0.97";
 inline constexpr const char* kDescription =

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console.h"
+#include "open_file.h"
 
 namespace vmmsim {
 
@@ -18,7 +19,8 @@ class TraceWriter {
   TraceWriter(const TraceWriter&) = delete;
   TraceWriter& operator=(const TraceWriter&) = delete;
 
-  // Creates the file, or takes standard output for "-". False when it cannot be created.
+  // Creates the file by its UTF-8 name, or empties it, or takes standard output for "-". False
+  // when it cannot be created.
   bool open(const std::string& path, host::Output& standardOutput);
   void header(const std::vector<std::string>& names);
   // Begins a row with its cycle; values follow.
@@ -29,9 +31,10 @@ class TraceWriter {
   bool close();
 
  private:
-  std::FILE* file_ = nullptr;
-  bool ownsFile_ = false;
+  // The buffer outlives the file it serves.
   std::vector<char> buffer_;
+  host::File ownedFile_;
+  std::FILE* file_ = nullptr;
 };
 
 }  // namespace vmmsim
