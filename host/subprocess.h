@@ -19,7 +19,7 @@ enum class SubprocessFailure {
   notFound,        // no program of that name on PATH
   startFailed,     // the program could not be started
   exchangeFailed,  // it started, but its bytes could not be exchanged; it has been waited for
-  outOfMemory,     // what it wrote did not fit in memory; it has been waited for
+  outOfMemory,     // memory ran out; a program that had started has been waited for
 };
 
 struct SubprocessError {

@@ -137,7 +137,7 @@ inline constexpr const char* kGnuplotNotInstalled =
 inline std::string gnuplotCannotStart(const std::string& reason) {
   return "cannot draw the plot: gnuplot cannot be started: " + reason;
 }
-// The detail is the first line of what gnuplot said, if it said anything.
+// The detail, if any: the first line of what gnuplot said, or why it could not be fed or read.
 inline std::string gnuplotFailed(const std::string& detail) {
   return "cannot draw the plot: gnuplot failed" + (detail.empty() ? "" : ": " + detail);
 }
