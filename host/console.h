@@ -21,6 +21,10 @@ class Output {
   // Flushes; false when anything written so far did not arrive.
   bool flush();
 
+  // Whether the stream is a terminal, where a line overwritten as a run goes makes sense. On
+  // Windows any character device counts: the console, but NUL as well.
+  bool isTerminal() const;
+
   std::FILE* stream() const { return stream_; }
 
  private:

@@ -5,6 +5,12 @@
 #include <cstdio>
 #include <string>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 std::string contentsOf(std::FILE* file) {
@@ -33,6 +39,25 @@ TEST(Output, FlushTellsThatTheTextDidNotArrive) {
   out.print("lost");
   EXPECT_FALSE(out.flush());
   std::fclose(full);
+}
+
+// A pseudo-terminal's other end stands for the terminal a user watches.
+TEST(Output, TellsATerminalFromAFile) {
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  EXPECT_FALSE(host::Output(file).isTerminal());
+  std::fclose(file);
+
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
+    if (master >= 0) ::close(master);
+    GTEST_SKIP() << "no pseudo-terminal";
+  }
+  std::FILE* terminal = std::fopen(::ptsname(master), "w");
+  ASSERT_NE(terminal, nullptr);
+  EXPECT_TRUE(host::Output(terminal).isTerminal());
+  std::fclose(terminal);
+  ::close(master);
 }
 #endif
 

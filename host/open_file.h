@@ -12,6 +12,7 @@ enum class FileMode {
   readBinary,             // the program binary, the packed image read back
   readText,               // the mapping list; CR LF reads as one newline where the host has them
   createReadWriteBinary,  // the packed image: created, or emptied if it exists
+  createWriteBinary,      // vmmsim's trace and plot: created, or emptied if it exists
 };
 
 struct FileCloser {

@@ -12,6 +12,8 @@ const char* modeText(FileMode mode) {
       return "rb";
     case FileMode::readText:
       return "r";
+    case FileMode::createWriteBinary:
+      return "wb";
     case FileMode::createReadWriteBinary:
       break;
   }

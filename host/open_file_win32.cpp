@@ -13,6 +13,8 @@ const wchar_t* modeText(FileMode mode) {
       return L"rb";
     case FileMode::readText:
       return L"rt";
+    case FileMode::createWriteBinary:
+      return L"wb";
     case FileMode::createReadWriteBinary:
       break;
   }

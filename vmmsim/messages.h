@@ -242,6 +242,17 @@ inline std::string checks(std::uint64_t held, std::uint64_t failed) {
 }
 inline std::string plotWritten(const std::string& file) { return "plot: " + file + "\n"; }
 
+// The plot.
+inline constexpr const char* kGnuplotNotInstalled =
+    "cannot draw the plot: gnuplot is not installed (install the package gnuplot-nox)";
+inline std::string gnuplotCannotStart(const std::string& reason) {
+  return "cannot draw the plot: gnuplot cannot be started: " + reason;
+}
+// The detail, if any: the first line of what gnuplot said, or why it could not be fed or read.
+inline std::string gnuplotFailed(const std::string& detail) {
+  return "cannot draw the plot: gnuplot failed" + (detail.empty() ? "" : ": " + detail);
+}
+
 // The command line.
 inline constexpr const char* kVersion = "vmmsim 0.97";
 inline constexpr const char* kDescription =

@@ -1,33 +1,18 @@
 #include "plot_gnuplot.h"
 
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <utility>
 
-extern char** environ;
+#include "subprocess.h"
+#include "vmmsim/messages.h"
 
 namespace vmmsim {
 
 namespace {
-
-std::string notInstalledMessage() {
-  return "cannot draw the plot: gnuplot is not installed (install the package gnuplot-nox)";
-}
-std::string cannotStartMessage(int error) {
-  return std::string("cannot draw the plot: gnuplot cannot be started: ") + std::strerror(error);
-}
-std::string failedMessage(const std::string& detail) {
-  return "cannot draw the plot: gnuplot failed" + (detail.empty() ? "" : ": " + detail);
-}
 
 // A name as a gnuplot string in single quotes, where only a quote itself needs doubling.
 std::string gnuplotString(const std::string& text) {
@@ -71,19 +56,6 @@ std::string firstLine(const std::string& text) {
   }
   return "";
 }
-
-struct Pipe {
-  int fd[2] = {-1, -1};
-  ~Pipe() {
-    for (int& end : fd) {
-      if (end >= 0) close(end);
-    }
-  }
-  void closeEnd(int which) {
-    if (fd[which] >= 0) close(fd[which]);
-    fd[which] = -1;
-  }
-};
 
 }  // namespace
 
@@ -152,93 +124,34 @@ bool renderPlot(const PlotReducer& reducer, const std::vector<std::string>& name
   try {
     script = gnuplotScript(reducer, names);
   } catch (const std::bad_alloc&) {
-    *error = failedMessage("out of memory");
+    *error = msg::gnuplotFailed(msg::kOutOfMemory);
     return false;
   }
-  Pipe in, out, err;
-  if (pipe(in.fd) != 0 || pipe(out.fd) != 0 || pipe(err.fd) != 0) {
-    *error = cannotStartMessage(errno);
-    return false;
-  }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, in.fd[0], 0);
-  posix_spawn_file_actions_adddup2(&actions, out.fd[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, err.fd[1], 2);
-  for (const Pipe* p : {&in, &out, &err}) {
-    posix_spawn_file_actions_addclose(&actions, p->fd[0]);
-    posix_spawn_file_actions_addclose(&actions, p->fd[1]);
-  }
-  char program[] = "gnuplot";
-  char* argv[] = {program, nullptr};
-  pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, program, &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) {
-    *error = spawned == ENOENT ? notInstalledMessage() : cannotStartMessage(spawned);
-    return false;
-  }
-  in.closeEnd(0);
-  out.closeEnd(1);
-  err.closeEnd(1);
-
-  // gnuplot may end before it has read everything: a write then fails instead of ending us.
-  struct sigaction ignore = {}, previous = {};
-  ignore.sa_handler = SIG_IGN;
-  sigaction(SIGPIPE, &ignore, &previous);
-  std::string said;
-  svg->clear();
-  std::size_t written = 0;
-  bool ok = true;
-  try {
-    if (script.empty()) in.closeEnd(1);
-    while (out.fd[0] >= 0 || err.fd[0] >= 0) {
-      pollfd fds[3] = {{in.fd[1], POLLOUT, 0}, {out.fd[0], POLLIN, 0}, {err.fd[0], POLLIN, 0}};
-      if (poll(fds, 3, -1) < 0) {
-        if (errno == EINTR) continue;
-        ok = false;
+  host::ProgramOutput output;
+  host::SubprocessError failure;
+  if (!host::runProgram("gnuplot", {}, script, &output, &failure)) {
+    switch (failure.failure) {
+      case host::SubprocessFailure::notFound:
+        *error = msg::kGnuplotNotInstalled;
         break;
-      }
-      if (in.fd[1] >= 0 && (fds[0].revents & (POLLOUT | POLLERR | POLLHUP))) {
-        const ssize_t n = write(in.fd[1], script.data() + written, script.size() - written);
-        if (n > 0) written += static_cast<std::size_t>(n);
-        if (n < 0 || written == script.size()) in.closeEnd(1);
-      }
-      char buffer[16384];
-      for (int which = 1; which <= 2; ++which) {
-        Pipe& pipe = which == 1 ? out : err;
-        if (pipe.fd[0] < 0 || !(fds[which].revents & (POLLIN | POLLERR | POLLHUP))) continue;
-        const ssize_t n = read(pipe.fd[0], buffer, sizeof buffer);
-        if (n > 0) {
-          (which == 1 ? *svg : said).append(buffer, static_cast<std::size_t>(n));
-        } else if (n == 0 || errno != EINTR) {
-          pipe.closeEnd(0);
-        }
-      }
+      case host::SubprocessFailure::startFailed:
+        *error = msg::gnuplotCannotStart(std::strerror(failure.number));
+        break;
+      case host::SubprocessFailure::exchangeFailed:
+        *error = msg::gnuplotFailed(std::strerror(failure.number));
+        break;
+      case host::SubprocessFailure::outOfMemory:
+        *error = msg::gnuplotFailed(msg::kOutOfMemory);
+        break;
     }
-  } catch (const std::bad_alloc&) {
-    ok = false;
-    said = "out of memory";
-  }
-  in.closeEnd(1);
-  out.closeEnd(0);
-  err.closeEnd(0);
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  sigaction(SIGPIPE, &previous, nullptr);
-  if (!ok || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || svg->empty()) {
-    *error = failedMessage(firstLine(said));
     return false;
   }
+  if (output.exitCode != 0 || output.standardOutput.empty()) {
+    *error = msg::gnuplotFailed(firstLine(output.standardError));
+    return false;
+  }
+  *svg = std::move(output.standardOutput);
   return true;
-}
-
-bool writePlotFile(const std::string& path, const std::string& svg) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  bool ok = file != nullptr && std::fwrite(svg.data(), 1, svg.size(), file) == svg.size();
-  if (file != nullptr) ok = std::fclose(file) == 0 && ok;
-  return ok;
 }
 
 }  // namespace vmmsim

@@ -12,12 +12,10 @@ namespace vmmsim {
 // file; names are quoted so that gnuplot takes them as they are ("noenhanced").
 std::string gnuplotScript(const PlotReducer& reducer, const std::vector<std::string>& names);
 
-// Runs gnuplot on the script and returns its SVG. Fails with a message when gnuplot is not
-// installed (naming the package to install) or does not end well.
+// Runs gnuplot, found on PATH, on the script and returns its SVG. Fails with a message when
+// gnuplot is not installed (naming the package to install), cannot be started or does not end
+// well.
 bool renderPlot(const PlotReducer& reducer, const std::vector<std::string>& names, std::string* svg,
                 std::string* error);
-
-// Writes the SVG to the file, created or emptied; false when it cannot be created or written.
-bool writePlotFile(const std::string& path, const std::string& svg);
 
 }  // namespace vmmsim

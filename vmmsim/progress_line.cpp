@@ -1,7 +1,5 @@
 #include "progress_line.h"
 
-#include <unistd.h>
-
 #include "vmmsim/messages.h"
 
 namespace vmmsim {
@@ -9,7 +7,7 @@ namespace vmmsim {
 ProgressLine::ProgressLine(host::Output& out, std::uint64_t cycles)
     : out_(out),
       cycles_(cycles),
-      enabled_(isatty(fileno(out.stream())) == 1),
+      enabled_(out.isTerminal()),
       start_(std::chrono::steady_clock::now()),
       last_(start_) {}
 

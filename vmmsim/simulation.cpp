@@ -11,6 +11,7 @@
 #include "file_identity.h"
 #include "initial_values.h"
 #include "out_of_memory.h"
+#include "plot_file.h"
 #include "plot_gnuplot.h"
 #include "plot_recorder.h"
 #include "program_load.h"
@@ -195,7 +196,7 @@ int simulate(const Options& options, host::Output& standardOutput, host::Output&
     if (!renderPlot(plot->reducer(), plotNames, &svg, &problem)) {
       report.error(msg::fileError(options.plot, problem));
       failed = true;
-    } else if (!writePlotFile(options.plot, svg)) {
+    } else if (host::IoResult written; !writePlotFile(options.plot, svg, &written)) {
       report.error(msg::fileError(options.plot, msg::kCannotWrite));
       failed = true;
     } else {

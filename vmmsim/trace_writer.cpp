@@ -9,15 +9,12 @@ TraceWriter::~TraceWriter() { close(); }
 bool TraceWriter::open(const std::string& path, host::Output& standardOutput) {
   if (path == "-") {
     file_ = standardOutput.stream();
-  } else {
-    file_ = std::fopen(path.c_str(), "wb");
-    ownsFile_ = true;
+    return true;
   }
-  if (file_ == nullptr) return false;
-  if (ownsFile_) {
-    buffer_.resize(1 << 20);
-    std::setvbuf(file_, buffer_.data(), _IOFBF, buffer_.size());
-  }
+  if (!host::openFile(path, host::FileMode::createWriteBinary, &ownedFile_)) return false;
+  file_ = ownedFile_.get();
+  buffer_.resize(1 << 20);
+  std::setvbuf(file_, buffer_.data(), _IOFBF, buffer_.size());
   return true;
 }
 
@@ -33,7 +30,7 @@ void TraceWriter::header(const std::vector<std::string>& names) {
 bool TraceWriter::close() {
   if (file_ == nullptr) return true;
   bool ok = std::fflush(file_) == 0 && std::ferror(file_) == 0;
-  if (ownsFile_) ok = std::fclose(file_) == 0 && ok;
+  if (ownedFile_) ok = std::fclose(ownedFile_.release()) == 0 && ok;
   file_ = nullptr;
   return ok;
 }

@@ -7,6 +7,7 @@
 
 #include "console.h"
 #include "cycle_observer.h"
+#include "open_file.h"
 
 namespace vmmsim {
 
@@ -20,7 +21,8 @@ class TraceWriter : public CycleObserver {
   TraceWriter(const TraceWriter&) = delete;
   TraceWriter& operator=(const TraceWriter&) = delete;
 
-  // Creates the file, or takes standard output for "-". False when it cannot be created.
+  // Creates the file by its UTF-8 name, or empties it, or takes standard output for "-". False
+  // when it cannot be created.
   bool open(const std::string& path, host::Output& standardOutput);
   void header(const std::vector<std::string>& names);
   // Flushes and, for a file, closes it; false when anything written did not arrive.
@@ -29,9 +31,10 @@ class TraceWriter : public CycleObserver {
   LoopAction afterCycle(const CycleSnapshot& snapshot) override;
 
  private:
-  std::FILE* file_ = nullptr;
-  bool ownsFile_ = false;
+  // The buffer outlives the file it serves.
   std::vector<char> buffer_;
+  host::File ownedFile_;
+  std::FILE* file_ = nullptr;
   std::uint64_t every_;
   std::string row_;
 };

@@ -194,6 +194,13 @@ CASES = [
          run("vmmsim", "--stimulus", "s.csv", "--cycles", "4", "--trace", "-", "counter.elf",
              "counter.usr", stdout=TRACE, stderr=matches(summary(4))),
          given=dict(COUNTER, **{"s.csv": STIMULUS})),
+    case("--trace: a longer file there is emptied first; one that cannot be created ends the run",
+         run("vmmsim", "--stimulus", "s.csv", "--cycles", "4", "--trace", "t.csv", "counter.elf",
+             "counter.usr", stdout=matches(summary(4))),
+         run("vmmsim", "--trace", "none/t.csv", "counter.elf", "counter.usr", code=1,
+             stdout=b"none/t.csv: error: the file cannot be created\n"),
+         given=dict(COUNTER, **{"s.csv": STIMULUS, "t.csv": b"x" * 4096}),
+         after={"t.csv": TRACE}),
     case("every mismatch printed, the run goes on, exit 1",
          run("vmmsim", "--stimulus", "s.csv", "--expect", "e.csv", "counter.elf", "counter.usr",
              stdout=matches(re.escape(
