@@ -31,10 +31,6 @@ struct Fault {
   std::uint32_t stackSize = 0;
 };
 
-// The fault as the message says it, without location, cycle and instruction: "write to 0x0,
-// into code or constant data".
-std::string describeFault(const Fault& fault);
-
 // The JSON name of the kind: "budget", "readOutside", ...
 const char* faultKindName(FaultKind kind);
 

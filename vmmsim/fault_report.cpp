@@ -1,6 +1,6 @@
 #include "fault_report.h"
 
-#include "value_format.h"
+#include "vmmsim/messages.h"
 
 namespace vmmsim {
 
@@ -11,11 +11,11 @@ FaultReport reportFault(const Fault& fault, std::uint64_t cycle, const ElfProgra
   // the caller's.
   const bool jumped =
       fault.kind == FaultKind::branchWithoutThumb || fault.kind == FaultKind::fetchOutside;
-  std::string where = "at " + hex(fault.pc);
+  std::string where = msg::faultAt(fault.pc);
   if (!jumped) {
     if (const FunctionSymbol* function = program.functionAt(fault.pc))
       report.function = function->name;
-    if (!report.function.empty()) where += " in " + report.function;
+    if (!report.function.empty()) where += msg::faultIn(report.function);
     if (debugInfo.isUserCode(fault.pc)) report.line = debugInfo.lineAt(fault.pc);
   }
   if (!report.line) {
@@ -28,14 +28,12 @@ FaultReport reportFault(const Fault& fault, std::uint64_t cycle, const ElfProgra
       if (const FunctionSymbol* caller = program.functionAt(returnAddress - 2))
         report.caller = caller->name;
       report.callerAddress = returnAddress;
-      where += ", called from " + (report.caller.empty() ? std::string("code") : report.caller) +
-               " (return address " + hex(returnAddress) + ")";
+      where += msg::calledFrom(report.caller, returnAddress);
     }
   }
   const std::string location =
       report.line ? report.line->file + ":" + std::to_string(report.line->line) : programName;
-  report.message = location + ": error: cycle " + std::to_string(cycle) + ": " +
-                   describeFault(fault) + "; " + where;
+  report.message = msg::faultMessage(location, cycle, fault, where);
   return report;
 }
 

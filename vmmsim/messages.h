@@ -6,6 +6,7 @@
 
 #include "description_file.h"
 #include "eds_messages.h"
+#include "fault.h"
 #include "text/escape.h"
 #include "value.h"
 #include "value_format.h"
@@ -220,6 +221,58 @@ inline std::string mismatch(const std::string& file, std::uint32_t line, std::ui
   return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": error: cycle " +
          std::to_string(cycle) + ": " + text::escapeBytes(name) + " is " + value + ", expected " +
          text::escapeBytes(expected);
+}
+
+// Faults.
+// A fault as the message says it, without location, cycle and instruction: "write to 0x0, into
+// code or constant data".
+inline std::string describeFault(const Fault& fault) {
+  switch (fault.kind) {
+    case FaultKind::budget:
+      return "the entry function did not return within " + std::to_string(fault.number) +
+             " instructions";
+    case FaultKind::readOutside:
+      return "read from " + hex(fault.address) + ", outside the program's memory";
+    case FaultKind::writeOutside:
+      return "write to " + hex(fault.address) + ", outside the program's memory";
+    case FaultKind::fetchOutside:
+      return "jump to " + hex(fault.address) + ", outside the program's memory";
+    case FaultKind::stackOverflow:
+      return "stack overflow: the " + std::to_string(fault.stackSize) +
+             "-byte stack is exhausted (SP " + hex(fault.sp) + ", access at " + hex(fault.address) +
+             "); give more with --stack";
+    case FaultKind::writeToCode:
+      return "write to " + hex(fault.address) + ", into code or constant data";
+    case FaultKind::branchWithoutThumb:
+      return "branch to " + hex(fault.address) +
+             " without the Thumb bit (a null or corrupted function pointer)";
+    case FaultKind::undefinedInstruction:
+      return "undefined instruction";
+    case FaultKind::breakpoint:
+      return "breakpoint (bkpt)";
+    case FaultKind::supervisorCall:
+      return "supervisor call (svc)";
+    case FaultKind::exception:
+      return "processor exception " + std::to_string(fault.number);
+    case FaultKind::engineError:
+      break;
+  }
+  return "the emulator stopped with error " + std::to_string(fault.number);
+}
+
+inline std::string faultAt(std::uint32_t pc) { return "at " + hex(pc); }
+inline std::string faultIn(const std::string& function) {
+  return " in " + text::escapeBytes(function);
+}
+// `caller` is empty when no function holds the return address.
+inline std::string calledFrom(const std::string& caller, std::uint32_t returnAddress) {
+  return ", called from " + (caller.empty() ? std::string("code") : text::escapeBytes(caller)) +
+         " (return address " + hex(returnAddress) + ")";
+}
+inline std::string faultMessage(const std::string& location, std::uint64_t cycle,
+                                const Fault& fault, const std::string& where) {
+  return text::escapeControls(location) + ": error: cycle " + std::to_string(cycle) + ": " +
+         describeFault(fault) + "; " + where;
 }
 
 // The summary's lines.
