@@ -7,6 +7,7 @@
 #include "io_result.h"
 #include "statement/direction.h"
 #include "statement/statement.h"
+#include "text/version.h"
 
 // Every text bindscan prints, each a whole line without its line end. The texts are kept byte for
 // byte, odd spellings included ("occured", "(maximum is 16).." for outputs, the ";\n" that ends the
@@ -14,7 +15,7 @@
 namespace bindscan::message {
 
 // The banner and the usage text end their lines themselves.
-inline constexpr std::string_view kBanner = "bindscan v0.97\n";
+inline constexpr std::string_view kBanner = "bindscan v" VMM_TOOLS_VERSION "\n";
 inline constexpr std::string_view kUsage =
     "- Creates mapping files from definitions in a c++ sourcefile.\n"
     "- Sets the version of the VMM in a .usr file.\n"

@@ -18,6 +18,12 @@
 # CMAKE_CURRENT_SOURCE_DIR, the trace to CMAKE_CURRENT_BINARY_DIR. The test shows every mismatch
 # in its output and fails on any. Where the tools have no vmmsim (Windows), the test is added
 # but disabled, so that the project still configures and ctest reports it as not run.
+#
+# So that a test never runs a stale ELF, each program's scenario tests share the test
+# <program>_build, a ctest fixture that builds the program and its image first
+# (cmake --build <project's build tree> --target <program>_image). An edit without a build is
+# built by ctest; when that build fails, the fixture fails with the compiler's messages in its
+# output, and ctest reports the program's scenario tests as not run, which fails the run.
 
 include_guard(GLOBAL)
 
@@ -74,8 +80,31 @@ function(vmm_add_simulation_test test)
     set_tests_properties(${test} PROPERTIES DISABLED TRUE)
     return()
   endif()
+  _vmm_add_build_fixture(${arg_PROGRAM})
   add_test(NAME ${test}
     COMMAND VmmTools::vmmsim ${arguments}
             "$<TARGET_FILE:${arg_PROGRAM}>"
             "$<TARGET_PROPERTY:${arg_PROGRAM},VMM_IMAGE_FILE>")
+  set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED vmm_build_${arg_PROGRAM})
+endfunction()
+
+# The test <program>_build, once per program, whichever directory asks first: it builds the
+# image, and with it the ELF, in the project's build tree. The builds of several programs take
+# turns, as two builds at once in one tree would trip over each other's files.
+function(_vmm_add_build_fixture program)
+  get_property(added GLOBAL PROPERTY VMM_BUILD_FIXTURE_${program})
+  if(added)
+    return()
+  endif()
+  set_property(GLOBAL PROPERTY VMM_BUILD_FIXTURE_${program} TRUE)
+  set(config)
+  get_property(multi_config GLOBAL PROPERTY GENERATOR_IS_MULTI_CONFIG)
+  if(multi_config)
+    set(config --config "$<CONFIG>")
+  endif()
+  add_test(NAME ${program}_build
+    COMMAND "${CMAKE_COMMAND}" --build "${CMAKE_BINARY_DIR}" --target ${program}_image ${config})
+  set_tests_properties(${program}_build PROPERTIES
+    FIXTURES_SETUP vmm_build_${program}
+    RESOURCE_LOCK vmm_build_tree)
 endfunction()

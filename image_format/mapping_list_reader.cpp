@@ -2,6 +2,7 @@
 
 #include "image_layout.h"
 #include "open_file.h"
+#include "text/hex_digit.h"
 
 namespace image_format {
 
@@ -12,19 +13,6 @@ constexpr int kNoSection = -1;
 
 bool isSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-// The value of c as a digit of base, or -1.
-int digitValue(char c, unsigned base) {
-  int value = -1;
-  if (c >= '0' && c <= '9') {
-    value = c - '0';
-  } else if (base == 16 && c >= 'a' && c <= 'f') {
-    value = c - 'a' + 10;
-  } else if (base == 16 && c >= 'A' && c <= 'F') {
-    value = c - 'A' + 10;
-  }
-  return value < static_cast<int>(base) ? value : -1;
 }
 
 int sectionOf(std::string_view token) {
@@ -73,16 +61,10 @@ bool parseMappingNumber(std::string_view token, std::uint32_t* value) {
       (token[at + 1] == 'x' || token[at + 1] == 'X')) {
     at += 2;
   }
-  if (at == token.size()) return false;
-
-  std::uint64_t magnitude = 0;
-  for (; at < token.size(); ++at) {
-    const int digit = digitValue(token[at], base);
-    if (digit < 0) return false;
-    magnitude = magnitude * base + static_cast<unsigned>(digit);
-    if (magnitude > UINT32_MAX) return false;
-  }
-  const auto result = static_cast<std::uint32_t>(magnitude);
+  const std::optional<std::uint64_t> magnitude =
+      text::digitsValue(token.substr(at), base, UINT32_MAX);
+  if (!magnitude) return false;
+  const auto result = static_cast<std::uint32_t>(*magnitude);
   *value = negative ? static_cast<std::uint32_t>(0u - result) : result;
   return true;
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/version.h"
+
 // The stable code of each kind of finding imginfo reports. Against the description, the codes of
 // the dictionary's mapping fit that mapcheck gives too, and each of the description's own
 // findings keeps its code.
@@ -56,7 +58,7 @@ inline constexpr std::string_view kHelp =
     "Exit codes: 0 no problem; 1 problems, files that cannot be opened or read,\n"
     "usage errors.\n"
     "An image named like an option is given as ./--help.\n";
-inline constexpr std::string_view kVersion = "imginfo 0.97\n";
+inline constexpr std::string_view kVersion = "imginfo " VMM_TOOLS_VERSION "\n";
 
 std::string openFailed(std::string_view name);
 std::string readFailed(std::string_view name);

@@ -5,6 +5,7 @@
 #include "data_type.h"
 #include "mapcheck/messages.h"
 #include "mapping_fit.h"
+#include "statement/type_word.h"
 
 namespace mapcheck {
 
@@ -86,8 +87,7 @@ void checkAgainstDictionary(const MappedObject& mapped, const od::ObjectDictiona
   mapping.index = mapped.index;
   mapping.subindex = mapped.subindex;
   mapping.widthBits = mapped.widthBits;
-  mapping.isSigned =
-      mapped.typeWord.empty() ? false : mapped.typeWord[0] == 'S' || mapped.typeWord == "INT";
+  mapping.isSigned = statement::isSignedTypeWord(mapped.typeWord);
   mapping.reads = mapped.reads;
   mapping.writes = mapped.writes;
   const od::MappingFit fit = od::fitMapping(dictionary, mapping);

@@ -1,10 +1,10 @@
 #include "include_directive.h"
 
+#include "text/blank.h"
+
 namespace mapcheck {
 
 namespace {
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 bool isWordByte(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
@@ -17,7 +17,7 @@ IncludeDirective includeDirectiveOf(std::string_view trimmed) {
   std::size_t at = 0;
   if (trimmed.empty() || trimmed[0] != '#') return result;
   ++at;
-  while (at < trimmed.size() && isBlank(trimmed[at])) ++at;
+  at = text::skipBlanks(trimmed, at);
   const std::size_t word = at;
   while (at < trimmed.size() && isWordByte(trimmed[at])) ++at;
   const std::string_view directive = trimmed.substr(word, at - word);
@@ -25,7 +25,7 @@ IncludeDirective includeDirectiveOf(std::string_view trimmed) {
     return result;
   }
   result.isInclude = true;
-  while (at < trimmed.size() && isBlank(trimmed[at])) ++at;
+  at = text::skipBlanks(trimmed, at);
   if (at >= trimmed.size() || (trimmed[at] != '"' && trimmed[at] != '<')) return result;
   result.quoted = trimmed[at] == '"';
   const std::size_t close = trimmed.find(result.quoted ? '"' : '>', at + 1);

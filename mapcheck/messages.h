@@ -12,6 +12,7 @@
 #include "statement/type_word.h"
 #include "text/escape.h"
 #include "text/hex_number.h"
+#include "text/version.h"
 
 namespace mapcheck {
 
@@ -393,7 +394,7 @@ inline std::string edsFindingsLeftOut(std::size_t count, const std::string& code
 inline std::string edsTooLarge() { return "the file " + od::msg::tooLargeReason(); }
 
 // The command line.
-inline constexpr const char* kVersion = "mapcheck 0.97";
+inline constexpr const char* kVersion = "mapcheck " VMM_TOOLS_VERSION;
 inline constexpr const char* kDescription =
     "Checks the map statements of VMM user programs, optionally against the object dictionary of "
     "the drive, and reports every fault as FILE:LINE:COL diagnostics. Writes no file.";

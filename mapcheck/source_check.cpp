@@ -12,6 +12,7 @@
 #include "statement/statement_match.h"
 #include "statement/type_word.h"
 #include "statement_hint.h"
+#include "text/hex_digit.h"
 
 namespace mapcheck {
 
@@ -19,14 +20,6 @@ namespace {
 
 std::int64_t columnOf(const statement::TextSpan& span) {
   return static_cast<std::int64_t>(span.offset) + 1;
-}
-
-std::uint16_t hexValue(const std::string& digits) {
-  unsigned value = 0;
-  for (const char c : digits) {
-    value = value * 16 + static_cast<unsigned>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
-  }
-  return static_cast<std::uint16_t>(value);
 }
 
 // Its first word, from a literal: the text ends with a zero byte.
@@ -234,7 +227,9 @@ std::optional<ResolvedObject> SourceChecker::checkMapping(const statement::Scann
   auto at = [&](std::int64_t column) { return Location{file_, lineNumber, column}; };
   const bool indexUsable =
       statement.index.size() == 4 && statement.subindex <= statement::kMaxSubindex;
-  const std::uint16_t index = indexUsable ? hexValue(statement.index) : 0;
+  // The parser's index is hex digits, so four of them always have a value.
+  const auto index = static_cast<std::uint16_t>(
+      indexUsable ? text::digitsValue(statement.index, 16, 0xFFFF).value_or(0) : 0);
   const auto subindex = static_cast<std::uint8_t>(indexUsable ? statement.subindex : 0);
 
   // Like bindscan, count every statement of a defined direction, a faulty one too.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "text/blank.h"
+
 namespace mapcheck {
 
 namespace {
@@ -26,20 +28,18 @@ bool isDelimiterByte(char c) {
 
 constexpr std::size_t kMaxDelimiter = 16;
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
 // The end of the header name in <> of an #include, #include_next or #import that begins the
 // line, or 0. Inside it a quote or "/*" is just a character of the name.
 std::size_t headerNameEnd(std::string_view text) {
   std::size_t at = 0;
   if (at >= text.size() || text[at] != '#') return 0;
   ++at;
-  while (at < text.size() && isBlank(text[at])) ++at;
+  at = text::skipBlanks(text, at);
   std::size_t word = at;
   while (at < text.size() && isIdentifierByte(text[at])) ++at;
   const std::string_view directive = text.substr(word, at - word);
   if (directive != "include" && directive != "include_next" && directive != "import") return 0;
-  while (at < text.size() && isBlank(text[at])) ++at;
+  at = text::skipBlanks(text, at);
   if (at >= text.size() || text[at] != '<') return 0;
   const std::size_t close = text.find('>', at + 1);
   return close == std::string_view::npos ? text.size() : close + 1;

@@ -1,10 +1,12 @@
 #include "statement_hint.h"
 
-#include <cctype>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "mapcheck/messages.h"
 #include "statement/type_word.h"
+#include "text/hex_digit.h"
 #include "text/lower_case.h"
 
 namespace mapcheck {
@@ -34,7 +36,7 @@ std::vector<Word> wordsOf(std::string_view line) {
   return words;
 }
 
-bool isHexDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+bool isHexDigit(char c) { return text::hexDigitValue(c).has_value(); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool startsWithZeroX(std::string_view word) {
@@ -52,14 +54,9 @@ bool isTypeWord(std::string_view word) { return statement::widthOfTypeWord(word)
 
 // The value of hex digits, or -1 when there are none, others, or more than a byte holds.
 long hexByteValue(std::string_view digits) {
-  if (digits.empty() || digits.size() > 2) return -1;
-  long value = 0;
-  for (const char c : digits) {
-    if (!isHexDigit(c)) return -1;
-    value = value * 16 +
-            (isDigit(c) ? c - '0' : std::tolower(static_cast<unsigned char>(c)) - 'a' + 10);
-  }
-  return value;
+  if (digits.size() > 2) return -1;
+  const std::optional<std::uint64_t> value = text::digitsValue(digits, 16, 0xFF);
+  return value ? static_cast<long>(*value) : -1;
 }
 
 SyntaxFinding diagnoseAddress(std::string_view line, const std::vector<Word>& words,

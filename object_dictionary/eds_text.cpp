@@ -1,25 +1,14 @@
 #include "eds_text.h"
 
-#include <cctype>
-
 #include "eds_messages.h"
+#include "text/blank.h"
 #include "text/escape.h"
+#include "text/hex_digit.h"
 #include "text/lower_case.h"
 
 namespace od {
 
 namespace {
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view trimBlanks(std::string_view text, std::size_t* leading = nullptr) {
-  std::size_t begin = 0;
-  while (begin < text.size() && isBlank(text[begin])) ++begin;
-  std::size_t end = text.size();
-  while (end > begin && isBlank(text[end - 1])) --end;
-  if (leading) *leading = begin;
-  return text.substr(begin, end - begin);
-}
 
 // The first byte that has no place in a text file, or npos.
 std::size_t controlByte(std::string_view line) {
@@ -62,8 +51,8 @@ void EdsTextReader::line(std::string_view text, std::int64_t number) {
           [&] { return msg::edsControlByte(text::escapeBytes(text.substr(bad, 1))); });
     return;
   }
-  std::size_t leading = 0;
-  const std::string_view trimmed = trimBlanks(text, &leading);
+  const std::size_t leading = text::skipBlanks(text, 0);
+  const std::string_view trimmed = text::trimBlanks(text);
   if (isCommentOrEmpty(trimmed)) {
     if (!trimmed.empty() && trimmed[0] == '#' && !hashNoted_) {
       hashNoted_ = true;
@@ -76,7 +65,7 @@ void EdsTextReader::line(std::string_view text, std::int64_t number) {
   if (trimmed[0] == '[') {
     const std::size_t close = trimmed.find(']');
     if (close == std::string_view::npos ||
-        !isCommentOrEmpty(trimBlanks(trimmed.substr(close + 1)))) {
+        !isCommentOrEmpty(text::trimBlanks(trimmed.substr(close + 1)))) {
       // The keys that follow belong to no section that can be read.
       sectionName_.clear();
       inSection_ = true;
@@ -86,13 +75,13 @@ void EdsTextReader::line(std::string_view text, std::int64_t number) {
       return;
     }
     inSection_ = true;
-    sectionName_ = std::string(trimBlanks(trimmed.substr(1, close - 1)));
+    sectionName_ = std::string(text::trimBlanks(trimmed.substr(1, close - 1)));
     sink_->section(sectionName_, number);
     return;
   }
 
   const std::size_t equals = trimmed.find('=');
-  if (equals == std::string_view::npos || trimBlanks(trimmed.substr(0, equals)).empty()) {
+  if (equals == std::string_view::npos || text::trimBlanks(trimmed.substr(0, equals)).empty()) {
     if (afterKey) {
       // A value with a raw line break: it ends where its first line does.
       afterKey_ = true;
@@ -117,9 +106,9 @@ void EdsTextReader::line(std::string_view text, std::int64_t number) {
   if (const std::size_t comment = rawValue.find(';'); comment != std::string_view::npos) {
     rawValue = rawValue.substr(0, comment);
   }
-  std::size_t valueLeading = 0;
-  const std::string_view value = trimBlanks(rawValue, &valueLeading);
-  const std::string_view keyName = trimBlanks(trimmed.substr(0, equals));
+  const std::size_t valueLeading = text::skipBlanks(rawValue, 0);
+  const std::string_view value = text::trimBlanks(rawValue);
+  const std::string_view keyName = text::trimBlanks(trimmed.substr(0, equals));
   afterKey_ = true;
   continued_ = false;
   lastKey_ = std::string(keyName);
@@ -147,23 +136,9 @@ bool parseEdsNumber(std::string_view text, std::uint32_t* value) {
     base = 8;
     text.remove_prefix(1);
   }
-  std::uint64_t result = 0;
-  for (const char c : text) {
-    unsigned digit = 0;
-    if (c >= '0' && c <= '9') {
-      digit = static_cast<unsigned>(c - '0');
-    } else if (c >= 'a' && c <= 'f') {
-      digit = static_cast<unsigned>(c - 'a' + 10);
-    } else if (c >= 'A' && c <= 'F') {
-      digit = static_cast<unsigned>(c - 'A' + 10);
-    } else {
-      return false;
-    }
-    if (digit >= base) return false;
-    result = result * base + digit;
-    if (result > 0xFFFFFFFFu) return false;
-  }
-  *value = static_cast<std::uint32_t>(result);
+  const std::optional<std::uint64_t> result = text::digitsValue(text, base, 0xFFFFFFFFu);
+  if (!result) return false;
+  *value = static_cast<std::uint32_t>(*result);
   return true;
 }
 

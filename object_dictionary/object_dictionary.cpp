@@ -1,12 +1,12 @@
 #include "object_dictionary.h"
 
 #include <algorithm>
-#include <cctype>
 #include <utility>
 #include <vector>
 
 #include "eds_messages.h"
 #include "eds_text.h"
+#include "text/hex_digit.h"
 #include "text/lower_case.h"
 
 namespace od {
@@ -22,22 +22,18 @@ struct SectionName {
   std::uint8_t subindex = 0;
 };
 
-bool isHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
-
-// Hex digits from the position on; false when there are none or their value exceeds the limit.
+// The hex digits from the position on; false when there are none. A value past the limit clears
+// inRange and reads as the limit.
 bool readHex(std::string_view text, std::size_t* at, std::uint32_t limit, std::uint32_t* value,
              bool* inRange) {
-  const std::size_t begin = *at;
-  std::uint64_t result = 0;
-  while (*at < text.size() && isHex(text[*at])) {
-    const char c = static_cast<char>(text[*at] | 0x20);  // a hex digit in lower case
-    result = result * 16 + static_cast<unsigned>(c <= '9' ? c - '0' : c - 'a' + 10);
-    if (result > limit) *inRange = false;
-    if (result > 0xFFFFFFFFu) result = 0xFFFFFFFFu;
-    ++*at;
-  }
-  *value = static_cast<std::uint32_t>(result);
-  return *at > begin;
+  const std::string_view rest = text.substr(*at);
+  const std::string_view digits = rest.substr(0, text::hexDigitCount(rest));
+  if (digits.empty()) return false;
+  *at += digits.size();
+  const std::optional<std::uint64_t> read = text::digitsValue(digits, 16, limit);
+  if (!read) *inRange = false;
+  *value = static_cast<std::uint32_t>(read.value_or(limit));
+  return true;
 }
 
 // [6040], [0x6040], [6040sub1], [6040Name]; anything else is no object's section.
@@ -60,12 +56,12 @@ SectionName classify(std::string_view name) {
       return result;
     }
     result.kind = SectionKind::sub;
-    result.subindex = static_cast<std::uint8_t>(std::min<std::uint32_t>(subindex, 0xFF));
+    result.subindex = static_cast<std::uint8_t>(subindex);
   } else {
     return result;
   }
   result.inRange = inRange;
-  result.index = static_cast<std::uint16_t>(std::min<std::uint32_t>(index, 0xFFFF));
+  result.index = static_cast<std::uint16_t>(index);
   return result;
 }
 

@@ -4,6 +4,8 @@
 #include <boost/regex.hpp>
 #include <string>
 
+#include "text/hex_digit.h"
+
 // The full statement pattern is a chain of greedy elements without back references:
 //
 //   ^ S* K S+ (.*) S+ (.*) S+ A S+ (.*) S+ 0x H* : D* $
@@ -49,7 +51,7 @@ bool isIn(const ByteSet& set, char c) { return set[static_cast<unsigned char>(c)
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool isHexDigit(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool isHexDigit(char c) { return text::hexDigitValue(c).has_value(); }
 
 // "Map" or "map" at the position.
 bool isKeywordAt(std::string_view line, std::size_t at) {

@@ -2,11 +2,25 @@
 
 namespace statement {
 
-int widthOfTypeWord(std::string_view word) {
+namespace {
+
+const TypeWord* find(std::string_view word) {
   for (const TypeWord& type : kTypeWords) {
-    if (word == type.word) return type.widthBits;
+    if (word == type.word) return &type;
   }
-  return 0;
+  return nullptr;
+}
+
+}  // namespace
+
+int widthOfTypeWord(std::string_view word) {
+  const TypeWord* type = find(word);
+  return type ? type->widthBits : 0;
+}
+
+bool isSignedTypeWord(std::string_view word) {
+  const TypeWord* type = find(word);
+  return type && type->isSigned;
 }
 
 }  // namespace statement

@@ -3,18 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 namespace statement {
 namespace {
 
-TEST(WidthOfTypeWord, TypeWordsAndNearMisses) {
-  const std::vector<std::pair<std::string, int>> table = {
-      {"UINT", 32}, {"INT", 32}, {"U32", 32}, {"S32", 32}, {"U16", 16},
-      {"S16", 16},  {"U08", 8},  {"S08", 8},  {"U64", 64}, {"S64", 64},
-      {"u16", 0},   {"U8", 0},   {"U16 ", 0}, {"", 0},     {"uint", 0},
+TEST(TypeWord, WidthAndSignednessOfTypeWordsAndNearMisses) {
+  const struct {
+    std::string word;
+    int width;
+    bool isSigned;
+  } table[] = {
+      {"UINT", 32, false}, {"INT", 32, true},  {"U32", 32, false}, {"S32", 32, true},
+      {"U16", 16, false},  {"S16", 16, true},  {"U08", 8, false},  {"S08", 8, true},
+      {"U64", 64, false},  {"S64", 64, true},  {"u16", 0, false},  {"U8", 0, false},
+      {"U16 ", 0, false},  {"", 0, false},     {"uint", 0, false}, {"s16", 0, false},
+      {"S12", 0, false},   {"SINT", 0, false}, {"int", 0, false},
   };
-  for (const auto& [word, width] : table) EXPECT_EQ(widthOfTypeWord(word), width) << word;
+  for (const auto& row : table) {
+    EXPECT_EQ(widthOfTypeWord(row.word), row.width) << row.word;
+    EXPECT_EQ(isSignedTypeWord(row.word), row.isSigned) << row.word;
+  }
 }
 
 }  // namespace

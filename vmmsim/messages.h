@@ -8,6 +8,7 @@
 #include "eds_messages.h"
 #include "fault.h"
 #include "text/escape.h"
+#include "text/version.h"
 #include "value.h"
 #include "value_format.h"
 #include "whole_file.h"
@@ -307,7 +308,7 @@ inline std::string gnuplotFailed(const std::string& detail) {
 }
 
 // The command line.
-inline constexpr const char* kVersion = "vmmsim 0.97";
+inline constexpr const char* kVersion = "vmmsim " VMM_TOOLS_VERSION;
 inline constexpr const char* kDescription =
     "Runs a VMM user program, its ELF and packed image, on an emulated Cortex-M4 once per cycle: "
     "inputs from a stimulus, values traced and checked against expectations, faults reported at "

@@ -2,7 +2,8 @@
 """Builds the example firmware with the arm-none-eabi cross compiler, the way users build theirs.
 
   example  the example against this build tree of the tools: mapped sections, raw binary, image
-  rebuild  a copy of the example through edits: what reruns, what fails, the version stamp
+  rebuild  a copy of the example through edits: what reruns, what fails, the version stamp, and
+           the scenario test, which builds the program first
   staging  installs into a staging prefix and builds the installed example against it, and a
            program of its own with the installed skeletons
   mistakes a program of one's own with the usual mistakes, each reported at the user's file
@@ -97,13 +98,14 @@ def case_example(firmware, work):
     check(used == set(firmware_checks.WIDTH_BITS),
           "the example leaves out type words %s" % (set(firmware_checks.WIDTH_BITS) - used))
     check_json_listing(firmware, work + "/motor.usr", work + "/motor_mapping/mapping.txt")
-    # The example's scenario runs on the emulated core through ctest where the tools have vmmsim,
-    # and is reported as not run where they have none.
+    # The example's scenario runs on the emulated core through ctest, after the test that builds
+    # the program, where the tools have vmmsim, and is reported as not run where they have none.
     has_vmmsim = os.path.exists(firmware.args.tools_build + "/vmmsim/vmmsim")
     code, output = firmware.run(["ctest", "--test-dir", work, "--output-on-failure"],
                                 expect_success=False)
     if has_vmmsim:
-        check(code == 0 and "100% tests passed, 0 tests failed out of 1" in output,
+        check(code == 0 and "motor_build" in output
+              and "100% tests passed, 0 tests failed out of 2" in output,
               "the example's scenario does not pass:\n" + output)
     else:
         check(code == 0 and "motor_scenario" in output and "Disabled" in output,
@@ -200,7 +202,7 @@ def case_rebuild(firmware, work):
     check_example(firmware, build, source, version=1)
 
     # A scenario test without files is refused; one whose expectations no longer hold fails and
-    # shows the cell.
+    # shows the cell, and one always runs the program as its source is now.
     unstamped = read(lists)
     write(lists, unstamped + "vmm_add_simulation_test(nothing PROGRAM motor)\n")
     status, output = firmware.configure(source, build, expect_success=False)
@@ -209,12 +211,45 @@ def case_rebuild(firmware, work):
     write(lists, unstamped)
     firmware.configure(source, build)
     if os.path.exists(firmware.args.tools_build + "/vmmsim/vmmsim"):
-        expect = source + "/motor/motor_expect.csv"
-        write(expect, read(expect).replace("\n4,-100,", "\n4,-99,"))
-        status, output = firmware.run(["ctest", "--test-dir", build, "--output-on-failure"],
-                                      expect_success=False)
-        check(status != 0 and "%s:6:3: error: cycle 4: targetTorque is -100, expected -99" % expect
-              in output, "a failed expectation does not fail the test:\n" + output)
+        check_scenario_builds_first(firmware, source, build)
+
+
+def check_scenario_builds_first(firmware, source, build):
+    """ctest runs the scenario on the program as it is now: an edit that nobody built is built
+    first, and a build that fails fails the scenario with the compiler's error."""
+    def ctest():
+        return firmware.run(["ctest", "--test-dir", build, "--output-on-failure"],
+                            expect_success=False)
+
+    expect = source + "/motor/motor_expect.csv"
+    expected = read(expect)
+    write(expect, expected.replace("\n4,-100,", "\n4,-99,"))
+    status, output = ctest()
+    check(status != 0 and "%s:6:3: error: cycle 4: targetTorque is -100, expected -99" % expect
+          in output, "a failed expectation does not fail the test:\n" + output)
+    write(expect, expected)
+
+    program = source + "/motor/motor.cpp"
+    text = read(program)
+    assignment = "  Out.targetTorque = static_cast<S16>(demand);\n"
+    check(assignment in text, "the example no longer sets targetTorque as this test expects")
+    write(program, text.replace(assignment, "  Out.targetTorque = static_cast<S16>(demand + 1);\n"))
+    status, output = ctest()
+    check(status != 0 and "%s:2:3: error: cycle 0: targetTorque is 1, expected 0" % expect
+          in output, "ctest runs the ELF built before the edit:\n" + output)
+
+    line = text[:text.index(assignment)].count("\n") + 1
+    write(program, text.replace(assignment, "  Out.targetTorque = undeclared;\n"))
+    status, output = ctest()
+    compiler_error = "%s:%d:22: error: 'undeclared' was not declared in this scope" % (program, line)
+    check(status != 0 and compiler_error in output
+          and re.search(r"motor_scenario \.*\*\*\*Not Run", output),
+          "a failed build does not fail the scenario with the compiler's error:\n" + output)
+
+    write(program, text)
+    status, output = ctest()
+    check(status == 0 and "100% tests passed" in output,
+          "the repaired program's scenario does not pass again:\n" + output)
 
 
 MINI_PROGRAM = """\

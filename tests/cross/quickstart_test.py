@@ -132,7 +132,7 @@ def main():
 
     # What the section says the image listing and the scenario test show.
     expected = ["entry 0: 24010110 Outputs", "entry 1: 24010320 Outputs", "VMM version 2",
-                "problems: 0", "100% tests passed, 0 tests failed out of 1"]
+                "problems: 0", "100% tests passed, 0 tests failed out of 2"]
     absent = [text for text in expected if text not in result.stdout]
     installed = [path for path in ("bin/bindscan", "bin/imgpack", "bin/imginfo", "bin/mapcheck",
                                  "bin/vmmsim")
