@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <new>
 
+#include "text/blank.h"
 #include "text/escape.h"
 #include "value.h"
 #include "variable_name.h"
@@ -14,13 +15,8 @@ namespace vmmsim {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
+using text::isBlank;
+std::string_view trimmed(std::string_view text) { return text::trimBlanks(text); }
 
 // The bytes that libcsv or the line count must see one at a time; runs of the others go to
 // libcsv whole.

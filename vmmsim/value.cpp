@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <limits>
+#include <optional>
+
+#include "text/hex_digit.h"
 
 namespace vmmsim {
 
@@ -44,17 +47,16 @@ bool parseDigits(std::string_view text, std::uint64_t* value, bool* hex, bool* o
   *overflow = false;
   *hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
   if (*hex) text.remove_prefix(2);
+  const unsigned base = *hex ? 16 : 10;
   if (text.empty()) return false;
-  const auto [end, status] =
-      std::from_chars(text.data(), text.data() + text.size(), *value, *hex ? 16 : 10);
-  // from_chars takes no sign and no prefix, so any byte it stops at is not a digit.
-  if (end != text.data() + text.size() && status != std::errc::result_out_of_range) return false;
-  if (status == std::errc::result_out_of_range) {
-    for (const char c : text) {
-      const bool digit =
-          (c >= '0' && c <= '9') || (*hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')));
-      if (!digit) return false;
-    }
+  for (const char c : text) {
+    if (!text::digitValue(c, base)) return false;
+  }
+  const std::optional<std::uint64_t> parsed =
+      text::digitsValue(text, base, std::numeric_limits<std::uint64_t>::max());
+  if (parsed) {
+    *value = *parsed;
+  } else {
     *overflow = true;
   }
   return true;

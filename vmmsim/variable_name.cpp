@@ -1,8 +1,10 @@
 #include "variable_name.h"
 
-#include <cctype>
+#include <optional>
+#include <string_view>
 
 #include "text/escape.h"
+#include "text/hex_digit.h"
 
 namespace vmmsim {
 
@@ -34,25 +36,16 @@ namespace {
 
 // "0x" + four hex digits + ":" + a decimal subindex of at most 255.
 bool parseObject(const std::string& name, std::uint16_t* index, std::uint8_t* subindex) {
-  if (name.size() < 8 || name[0] != '0' || (name[1] != 'x' && name[1] != 'X') || name[6] != ':')
+  if (name.size() < 8 || name.size() > 10 || name[0] != '0' || (name[1] != 'x' && name[1] != 'X') ||
+      name[6] != ':')
     return false;
-  unsigned value = 0;
-  for (std::size_t i = 2; i < 6; ++i) {
-    const auto c = static_cast<unsigned char>(name[i]);
-    if (!std::isxdigit(c)) return false;
-    value =
-        value * 16 + static_cast<unsigned>(std::isdigit(c) ? c - '0' : std::tolower(c) - 'a' + 10);
-  }
-  unsigned sub = 0;
-  if (name.size() > 10) return false;
-  for (std::size_t i = 7; i < name.size(); ++i) {
-    const auto c = static_cast<unsigned char>(name[i]);
-    if (!std::isdigit(c)) return false;
-    sub = sub * 10 + (c - '0');
-  }
-  if (sub > 255) return false;
-  *index = static_cast<std::uint16_t>(value);
-  *subindex = static_cast<std::uint8_t>(sub);
+  const std::optional<std::uint64_t> value =
+      text::digitsValue(std::string_view(name).substr(2, 4), 16, 0xFFFF);
+  const std::optional<std::uint64_t> sub =
+      text::digitsValue(std::string_view(name).substr(7), 10, 255);
+  if (!value || !sub) return false;
+  *index = static_cast<std::uint16_t>(*value);
+  *subindex = static_cast<std::uint8_t>(*sub);
   return true;
 }
 
