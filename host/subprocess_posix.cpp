@@ -5,7 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <optional>
 #include <new>
 
 #include "subprocess.h"
@@ -65,19 +68,31 @@ class FileActions {
   bool ok_;
 };
 
+using Clock = std::chrono::steady_clock;
+
+// What poll should wait, in milliseconds, until the deadline; -1 without one.
+int waitUntil(const std::optional<Clock::time_point>& deadline) {
+  if (!deadline) return -1;
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now());
+  return left.count() <= 0 ? 0 : static_cast<int>(std::min<long long>(left.count(), 1 << 30));
+}
+
 // Writes the input and reads both outputs as each is ready, until both outputs have ended; 0, or
-// the errno of a call that failed.
-int exchange(std::string_view input, Pipe& in, Pipe& out, Pipe& err, ProgramOutput* output) {
+// the errno of a call that failed, ETIMEDOUT past the deadline.
+int exchange(std::string_view input, Pipe& in, Pipe& out, Pipe& err,
+             const std::optional<Clock::time_point>& deadline, ProgramOutput* output) {
   std::size_t written = 0;
   if (input.empty()) in.closeEnd(1);
   char buffer[16384];
   while (out.end(0) >= 0 || err.end(0) >= 0) {
     // A closed end is -1, which poll passes over.
     pollfd fds[3] = {{in.end(1), POLLOUT, 0}, {out.end(0), POLLIN, 0}, {err.end(0), POLLIN, 0}};
-    if (::poll(fds, 3, -1) < 0) {
+    const int ready = ::poll(fds, 3, waitUntil(deadline));
+    if (ready < 0) {
       if (errno == EINTR) continue;
       return errno;
     }
+    if (ready == 0 && deadline && Clock::now() >= *deadline) return ETIMEDOUT;
     if (fds[0].revents != 0) {
       const ssize_t n = ::write(in.end(1), input.data() + written, input.size() - written);
       if (n > 0) {
@@ -109,7 +124,10 @@ int exchange(std::string_view input, Pipe& in, Pipe& out, Pipe& err, ProgramOutp
 }  // namespace
 
 bool runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                std::string_view input, ProgramOutput* output, SubprocessError* error) {
+                std::string_view input, std::chrono::milliseconds timeLimit,
+                ProgramOutput* output, SubprocessError* error) {
+  std::optional<Clock::time_point> deadline;
+  if (timeLimit.count() > 0) deadline = Clock::now() + timeLimit;
   output->standardOutput.clear();
   output->standardError.clear();
   output->exitCode.reset();
@@ -162,7 +180,7 @@ bool runProgram(const std::string& program, const std::vector<std::string>& argu
   int number = 0;
   bool outOfMemory = false;
   try {
-    number = exchange(input, in, out, err, output);
+    number = exchange(input, in, out, err, deadline, output);
   } catch (const std::bad_alloc&) {
     outOfMemory = true;
   }
@@ -172,9 +190,26 @@ bool runProgram(const std::string& program, const std::vector<std::string>& argu
   err.closeEnd(0);
   ::sigaction(SIGPIPE, &previous, nullptr);
 
+  // A program that has closed its outputs may still not end: it gets what is left of the time.
   int status = 0;
-  pid_t waited;
-  while ((waited = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+  pid_t waited = 0;
+  bool timedOut = number == ETIMEDOUT;
+  while (!timedOut) {
+    waited = ::waitpid(pid, &status, deadline ? WNOHANG : 0);
+    if (waited < 0 && errno == EINTR) continue;
+    if (waited != 0) break;
+    if (Clock::now() >= *deadline) {
+      timedOut = true;
+    } else {
+      ::poll(nullptr, 0, 10);
+    }
+  }
+  if (timedOut) {
+    ::kill(pid, SIGKILL);
+    while ((waited = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+    }
+    *error = {SubprocessFailure::timedOut, ETIMEDOUT};
+    return false;
   }
   if (number == 0 && waited < 0) number = errno;
   if (outOfMemory || number != 0) {

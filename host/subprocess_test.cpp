@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr std::chrono::milliseconds kNoLimit{0};
+
 struct Exchange {
   const char* what;
   std::vector<std::string> arguments;  // of /bin/sh
@@ -43,7 +45,7 @@ TEST(RunProgram, ExchangesBytesAndGivesTheExitStatus) {
   for (const Exchange& c : cases) {
     host::ProgramOutput output;
     host::SubprocessError error;
-    ASSERT_TRUE(host::runProgram("sh", c.arguments, c.input, &output, &error))
+    ASSERT_TRUE(host::runProgram("sh", c.arguments, c.input, kNoLimit, &output, &error))
         << c.what << ": errno " << error.number;
     EXPECT_EQ(output.standardOutput, c.standardOutput) << c.what;
     EXPECT_EQ(output.standardError, c.standardError) << c.what;
@@ -57,7 +59,7 @@ TEST(RunProgram, LargeInputAndOutputDoNotStall) {
   for (int i = 0; input.size() < (8u << 20); ++i) input += std::to_string(i) + '\n';
   host::ProgramOutput output;
   host::SubprocessError error;
-  ASSERT_TRUE(host::runProgram("sh", {"-c", "tee /dev/stderr"}, input, &output, &error))
+  ASSERT_TRUE(host::runProgram("sh", {"-c", "tee /dev/stderr"}, input, kNoLimit, &output, &error))
       << error.number;
   EXPECT_EQ(output.standardOutput, input);
   EXPECT_EQ(output.standardError, input);
@@ -67,14 +69,27 @@ TEST(RunProgram, LargeInputAndOutputDoNotStall) {
 TEST(RunProgram, TellsAMissingProgramFromOneThatCannotStart) {
   host::ProgramOutput output;
   host::SubprocessError error;
-  EXPECT_FALSE(host::runProgram("vmm-no-such-program", {}, "", &output, &error));
+  EXPECT_FALSE(host::runProgram("vmm-no-such-program", {}, "", kNoLimit, &output, &error));
   EXPECT_EQ(error.failure, host::SubprocessFailure::notFound);
   EXPECT_EQ(error.number, ENOENT);
 
   // A file that is there but is no program.
-  EXPECT_FALSE(host::runProgram("/dev/null", {}, "", &output, &error));
+  EXPECT_FALSE(host::runProgram("/dev/null", {}, "", kNoLimit, &output, &error));
   EXPECT_EQ(error.failure, host::SubprocessFailure::startFailed);
   EXPECT_EQ(error.number, EACCES);
+}
+
+// A program that never ends, whether it keeps its outputs open or closes them, is killed at the
+// limit.
+TEST(RunProgram, AProgramPastItsTimeLimitIsKilled) {
+  for (const char* script : {"sleep 30", "exec >&- 2>&-; sleep 30"}) {
+    host::ProgramOutput output;
+    host::SubprocessError error;
+    EXPECT_FALSE(host::runProgram("sh", {"-c", script}, "", std::chrono::milliseconds(200),
+                                  &output, &error))
+        << script;
+    EXPECT_EQ(error.failure, host::SubprocessFailure::timedOut) << script;
+  }
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   app.add_option("--expect", options.expect, msg::kExpectHelp)->type_name("FILE.csv");
   CLI::Option* cyclesOption = app.add_option("--cycles", cycles, msg::kCyclesHelp)
                                   ->type_name("N")
-                                  ->check(CLI::Range(std::uint64_t{1}, UINT64_MAX / 2));
+                                  ->check(CLI::Range(std::uint64_t{1}, kMaxCycles));
   app.add_option("--trace", options.trace, msg::kTraceHelp)->type_name("FILE.csv");
   app.add_option("--every", options.every, msg::kEveryHelp)
       ->type_name("N")
@@ -38,6 +38,15 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   app.add_option("--plot-vars", options.plotVariables, msg::kPlotVarsHelp)
       ->type_name("A,B,...")
       ->delimiter(',');
+  std::uint64_t plotTimeout = static_cast<std::uint64_t>(options.plotTimeout.count());
+  CLI::Option* plotTimeoutOption =
+      app.add_option("--plot-timeout", plotTimeout, msg::kPlotTimeoutHelp)
+          ->type_name("SECONDS")
+          ->check(CLI::Range(std::uint64_t{1}, std::uint64_t{86400}));
+  CLI::Option* plotVariablesOption = app.get_option("--plot-vars");
+  app.add_option("--hex", options.hexVariables, msg::kHexHelp)
+      ->type_name("A,B,...")
+      ->delimiter(',');
   app.add_option("PROGRAM", options.program, msg::kProgramHelp)->type_name("ELF")->required();
   app.add_option("IMAGE", options.image, msg::kImageHelp)->type_name("USR")->required();
   app.footer(msg::kHelpFooter);
@@ -49,6 +58,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   if (stack == 0 || stack % 8 != 0) problem = msg::kStackMultiple;
   if (stack > msg::kMaxStack) problem = msg::kStackTooLarge;
   if (format == "json" && options.trace == "-") problem = msg::kJsonWithTraceOnStdout;
+  if (options.plot == "-") problem = msg::kPlotOnStandardOutput;
+  if (options.plot.empty() && plotVariablesOption->count() > 0) problem = msg::kPlotVarsWithoutPlot;
+  if (options.plot.empty() && plotTimeoutOption->count() > 0)
+    problem = msg::kPlotTimeoutWithoutPlot;
+  if (options.trace.empty() && !options.hexVariables.empty()) problem = msg::kHexWithoutTrace;
   if (!problem.empty()) {
     command_line::decideUsageError(texts, problem, &result);
     return result;
@@ -56,6 +70,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   options.stack = static_cast<std::uint32_t>(stack);
   if (cyclesOption->count() > 0) options.cycles = cycles;
   options.json = format == "json";
+  options.plotTimeout = std::chrono::seconds(plotTimeout);
   return result;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -8,6 +9,9 @@
 #include "command_line/cli_parse.h"
 
 namespace vmmsim {
+
+// The longest run, for --cycles and for the count the files give.
+inline constexpr std::uint64_t kMaxCycles = UINT64_MAX / 2;
 
 struct Options {
   std::string program;  // the ELF file
@@ -18,6 +22,8 @@ struct Options {
   std::string eds;
   std::string plot;
   std::vector<std::string> plotVariables;  // empty for all
+  std::chrono::seconds plotTimeout{60};
+  std::vector<std::string> hexVariables;  // traced in hex
   std::optional<std::uint64_t> cycles;
   std::uint64_t every = 1;
   std::uint64_t budget = 1000000;

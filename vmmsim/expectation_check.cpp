@@ -2,6 +2,7 @@
 
 #include "value.h"
 #include "variable_name.h"
+#include "vmmsim/messages.h"
 
 namespace vmmsim {
 
@@ -15,9 +16,13 @@ LoopAction ExpectationCheck::afterCycle(const CycleSnapshot& snapshot) {
       continue;
     }
     ++failed_;
+    // An expectation written in hex is a bit pattern: the value is shown so too.
+    const bool hex = cell.text.find("0x") != std::string::npos ||
+                     cell.text.find("0X") != std::string::npos;
+    const std::string shown = hex ? msg::valueWithHex(decimalText(type, value), hexText(type, value))
+                                  : decimalText(type, value);
     sink_(Mismatch{cell.line, cell.column, snapshot.cycle,
-                   columnName(snapshot.variables(), cell.variable), decimalText(type, value),
-                   cell.text});
+                   columnName(snapshot.variables(), cell.variable), shown, cell.text});
   }
   return reader_.next(&pending_, &failure_) ? LoopAction::proceed : LoopAction::stop;
 }

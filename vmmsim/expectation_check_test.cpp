@@ -34,7 +34,7 @@ TEST(ExpectationCheckTest, ComparesEachRowAfterItsCycle) {
   EXPECT_EQ(check.failed(), 2u);
   EXPECT_EQ(found[0].cycle, 3u);
   EXPECT_EQ(found[0].variable, "torque");
-  EXPECT_EQ(found[0].value, "-2");
+  EXPECT_EQ(found[0].value, "-2 (0xfffe)");  // as the cell is written, in hex too
   EXPECT_EQ(found[0].expected, "0xFFFF");
   EXPECT_EQ(found[0].line, 3u);
   EXPECT_EQ(found[0].column, 3u);

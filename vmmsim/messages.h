@@ -216,6 +216,23 @@ inline std::string expectationBeyondRun(const std::string& file, std::uint32_t l
          " is not reached: the run ends after cycle " + std::to_string(cycles - 1) + " (--cycles " +
          std::to_string(cycles) + ")";
 }
+inline std::string pastLongestRun(const std::string& file, std::uint32_t line, std::uint64_t cycle,
+                                  std::uint64_t longest) {
+  return file + ":" + std::to_string(line) + ":1: error: cycle " + std::to_string(cycle) +
+         " is past the longest run, " + std::to_string(longest) + " cycles (--cycles)";
+}
+inline std::string plotIsTrace(const std::string& plot, const std::string& trace) {
+  return "--plot " + plot + " is the trace's file " + trace + ": one would overwrite the other";
+}
+inline constexpr const char* kIsDirectory = "the file cannot be created: it is a directory";
+inline constexpr const char* kNoDirectory =
+    "the file cannot be created: its directory does not exist";
+inline constexpr const char* kStandardOutputLost =
+    "vmmsim: error: standard output cannot be written; the summary is lost\n";
+// A value next to an expectation written in hex.
+inline std::string valueWithHex(const std::string& decimal, const std::string& hex) {
+  return decimal + " (" + hex + ")";
+}
 inline std::string mismatch(const std::string& file, std::uint32_t line, std::uint32_t column,
                             std::uint64_t cycle, const std::string& name, const std::string& value,
                             const std::string& expected) {
@@ -302,6 +319,10 @@ inline constexpr const char* kGnuplotNotInstalled =
 inline std::string gnuplotCannotStart(const std::string& reason) {
   return "cannot draw the plot: gnuplot cannot be started: " + reason;
 }
+inline std::string gnuplotTimedOut(std::uint64_t seconds) {
+  return "cannot draw the plot: gnuplot did not end within " + std::to_string(seconds) +
+         " s and was stopped (--plot-timeout)";
+}
 // The detail, if any: the first line of what gnuplot said, or why it could not be fed or read.
 inline std::string gnuplotFailed(const std::string& detail) {
   return "cannot draw the plot: gnuplot failed" + (detail.empty() ? "" : ": " + detail);
@@ -330,6 +351,10 @@ inline constexpr const char* kNodeIdHelp = "The node-ID for $NODEID in DefaultVa
 inline constexpr const char* kFormatHelp = "The summary as text (the default) or json";
 inline constexpr const char* kPlotHelp = "Draw the variables over the cycles (SVG, gnuplot)";
 inline constexpr const char* kPlotVarsHelp = "The variables to plot, comma-separated (all)";
+inline constexpr const char* kPlotTimeoutHelp =
+    "Seconds gnuplot may take to draw the plot before it is stopped (default 60)";
+inline constexpr const char* kHexHelp =
+    "Variables to trace in hex (0x and the bit pattern), comma-separated";
 inline constexpr const char* kHelpFooter =
     "Exit codes: 0 the run completed and every check held; 1 a fault, a failed check, or a file "
     "that cannot be read or does not fit; 2 usage errors.";
@@ -339,17 +364,23 @@ inline constexpr const char* kStackMultiple = "--stack must be a positive multip
 inline constexpr std::uint64_t kMaxStack = std::uint64_t{1} << 28;
 inline const std::string kStackTooLarge =
     "--stack must be at most " + std::to_string(kMaxStack) + " bytes";
+inline constexpr const char* kPlotOnStandardOutput =
+    "--plot needs a file name: the plot does not go to standard output";
+inline constexpr const char* kPlotVarsWithoutPlot = "--plot-vars needs --plot";
+inline constexpr const char* kPlotTimeoutWithoutPlot = "--plot-timeout needs --plot";
+inline constexpr const char* kHexWithoutTrace = "--hex needs --trace";
 inline constexpr const char* kJsonWithTraceOnStdout =
     "--format json and --trace - both want standard output";
 inline std::string sameFile(const std::string& option, const std::string& output,
                             const std::string& input) {
   return option + " " + output + " is the input " + input + ": it would be overwritten";
 }
-inline std::string unknownPlotVariable(const std::string& name, const std::string& candidates) {
+inline std::string unknownVariable(const char* option, const std::string& name,
+                                   const std::string& candidates) {
   if (!candidates.empty())
-    return "--plot-vars: " + text::escapeBytes(name) + " is ambiguous: name it as one of " +
-           candidates;
-  return "--plot-vars: the program has no variable " + text::escapeBytes(name);
+    return std::string(option) + ": " + text::escapeBytes(name) +
+           " is ambiguous: name it as one of " + candidates;
+  return std::string(option) + ": the program has no variable " + text::escapeBytes(name);
 }
 inline std::string usageError(const std::string& what) {
   return "vmmsim: " + what + "\nRun 'vmmsim --help' for the usage.\n";

@@ -91,7 +91,8 @@ std::string gnuplotScript(const PlotReducer& reducer, const std::vector<std::str
     if (any) script += std::to_string(end) + " " + number(last) + "\n";
     script += "EOD\n";
   }
-  script += "set multiplot layout " + std::to_string(panels) + ",1 margins 0.1,0.97," +
+  // The left margin holds the widest tick labels (a 64-bit value near its end) and the name.
+  script += "set multiplot layout " + std::to_string(panels) + ",1 margins 0.13,0.97," +
             number(50 / height) + "," + number(1 - 20 / height) + " spacing 0," +
             number(40 / height) + "\n";
   script += "unset key\nset grid xtics ytics\nset ytics nomirror\n";
@@ -118,8 +119,8 @@ std::string gnuplotScript(const PlotReducer& reducer, const std::vector<std::str
   return script;
 }
 
-bool renderPlot(const PlotReducer& reducer, const std::vector<std::string>& names, std::string* svg,
-                std::string* error) {
+bool renderPlot(const PlotReducer& reducer, const std::vector<std::string>& names,
+                std::chrono::seconds timeLimit, std::string* svg, std::string* error) {
   std::string script;
   try {
     script = gnuplotScript(reducer, names);
@@ -129,7 +130,8 @@ bool renderPlot(const PlotReducer& reducer, const std::vector<std::string>& name
   }
   host::ProgramOutput output;
   host::SubprocessError failure;
-  if (!host::runProgram("gnuplot", {}, script, &output, &failure)) {
+  // -d: no initialisation file of the user's, which could send the output elsewhere.
+  if (!host::runProgram("gnuplot", {"-d"}, script, timeLimit, &output, &failure)) {
     switch (failure.failure) {
       case host::SubprocessFailure::notFound:
         *error = msg::kGnuplotNotInstalled;
@@ -142,6 +144,9 @@ bool renderPlot(const PlotReducer& reducer, const std::vector<std::string>& name
         break;
       case host::SubprocessFailure::outOfMemory:
         *error = msg::gnuplotFailed(msg::kOutOfMemory);
+        break;
+      case host::SubprocessFailure::timedOut:
+        *error = msg::gnuplotTimedOut(static_cast<std::uint64_t>(timeLimit.count()));
         break;
     }
     return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,7 @@ std::string gnuplotScript(const PlotReducer& reducer, const std::vector<std::str
 // Runs gnuplot, found on PATH, on the script and returns its SVG. Fails with a message when
 // gnuplot is not installed (naming the package to install), cannot be started or does not end
 // well.
-bool renderPlot(const PlotReducer& reducer, const std::vector<std::string>& names, std::string* svg,
-                std::string* error);
+bool renderPlot(const PlotReducer& reducer, const std::vector<std::string>& names,
+                std::chrono::seconds timeLimit, std::string* svg, std::string* error);
 
 }  // namespace vmmsim

@@ -30,7 +30,7 @@ TEST(GnuplotScript, CarriesItsDataInlineAndNamesNoFile) {
 TEST(RenderPlot, GivesAnSvgWithOnePanelPerSeries) {
   std::string svg;
   std::string error;
-  if (!renderPlot(sampleRun(), {"target_speed", "In.mode"}, &svg, &error)) {
+  if (!renderPlot(sampleRun(), {"target_speed", "In.mode"}, std::chrono::seconds(60), &svg, &error)) {
     if (error.find("not installed") != std::string::npos) GTEST_SKIP() << error;
     FAIL() << error;
   }
@@ -44,15 +44,18 @@ TEST(RenderPlot, GivesAnSvgWithOnePanelPerSeries) {
 TEST(RenderPlot, DrawsAnEmptyRunAndHugeConstants) {
   for (const bool oneCycle : {false, true}) {
     PlotReducer reducer(2, 500);
-    const double values[2] = {-9.2e18, 1.8e19};
+    const double values[2] = {-9223372036854775808.0, 1.8e19};
     if (oneCycle) reducer.add(0, values);
     std::string svg;
     std::string error;
-    if (!renderPlot(reducer, {"s64", "u64"}, &svg, &error)) {
+    if (!renderPlot(reducer, {"s64", "u64"}, std::chrono::seconds(60), &svg, &error)) {
       if (error.find("not installed") != std::string::npos) GTEST_SKIP() << error;
       FAIL() << error;
     }
     EXPECT_NE(svg.find("</svg>"), std::string::npos);
+    // Each panel keeps its name, however wide its tick labels.
+    EXPECT_NE(svg.find(">s64<"), std::string::npos) << oneCycle;
+    EXPECT_NE(svg.find(">u64<"), std::string::npos) << oneCycle;
   }
 }
 

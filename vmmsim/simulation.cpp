@@ -1,6 +1,7 @@
 #include "simulation.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "expectation_check.h"
 #include "fault_report.h"
 #include "file_identity.h"
+#include "file_name.h"
 #include "initial_values.h"
 #include "out_of_memory.h"
 #include "plot_file.h"
@@ -47,11 +49,12 @@ std::string sameFileProblem(const Options& options) {
   }
   if (!options.trace.empty() && options.trace != "-" && !options.plot.empty() &&
       host::isSameTarget(host::writeTargetOf(options.trace), host::writeTargetOf(options.plot)))
-    return msg::sameFile("--plot", options.plot, options.trace);
+    return msg::plotIsTrace(options.plot, options.trace);
   return std::string();
 }
 
-// The cycles to run: as given, or one past the last cycle the files name, or 1.
+// The cycles to run: as given, or one past the last cycle the files name, or 1. The files'
+// rows are within the longest run (checkScenarioFile found any past it).
 std::uint64_t cyclesToRun(const Options& options, const ScenarioCheck& stimulus,
                           const ScenarioCheck& expectations) {
   if (options.cycles) return *options.cycles;
@@ -62,21 +65,35 @@ std::uint64_t cyclesToRun(const Options& options, const ScenarioCheck& stimulus,
   return last ? *last + 1 : 1;
 }
 
-// The plotted variables by their names; all without names. False with a usage error.
-bool plottedVariables(const Options& options, const Variables& variables,
-                      std::vector<std::size_t>* plotted, std::string* error) {
-  if (options.plotVariables.empty()) {
-    for (std::size_t i = 0; i < variables.size(); ++i) plotted->push_back(i);
+// The variables an option names; all when it names none and `allByDefault`. False with a usage
+// error.
+bool namedVariables(const char* option, const std::vector<std::string>& names,
+                    const Variables& variables, bool allByDefault,
+                    std::vector<std::size_t>* found, std::string* error) {
+  if (names.empty() && allByDefault) {
+    for (std::size_t i = 0; i < variables.size(); ++i) found->push_back(i);
   }
-  for (const std::string& name : options.plotVariables) {
+  for (const std::string& name : names) {
     const NameLookup lookup = findVariable(variables, name);
     if (lookup.outcome != NameLookup::Outcome::found) {
-      *error = msg::usageError(msg::unknownPlotVariable(name, lookup.candidates));
+      *error = msg::usageError(msg::unknownVariable(option, name, lookup.candidates));
       return false;
     }
-    plotted->push_back(lookup.variable);
+    found->push_back(lookup.variable);
   }
   return true;
+}
+
+// Why the plot's file cannot be created, found before the run so that the run is not lost for
+// it; empty when nothing stands in the way that can be seen without creating it.
+std::string plotFileProblem(const std::string& name) {
+  std::error_code error;
+  const std::filesystem::path path = host::filesystemPath(name);
+  if (std::filesystem::is_directory(path, error)) return msg::kIsDirectory;
+  const std::filesystem::path directory = path.parent_path();
+  if (!directory.empty() && !std::filesystem::is_directory(directory, error))
+    return msg::kNoDirectory;
+  return std::string();
 }
 
 // A run once the command line holds: load, read, loop, report.
@@ -116,9 +133,16 @@ int simulate(const Options& options, host::Output& standardOutput, host::Output&
   }
 
   std::vector<std::size_t> plotted;
-  if (!options.plot.empty() && !plottedVariables(options, variables, &plotted, &error)) {
+  std::vector<std::size_t> hex;
+  if ((!options.plot.empty() && !namedVariables("--plot-vars", options.plotVariables, variables,
+                                                true, &plotted, &error)) ||
+      !namedVariables("--hex", options.hexVariables, variables, false, &hex, &error)) {
     standardOutput.print(error);
     return 2;
+  }
+  if (!options.plot.empty()) {
+    const std::string problem = plotFileProblem(options.plot);
+    if (!problem.empty()) return report.fail(msg::fileError(options.plot, problem));
   }
 
   std::unique_ptr<CycleLoop> loop;
@@ -145,7 +169,7 @@ int simulate(const Options& options, host::Output& standardOutput, host::Output&
   std::vector<std::string> names;
   for (std::size_t i = 0; i < variables.size(); ++i)
     names.push_back(text::escapeBytes(columnName(variables, i)));
-  TraceWriter trace(options.every);
+  TraceWriter trace(options.every, hex);
   if (!options.trace.empty()) {
     if (!trace.open(options.trace, standardOutput))
       return report.fail(msg::fileError(options.trace, msg::kCannotCreate));
@@ -193,7 +217,7 @@ int simulate(const Options& options, host::Output& standardOutput, host::Output&
     for (const std::size_t i : plotted) plotNames.push_back(names[i]);
     std::string svg;
     std::string problem;
-    if (!renderPlot(plot->reducer(), plotNames, &svg, &problem)) {
+    if (!renderPlot(plot->reducer(), plotNames, options.plotTimeout, &svg, &problem)) {
       report.error(msg::fileError(options.plot, problem));
       failed = true;
     } else if (host::IoResult written; !writePlotFile(options.plot, svg, &written)) {
@@ -217,10 +241,17 @@ int runSimulation(const Options& options, host::Output& standardOutput,
     return 2;
   }
   host::Output& messages = options.trace == "-" ? standardError : standardOutput;
-  return host::runCatchingOutOfMemory(messages, msg::kOutOfMemoryLine, [&] {
+  const int exitCode = host::runCatchingOutOfMemory(messages, msg::kOutOfMemoryLine, [&] {
     RunReport report(messages, options.json, options.expect);
     return simulate(options, standardOutput, standardError, report);
   });
+  // A summary or a trace that did not arrive is a run that could not be completed.
+  if (!standardOutput.flush()) {
+    standardError.print(msg::kStandardOutputLost);
+    standardError.flush();
+    return 2;
+  }
+  return exitCode;
 }
 
 }  // namespace vmmsim

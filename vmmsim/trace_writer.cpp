@@ -2,7 +2,16 @@
 
 #include <charconv>
 
+#include "value.h"
+
 namespace vmmsim {
+
+TraceWriter::TraceWriter(std::uint64_t every, const std::vector<std::size_t>& hex) : every_(every) {
+  for (const std::size_t variable : hex) {
+    if (variable >= hex_.size()) hex_.resize(variable + 1, false);
+    hex_[variable] = true;
+  }
+}
 
 TraceWriter::~TraceWriter() { close(); }
 
@@ -46,9 +55,16 @@ LoopAction TraceWriter::afterCycle(const CycleSnapshot& snapshot) {
   for (std::size_t i = 0; i < count; ++i) {
     *at++ = ',';
     const std::uint64_t value = snapshot.value(i);
-    at = snapshot.variables()[i].isSigned
-             ? std::to_chars(at, end, static_cast<std::int64_t>(value)).ptr
-             : std::to_chars(at, end, value).ptr;
+    const Variable& variable = snapshot.variables()[i];
+    if (i < hex_.size() && hex_[i]) {
+      *at++ = '0';
+      *at++ = 'x';
+      at = std::to_chars(at, end, value & widthMask(variable.type()), 16).ptr;
+    } else if (variable.isSigned) {
+      at = std::to_chars(at, end, static_cast<std::int64_t>(value)).ptr;
+    } else {
+      at = std::to_chars(at, end, value).ptr;
+    }
   }
   *at++ = '\n';
   std::fwrite(row_.data(), 1, static_cast<std::size_t>(at - row_.data()), file_);

@@ -16,7 +16,8 @@ namespace vmmsim {
 // system call, and flushed at the end or at a fault.
 class TraceWriter : public CycleObserver {
  public:
-  explicit TraceWriter(std::uint64_t every = 1) : every_(every) {}
+  // `hex`: the variables written in hex, as 0x and their bit pattern.
+  explicit TraceWriter(std::uint64_t every = 1, const std::vector<std::size_t>& hex = {});
   ~TraceWriter() override;
   TraceWriter(const TraceWriter&) = delete;
   TraceWriter& operator=(const TraceWriter&) = delete;
@@ -36,6 +37,7 @@ class TraceWriter : public CycleObserver {
   host::File ownedFile_;
   std::FILE* file_ = nullptr;
   std::uint64_t every_;
+  std::vector<bool> hex_;
   std::string row_;
 };
 
