@@ -36,7 +36,7 @@ struct SubprocessError {
 // exchange; a program that ends before it has read all its input is no failure. A program that
 // has not ended within `timeLimit` (none when zero) is killed. POSIX hosts only.
 bool runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                std::string_view input, std::chrono::milliseconds timeLimit,
-                ProgramOutput* output, SubprocessError* error);
+                std::string_view input, std::chrono::milliseconds timeLimit, ProgramOutput* output,
+                SubprocessError* error);
 
 }  // namespace host

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <optional>
 #include <new>
+#include <optional>
 
 #include "subprocess.h"
 
@@ -124,8 +124,8 @@ int exchange(std::string_view input, Pipe& in, Pipe& out, Pipe& err,
 }  // namespace
 
 bool runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                std::string_view input, std::chrono::milliseconds timeLimit,
-                ProgramOutput* output, SubprocessError* error) {
+                std::string_view input, std::chrono::milliseconds timeLimit, ProgramOutput* output,
+                SubprocessError* error) {
   std::optional<Clock::time_point> deadline;
   if (timeLimit.count() > 0) deadline = Clock::now() + timeLimit;
   output->standardOutput.clear();

@@ -85,8 +85,8 @@ TEST(RunProgram, AProgramPastItsTimeLimitIsKilled) {
   for (const char* script : {"sleep 30", "exec >&- 2>&-; sleep 30"}) {
     host::ProgramOutput output;
     host::SubprocessError error;
-    EXPECT_FALSE(host::runProgram("sh", {"-c", script}, "", std::chrono::milliseconds(200),
-                                  &output, &error))
+    EXPECT_FALSE(
+        host::runProgram("sh", {"-c", script}, "", std::chrono::milliseconds(200), &output, &error))
         << script;
     EXPECT_EQ(error.failure, host::SubprocessFailure::timedOut) << script;
   }

@@ -17,10 +17,11 @@ LoopAction ExpectationCheck::afterCycle(const CycleSnapshot& snapshot) {
     }
     ++failed_;
     // An expectation written in hex is a bit pattern: the value is shown so too.
-    const bool hex = cell.text.find("0x") != std::string::npos ||
-                     cell.text.find("0X") != std::string::npos;
-    const std::string shown = hex ? msg::valueWithHex(decimalText(type, value), hexText(type, value))
-                                  : decimalText(type, value);
+    const bool hex =
+        cell.text.find("0x") != std::string::npos || cell.text.find("0X") != std::string::npos;
+    const std::string shown =
+        hex ? msg::valueWithHex(decimalText(type, value), hexText(type, value))
+            : decimalText(type, value);
     sink_(Mismatch{cell.line, cell.column, snapshot.cycle,
                    columnName(snapshot.variables(), cell.variable), shown, cell.text});
   }

@@ -30,7 +30,8 @@ TEST(GnuplotScript, CarriesItsDataInlineAndNamesNoFile) {
 TEST(RenderPlot, GivesAnSvgWithOnePanelPerSeries) {
   std::string svg;
   std::string error;
-  if (!renderPlot(sampleRun(), {"target_speed", "In.mode"}, std::chrono::seconds(60), &svg, &error)) {
+  if (!renderPlot(sampleRun(), {"target_speed", "In.mode"}, std::chrono::seconds(60), &svg,
+                  &error)) {
     if (error.find("not installed") != std::string::npos) GTEST_SKIP() << error;
     FAIL() << error;
   }

@@ -68,8 +68,8 @@ std::uint64_t cyclesToRun(const Options& options, const ScenarioCheck& stimulus,
 // The variables an option names; all when it names none and `allByDefault`. False with a usage
 // error.
 bool namedVariables(const char* option, const std::vector<std::string>& names,
-                    const Variables& variables, bool allByDefault,
-                    std::vector<std::size_t>* found, std::string* error) {
+                    const Variables& variables, bool allByDefault, std::vector<std::size_t>* found,
+                    std::string* error) {
   if (names.empty() && allByDefault) {
     for (std::size_t i = 0; i < variables.size(); ++i) found->push_back(i);
   }
@@ -134,8 +134,8 @@ int simulate(const Options& options, host::Output& standardOutput, host::Output&
 
   std::vector<std::size_t> plotted;
   std::vector<std::size_t> hex;
-  if ((!options.plot.empty() && !namedVariables("--plot-vars", options.plotVariables, variables,
-                                                true, &plotted, &error)) ||
+  if ((!options.plot.empty() &&
+       !namedVariables("--plot-vars", options.plotVariables, variables, true, &plotted, &error)) ||
       !namedVariables("--hex", options.hexVariables, variables, false, &hex, &error)) {
     standardOutput.print(error);
     return 2;
