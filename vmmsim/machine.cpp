@@ -29,6 +29,19 @@ std::uint32_t roundUp(std::uint32_t value, std::uint32_t unit) {
 
 }  // namespace
 
+// Memory that a cycle may change, as it was when the cycle started.
+struct SavedRange {
+  std::uint32_t address = 0;
+  std::vector<unsigned char> bytes;
+};
+
+// Bytes of code or constant data as they were before a faulting store reached them: the emulator
+// performs the store before the hook stops it, and a replay must run the code as loaded.
+struct OverwrittenCode {
+  std::uint32_t address = 0;
+  std::vector<unsigned char> bytes;
+};
+
 struct Machine::Engine {
   uc_engine* uc = nullptr;
   std::uint32_t stackSize = 0;
@@ -37,10 +50,16 @@ struct Machine::Engine {
   std::uint64_t budget = 0;
   std::uint64_t instructions = 0;
   bool faulted = false;
-  std::uint32_t lastPc = 0;  // of the instruction running now
+  // The memory hooks see the start of the translated block as PC; only a replay with the
+  // instruction hook on knows the instruction.
+  bool pcInexact = false;
+  bool tracing = false;      // the instruction hook is on
+  std::uint32_t lastPc = 0;  // of the instruction running now, while tracing
   Fault fault;
   BlockCounter counter;
   std::vector<unsigned char> scratch;
+  std::vector<SavedRange> writable;  // the program's writable memory and the stack
+  std::vector<OverwrittenCode> overwritten;
 
   ~Engine() {
     if (uc != nullptr) uc_close(uc);
@@ -52,15 +71,40 @@ struct Machine::Engine {
     return value;
   }
 
-  void stop(FaultKind kind, std::uint32_t address) {
+  void stop(FaultKind kind, std::uint32_t address, std::uint32_t pc) {
     if (faulted) return;
     faulted = true;
     fault.kind = kind;
     fault.address = address;
-    fault.pc = lastPc;
+    fault.pc = pc;
     fault.lr = reg(UC_ARM_REG_LR);
     fault.sp = reg(UC_ARM_REG_SP);
     uc_emu_stop(uc);
+  }
+
+  // A fault found by a memory hook, at the instruction when tracing, else at its block.
+  void stopAtAccess(FaultKind kind, std::uint32_t address) {
+    if (faulted) return;
+    stop(kind, address, tracing ? lastPc : reg(UC_ARM_REG_PC));
+    pcInexact = !tracing;
+  }
+
+  bool snapshot() {
+    for (SavedRange& range : writable)
+      if (uc_mem_read(uc, range.address, range.bytes.data(), range.bytes.size()) != UC_ERR_OK)
+        return false;
+    return true;
+  }
+
+  bool restore() {
+    for (auto code = overwritten.rbegin(); code != overwritten.rend(); ++code)
+      if (uc_mem_write(uc, code->address, code->bytes.data(), code->bytes.size()) != UC_ERR_OK)
+        return false;
+    overwritten.clear();
+    for (const SavedRange& range : writable)
+      if (uc_mem_write(uc, range.address, range.bytes.data(), range.bytes.size()) != UC_ERR_OK)
+        return false;
+    return true;
   }
 
   const std::vector<unsigned char>& code(std::uint32_t address, std::uint32_t size) {
@@ -87,20 +131,25 @@ void onBlock(uc_engine*, std::uint64_t address, std::uint32_t size, void* data) 
     // The instruction past the budget, found within the block.
     const std::uint32_t pc =
         engine->counter.instructionAddress(at, engine->code(at, size), engine->budget - before);
-    engine->stop(FaultKind::budget, pc);
-    engine->fault.pc = pc;
+    engine->stop(FaultKind::budget, pc, pc);
     engine->fault.number = engine->budget;
   }
 }
 
-// Only memory hooks need it: the emulator's PC there is the start of the block.
+// On only while a faulting cycle is replayed: a hook on every instruction costs several times
+// the emulation itself.
 void onInstruction(uc_engine*, std::uint64_t address, std::uint32_t, void* data) {
   static_cast<Machine::Engine*>(data)->lastPc = static_cast<std::uint32_t>(address);
 }
 
-void onWriteToCode(uc_engine*, uc_mem_type, std::uint64_t address, int, std::int64_t, void* data) {
-  static_cast<Machine::Engine*>(data)->stop(FaultKind::writeToCode,
-                                            static_cast<std::uint32_t>(address));
+void onWriteToCode(uc_engine* uc, uc_mem_type, std::uint64_t address, int size, std::int64_t,
+                   void* data) {
+  auto* engine = static_cast<Machine::Engine*>(data);
+  const auto at = static_cast<std::uint32_t>(address);
+  OverwrittenCode old{at, std::vector<unsigned char>(static_cast<std::size_t>(size))};
+  if (uc_mem_read(uc, at, old.bytes.data(), old.bytes.size()) == UC_ERR_OK)
+    engine->overwritten.push_back(std::move(old));
+  engine->stopAtAccess(FaultKind::writeToCode, at);
 }
 
 bool onInvalidAccess(uc_engine*, uc_mem_type type, std::uint64_t address, int, std::int64_t,
@@ -117,38 +166,89 @@ bool onInvalidAccess(uc_engine*, uc_mem_type type, std::uint64_t address, int, s
   } else if (type == UC_MEM_WRITE_UNMAPPED || type == UC_MEM_WRITE_PROT) {
     kind = FaultKind::writeOutside;
   }
-  engine->stop(kind, at);
-  if (fetch) engine->fault.pc = at;
+  if (fetch) {
+    engine->stop(kind, at, at);
+  } else {
+    engine->stopAtAccess(kind, at);
+  }
   return false;
 }
 
 void onInterrupt(uc_engine*, std::uint32_t number, void* data) {
   auto* engine = static_cast<Machine::Engine*>(data);
+  // The emulator raises an exception at its instruction, so PC is exact here.
   const std::uint32_t pc = engine->reg(UC_ARM_REG_PC);
-  engine->lastPc = pc;
   switch (number) {
     case kExceptionUndefined:
-      engine->stop(FaultKind::undefinedInstruction, pc);
+      engine->stop(FaultKind::undefinedInstruction, pc, pc);
       break;
     case kExceptionSupervisorCall:
-      engine->stop(FaultKind::supervisorCall, pc);
       // The core reports it with PC past the 2-byte instruction.
-      engine->fault.pc = pc - 2;
+      engine->stop(FaultKind::supervisorCall, pc, pc - 2);
       break;
     case kExceptionBreakpoint:
-      engine->stop(FaultKind::breakpoint, pc);
+      engine->stop(FaultKind::breakpoint, pc, pc);
       break;
     case kExceptionInvalidState:
-      engine->stop(FaultKind::branchWithoutThumb, pc);
+      engine->stop(FaultKind::branchWithoutThumb, pc, pc);
       break;
     case kExceptionPrefetchAbort:
-      engine->stop(FaultKind::fetchOutside, pc);
+      engine->stop(FaultKind::fetchOutside, pc, pc);
       break;
     default:
-      engine->stop(FaultKind::exception, pc);
+      engine->stop(FaultKind::exception, pc, pc);
       engine->fault.number = number;
       break;
   }
+}
+
+// Calls the entry function with the registers as a cycle starts: R0 to R12 zero, a fresh stack.
+uc_err startCycle(Machine::Engine& engine) {
+  static int registers[] = {UC_ARM_REG_R0,  UC_ARM_REG_R1, UC_ARM_REG_R2,  UC_ARM_REG_R3,
+                            UC_ARM_REG_R4,  UC_ARM_REG_R5, UC_ARM_REG_R6,  UC_ARM_REG_R7,
+                            UC_ARM_REG_R8,  UC_ARM_REG_R9, UC_ARM_REG_R10, UC_ARM_REG_R11,
+                            UC_ARM_REG_R12, UC_ARM_REG_SP, UC_ARM_REG_LR};
+  constexpr int kCount = sizeof registers / sizeof registers[0];
+  std::uint32_t values[kCount] = {};
+  values[13] = engine.stackTop;
+  values[14] = kReturnAddress | 1u;
+  void* pointers[kCount];
+  for (int i = 0; i < kCount; ++i) pointers[i] = &values[i];
+  uc_reg_write_batch(engine.uc, registers, pointers, kCount);
+  engine.instructions = 0;
+  engine.faulted = false;
+  engine.pcInexact = false;
+  return uc_emu_start(engine.uc, 0 | 1, kReturnAddress, 0, 0);
+}
+
+// Runs the faulting cycle again from its start with the instruction hook on, which finds the
+// instruction of a memory fault. The run is deterministic, so it ends in the same fault; should
+// it not, the first run's fault stands. The memory is left as the fault left it, for stackUse().
+uc_err replayCycle(Machine::Engine& engine) {
+  const Fault first = engine.fault;
+  uc_err status = UC_ERR_OK;
+  uc_hook hook = 0;
+  bool reproduced = false;
+  // The hook takes effect in blocks translated after it is added or removed, so the cache of
+  // translated blocks goes both times.
+  if (engine.restore() &&
+      uc_hook_add(engine.uc, &hook, UC_HOOK_CODE, reinterpret_cast<void*>(&onInstruction),
+                  &engine, 1, 0) == UC_ERR_OK) {
+    uc_ctl_flush_tlb(engine.uc);
+    engine.tracing = true;
+    status = startCycle(engine);
+    engine.tracing = false;
+    uc_hook_del(engine.uc, hook);
+    uc_ctl_flush_tlb(engine.uc);
+    reproduced = engine.faulted && engine.fault.kind == first.kind &&
+                 engine.fault.address == first.address;
+  }
+  if (!reproduced) {
+    engine.faulted = true;
+    engine.fault = first;
+  }
+  engine.overwritten.clear();
+  return status;
 }
 
 }  // namespace
@@ -189,15 +289,19 @@ bool Machine::create(const ElfProgram& program, std::uint32_t stackSize, std::ui
   if (status == UC_ERR_OK) status = uc_mem_write(uc, 0, memory.data(), memory.size());
   std::vector<std::uint32_t> fill(stackSize / 4, kStackFill);
   if (status == UC_ERR_OK) status = uc_mem_write(uc, kStackBase, fill.data(), stackSize);
-  engine->counter.reserve(engine->mappedEnd);
+  // Code runs from the read-only range; blocks anywhere else are rare and go to the slow table.
+  engine->counter.reserve(program.readOnlyEnd);
+  if (engine->mappedEnd > program.readOnlyEnd)
+    engine->writable.push_back(
+        SavedRange{program.readOnlyEnd,
+                   std::vector<unsigned char>(engine->mappedEnd - program.readOnlyEnd)});
+  engine->writable.push_back(
+      SavedRange{kStackBase, std::vector<unsigned char>(roundUp(stackSize, page))});
 
   uc_hook hook = 0;
   void* data = engine.get();
   if (status == UC_ERR_OK)
     status = uc_hook_add(uc, &hook, UC_HOOK_BLOCK, reinterpret_cast<void*>(&onBlock), data, 1, 0);
-  if (status == UC_ERR_OK)
-    status =
-        uc_hook_add(uc, &hook, UC_HOOK_CODE, reinterpret_cast<void*>(&onInstruction), data, 1, 0);
   if (status == UC_ERR_OK && program.readOnlyEnd > 0)
     status = uc_hook_add(uc, &hook, UC_HOOK_MEM_WRITE, reinterpret_cast<void*>(&onWriteToCode),
                          data, 0, program.readOnlyEnd - 1);
@@ -225,22 +329,12 @@ bool Machine::read(std::uint32_t address, void* bytes, std::size_t size) {
 
 CycleOutcome Machine::runCycle() {
   Engine& engine = *engine_;
-  static int registers[] = {UC_ARM_REG_R0,  UC_ARM_REG_R1, UC_ARM_REG_R2,  UC_ARM_REG_R3,
-                            UC_ARM_REG_R4,  UC_ARM_REG_R5, UC_ARM_REG_R6,  UC_ARM_REG_R7,
-                            UC_ARM_REG_R8,  UC_ARM_REG_R9, UC_ARM_REG_R10, UC_ARM_REG_R11,
-                            UC_ARM_REG_R12, UC_ARM_REG_SP, UC_ARM_REG_LR};
-  constexpr int kCount = sizeof registers / sizeof registers[0];
-  std::uint32_t values[kCount] = {};
-  values[13] = engine.stackTop;
-  values[14] = kReturnAddress | 1u;
-  void* pointers[kCount];
-  for (int i = 0; i < kCount; ++i) pointers[i] = &values[i];
-  uc_reg_write_batch(engine.uc, registers, pointers, kCount);
-  engine.instructions = 0;
-  engine.faulted = false;
-  const uc_err status = uc_emu_start(engine.uc, 0 | 1, kReturnAddress, 0, 0);
+  const bool saved = engine.snapshot();
+  uc_err status = startCycle(engine);
+  const std::uint64_t instructions = engine.instructions;
+  if (engine.faulted && engine.pcInexact && saved) status = replayCycle(engine);
   CycleOutcome outcome;
-  outcome.instructions = engine.instructions;
+  outcome.instructions = instructions;
   if (engine.faulted) {
     outcome.fault = engine.fault;
     return outcome;
