@@ -229,19 +229,20 @@ uc_err replayCycle(Machine::Engine& engine) {
   uc_err status = UC_ERR_OK;
   uc_hook hook = 0;
   bool reproduced = false;
-  // The hook takes effect in blocks translated after it is added or removed, so the cache of
-  // translated blocks goes both times.
+  // The hook takes effect in blocks translated after it is added or removed, so the program's
+  // blocks are dropped both times (a flush of the whole cache would make the emulator touch all
+  // of its code buffer, a gigabyte).
   if (engine.restore() &&
-      uc_hook_add(engine.uc, &hook, UC_HOOK_CODE, reinterpret_cast<void*>(&onInstruction),
-                  &engine, 1, 0) == UC_ERR_OK) {
-    uc_ctl_flush_tlb(engine.uc);
+      uc_hook_add(engine.uc, &hook, UC_HOOK_CODE, reinterpret_cast<void*>(&onInstruction), &engine,
+                  1, 0) == UC_ERR_OK) {
+    uc_ctl_remove_cache(engine.uc, 0, engine.mappedEnd);
     engine.tracing = true;
     status = startCycle(engine);
     engine.tracing = false;
     uc_hook_del(engine.uc, hook);
-    uc_ctl_flush_tlb(engine.uc);
-    reproduced = engine.faulted && engine.fault.kind == first.kind &&
-                 engine.fault.address == first.address;
+    uc_ctl_remove_cache(engine.uc, 0, engine.mappedEnd);
+    reproduced =
+        engine.faulted && engine.fault.kind == first.kind && engine.fault.address == first.address;
   }
   if (!reproduced) {
     engine.faulted = true;
@@ -292,9 +293,8 @@ bool Machine::create(const ElfProgram& program, std::uint32_t stackSize, std::ui
   // Code runs from the read-only range; blocks anywhere else are rare and go to the slow table.
   engine->counter.reserve(program.readOnlyEnd);
   if (engine->mappedEnd > program.readOnlyEnd)
-    engine->writable.push_back(
-        SavedRange{program.readOnlyEnd,
-                   std::vector<unsigned char>(engine->mappedEnd - program.readOnlyEnd)});
+    engine->writable.push_back(SavedRange{
+        program.readOnlyEnd, std::vector<unsigned char>(engine->mappedEnd - program.readOnlyEnd)});
   engine->writable.push_back(
       SavedRange{kStackBase, std::vector<unsigned char>(roundUp(stackSize, page))});
 
