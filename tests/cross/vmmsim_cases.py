@@ -123,6 +123,38 @@ WRONG = (b"cycle,Out.level,steps,total,InOut.level\n"
          b"3,-605,4,8,-302\n")
 
 
+# The filter bank (filter.cpp) worked out from its description: bank b filters sample + b * offset
+# with the weight (b + 1) * (64 - k) * 2^20 for the input k cycles old, each product rounded down
+# to Q31, so it adds floor((b + 1) * (64 - k) * input / 2048); the ring holds zeros at first.
+def filter_trace(stimulus_rows, cycles, every):
+    """The trace of the filter over the cycles, from {cycle: (sample, offset, shift, select)}."""
+    rows = ["cycle,sample,offset,shift,select,first,last,selected,total,taken"]
+    inputs = []  # per cycle, the 16 banks' inputs
+    current = None
+    for cycle in range(cycles):
+        current = stimulus_rows.get(cycle, current)
+        sample, offset, shift, select = current
+        inputs.append([sample + bank * offset for bank in range(16)])
+        sums = [sum((bank + 1) * (64 - k) * inputs[cycle - k][bank] // 2048
+                    for k in range(min(64, cycle + 1))) for bank in range(16)]
+        if cycle % every == 0:
+            shift = min(shift, 31)
+            rows.append(",".join(str(v) for v in (
+                cycle, sample, offset, shift, select, sums[0] >> shift, sums[15] >> shift,
+                sums[select % 16] >> shift, sum(sums), cycle + 1)))
+    return ("\n".join(rows) + "\n").encode()
+
+
+FILTER = program("filter")
+FILTER_STIMULUS = (b"cycle,sample,offset,shift,select\n"
+                   b"0,1000,3,0,5\n"
+                   b"70,-700,,2,\n"
+                   b"100,,-40,,15\n")
+FILTER_INPUTS = {0: (1000, 3, 0, 5), 70: (-700, 3, 2, 5), 100: (-700, -40, 2, 15)}
+# Worked out by hand: a constant 1000 in bank 0 settles at the sum of floor(1000 * j / 2048) for
+# j = 1..64, which is 981 (j = 1 gives 0, j = 64 gives 31).
+FILTER_EXPECT = b"cycle,first\n63,981\n69,981\n"
+
 # A description of the counter's objects, written for these cases: sub 3 of 0x2100 has no
 # DefaultValue, and 0x2102 has no sub 3.
 EDS_LINES = [
@@ -242,6 +274,14 @@ CASES = [
          given=dict(COUNTER, **{"counter.eds": EDS.replace(b"$nodeid+2", b"$NODEID+0x81")})),
     usage("a node-ID out of range", ["--node-id", "128", "counter.elf", "counter.usr"],
           "--node-id: Value 128 not in range 1 to 127"),
+
+    # The filter bank: the ring fills, wraps and follows new inputs, as worked out above.
+    case("filter: 16 banks of 64 taps over changing inputs",
+         run("vmmsim", "--stimulus", "s.csv", "--expect", "e.csv", "--cycles", "200", "--every",
+             "3", "--trace", "t.csv", "filter.elf", "filter.usr",
+             stdout=matches(summary(200, checks="2 held"))),
+         given=dict(FILTER, **{"s.csv": FILTER_STIMULUS, "e.csv": FILTER_EXPECT}),
+         after={"t.csv": filter_trace(FILTER_INPUTS, 200, 3)}),
 
     # Each fault kind, at the user's line, with the trace so far kept.
     case("fault: a null pointer write lands in code",
