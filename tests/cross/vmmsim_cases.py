@@ -35,13 +35,13 @@ def patched(data, offset, replacement):
 COUNTER = program("counter")
 FAULTS = program("faults")
 FAULTS_SOURCE = os.path.join(SOURCES, "faults.cpp")
-with open(FAULTS_SOURCE) as source_file:
-    FAULTS_LINES = source_file.read().splitlines()
 
 
-def marked(marker):
-    """The line of faults.cpp that carries the comment "// fault: MARKER"."""
-    return next(number for number, text in enumerate(FAULTS_LINES, 1)
+def marked(marker, name="faults"):
+    """The line of NAME.cpp that carries the comment "// fault: MARKER"."""
+    with open(os.path.join(SOURCES, name + ".cpp")) as source_file:
+        lines = source_file.read().splitlines()
+    return next(number for number, text in enumerate(lines, 1)
                 if text.endswith("// fault: " + marker))
 
 
@@ -73,11 +73,12 @@ def matches(pattern, judge_more=None):
     return Check(judge)
 
 
-def fault_at(marker, cycle, what, function=None, caller=None, then=""):
-    """A fault message at the marked line; its address (in user code) placed there by addr2line
-    too. With caller, the fault is in library code and the line is the caller's."""
-    line = marked(marker)
-    head = re.escape("%s:%d: error: cycle %d: " % (FAULTS_SOURCE, line, cycle)) + what
+def fault_at(marker, cycle, what, function=None, caller=None, then="", name="faults"):
+    """A fault message at the marked line of NAME.cpp; its address (in user code) placed there by
+    addr2line too. With caller, the fault is in library code and the line is the caller's."""
+    line = marked(marker, name)
+    source = os.path.join(SOURCES, name + ".cpp")
+    head = re.escape("%s:%d: error: cycle %d: " % (source, line, cycle)) + what
     if caller:
         where = r"; at 0x([0-9a-f]+) in %s, called from %s \(return address 0x([0-9a-f]+)\)\n" % (
             re.escape(function), re.escape(caller))
@@ -89,10 +90,10 @@ def fault_at(marker, cycle, what, function=None, caller=None, then=""):
     def placed(match):
         # In user code the instruction's own line; otherwise the call's, just before the return.
         address = int(match.group(1), 16) if function and not caller else int(match.group(2), 16) - 2
-        found = subprocess.run([ADDR2LINE, "-e", os.path.join(PROGRAMS, "faults.elf"),
+        found = subprocess.run([ADDR2LINE, "-e", os.path.join(PROGRAMS, name + ".elf"),
                                 "0x%x" % address], stdout=subprocess.PIPE, text=True).stdout
         found = found.split(" (discriminator")[0].strip()
-        if found != "%s:%d" % (FAULTS_SOURCE, line):
+        if found != "%s:%d" % (source, line):
             return "addr2line places 0x%x at %s" % (address, found)
         return None
     return matches(head + where + then, placed)
@@ -346,6 +347,15 @@ CASES = [
              stdout=fault_at("library", 2, re.escape("write to 0x0, into code or constant data"),
                              "memset", caller="main", then=summary(2))),
          given=dict(FAULTS, **{"s.csv": choose(9, 0, 8)})),
+
+    # lamp.cpp's main and extra.cpp, whose unused function the link drops: that unit's line
+    # table and address range also start at 0, over main.
+    case("fault: at the user's line when another source lost a function to the link",
+         run("vmmsim", "lamp.elf", "lamp.usr", code=1,
+             stdout=fault_at("null history", 0,
+                             re.escape("write to 0x0, into code or constant data"), "main",
+                             then=summary(0), name="lamp")),
+         given=program("lamp")),
 
     case("--format json: the fault at the user's line",
          run("vmmsim", "--format", "json", "--stimulus", "s.csv", "faults.elf", "faults.usr",
