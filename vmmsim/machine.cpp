@@ -35,13 +35,6 @@ struct SavedRange {
   std::vector<unsigned char> bytes;
 };
 
-// Bytes of code or constant data as they were before a faulting store reached them: the emulator
-// performs the store before the hook stops it, and a replay must run the code as loaded.
-struct OverwrittenCode {
-  std::uint32_t address = 0;
-  std::vector<unsigned char> bytes;
-};
-
 struct Machine::Engine {
   uc_engine* uc = nullptr;
   std::uint32_t stackSize = 0;
@@ -59,7 +52,13 @@ struct Machine::Engine {
   BlockCounter counter;
   std::vector<unsigned char> scratch;
   std::vector<SavedRange> writable;  // the program's writable memory and the stack
-  std::vector<OverwrittenCode> overwritten;
+  // Code and constant data are mapped without write permission, so that a store there costs
+  // nothing until it happens (a write hook, even on a small range, would slow every store). The
+  // page that holds their end holds writable data too: its read-only part is compared after each
+  // cycle instead, and a replay with the write hook on finds the store.
+  std::uint32_t readOnlyEnd = 0;
+  SavedRange constantTail;  // as loaded
+  std::vector<unsigned char> tailNow;
 
   ~Engine() {
     if (uc != nullptr) uc_close(uc);
@@ -97,14 +96,19 @@ struct Machine::Engine {
   }
 
   bool restore() {
-    for (auto code = overwritten.rbegin(); code != overwritten.rend(); ++code)
-      if (uc_mem_write(uc, code->address, code->bytes.data(), code->bytes.size()) != UC_ERR_OK)
+    for (const SavedRange* range : {&constantTail})
+      if (uc_mem_write(uc, range->address, range->bytes.data(), range->bytes.size()) != UC_ERR_OK)
         return false;
-    overwritten.clear();
     for (const SavedRange& range : writable)
       if (uc_mem_write(uc, range.address, range.bytes.data(), range.bytes.size()) != UC_ERR_OK)
         return false;
     return true;
+  }
+
+  bool constantTailChanged() {
+    if (constantTail.bytes.empty()) return false;
+    return uc_mem_read(uc, constantTail.address, tailNow.data(), tailNow.size()) != UC_ERR_OK ||
+           tailNow != constantTail.bytes;
   }
 
   const std::vector<unsigned char>& code(std::uint32_t address, std::uint32_t size) {
@@ -142,14 +146,10 @@ void onInstruction(uc_engine*, std::uint64_t address, std::uint32_t, void* data)
   static_cast<Machine::Engine*>(data)->lastPc = static_cast<std::uint32_t>(address);
 }
 
-void onWriteToCode(uc_engine* uc, uc_mem_type, std::uint64_t address, int size, std::int64_t,
-                   void* data) {
-  auto* engine = static_cast<Machine::Engine*>(data);
-  const auto at = static_cast<std::uint32_t>(address);
-  OverwrittenCode old{at, std::vector<unsigned char>(static_cast<std::size_t>(size))};
-  if (uc_mem_read(uc, at, old.bytes.data(), old.bytes.size()) == UC_ERR_OK)
-    engine->overwritten.push_back(std::move(old));
-  engine->stopAtAccess(FaultKind::writeToCode, at);
+// On only in a replay, over the read-only part of the page where writable data begins.
+void onWriteToCode(uc_engine*, uc_mem_type, std::uint64_t address, int, std::int64_t, void* data) {
+  static_cast<Machine::Engine*>(data)->stopAtAccess(FaultKind::writeToCode,
+                                                    static_cast<std::uint32_t>(address));
 }
 
 bool onInvalidAccess(uc_engine*, uc_mem_type type, std::uint64_t address, int, std::int64_t,
@@ -161,6 +161,8 @@ bool onInvalidAccess(uc_engine*, uc_mem_type type, std::uint64_t address, int, s
   const bool fetch = type == UC_MEM_FETCH_UNMAPPED || type == UC_MEM_FETCH_PROT;
   if (fetch) {
     kind = FaultKind::fetchOutside;
+  } else if (type == UC_MEM_WRITE_PROT && at < engine->readOnlyEnd) {
+    kind = FaultKind::writeToCode;
   } else if (sp < kStackBase || engine->inStackGuard(at)) {
     kind = FaultKind::stackOverflow;
   } else if (type == UC_MEM_WRITE_UNMAPPED || type == UC_MEM_WRITE_PROT) {
@@ -221,34 +223,44 @@ uc_err startCycle(Machine::Engine& engine) {
   return uc_emu_start(engine.uc, 0 | 1, kReturnAddress, 0, 0);
 }
 
-// Runs the faulting cycle again from its start with the instruction hook on, which finds the
-// instruction of a memory fault. The run is deterministic, so it ends in the same fault; should
-// it not, the first run's fault stands. The memory is left as the fault left it, for stackUse().
-uc_err replayCycle(Machine::Engine& engine) {
+// Runs the cycle again from its start with the instruction hook on, which finds the instruction
+// of a memory fault, and the write hook on the read-only tail, which finds a store into it that
+// the first run went past. The run is deterministic, so it ends in the same fault, or in that
+// store; should it not, the first run's outcome stands. The memory is left as the replay left it,
+// for stackUse().
+uc_err replayCycle(Machine::Engine& engine, uc_err firstStatus, bool tailChanged) {
+  const bool firstFaulted = engine.faulted;
   const Fault first = engine.fault;
-  uc_err status = UC_ERR_OK;
-  uc_hook hook = 0;
+  uc_err status = firstStatus;
+  uc_hook instructionHook = 0;
+  uc_hook writeHook = 0;
   bool reproduced = false;
-  // The hook takes effect in blocks translated after it is added or removed, so the program's
+  const SavedRange& tail = engine.constantTail;
+  // A hook takes effect in blocks translated after it is added or removed, so the program's
   // blocks are dropped both times (a flush of the whole cache would make the emulator touch all
   // of its code buffer, a gigabyte).
   if (engine.restore() &&
-      uc_hook_add(engine.uc, &hook, UC_HOOK_CODE, reinterpret_cast<void*>(&onInstruction), &engine,
-                  1, 0) == UC_ERR_OK) {
+      uc_hook_add(engine.uc, &instructionHook, UC_HOOK_CODE,
+                  reinterpret_cast<void*>(&onInstruction), &engine, 1, 0) == UC_ERR_OK) {
+    if (!tail.bytes.empty())
+      uc_hook_add(engine.uc, &writeHook, UC_HOOK_MEM_WRITE, reinterpret_cast<void*>(&onWriteToCode),
+                  &engine, tail.address, tail.address + tail.bytes.size() - 1);
     uc_ctl_remove_cache(engine.uc, 0, engine.mappedEnd);
     engine.tracing = true;
     status = startCycle(engine);
     engine.tracing = false;
-    uc_hook_del(engine.uc, hook);
+    uc_hook_del(engine.uc, instructionHook);
+    if (writeHook != 0) uc_hook_del(engine.uc, writeHook);
     uc_ctl_remove_cache(engine.uc, 0, engine.mappedEnd);
-    reproduced =
-        engine.faulted && engine.fault.kind == first.kind && engine.fault.address == first.address;
+    reproduced = engine.faulted && ((firstFaulted && engine.fault.kind == first.kind &&
+                                     engine.fault.address == first.address) ||
+                                    (tailChanged && engine.fault.kind == FaultKind::writeToCode));
   }
   if (!reproduced) {
-    engine.faulted = true;
+    engine.faulted = firstFaulted;
     engine.fault = first;
+    status = firstStatus;
   }
-  engine.overwritten.clear();
   return status;
 }
 
@@ -281,6 +293,8 @@ bool Machine::create(const ElfProgram& program, std::uint32_t stackSize, std::ui
   if (status == UC_ERR_OK) status = uc_query(uc, UC_QUERY_PAGE_SIZE, &pageSize);
   const auto page = static_cast<std::uint32_t>(pageSize == 0 ? 1024 : pageSize);
   engine->mappedEnd = roundUp(program.memoryEnd, page);
+  engine->readOnlyEnd = program.readOnlyEnd;
+  const std::uint32_t protectedEnd = program.readOnlyEnd / page * page;
   if (status == UC_ERR_OK) status = uc_mem_map(uc, 0, engine->mappedEnd, UC_PROT_ALL);
   if (status == UC_ERR_OK)
     status = uc_mem_map(uc, kStackBase, roundUp(stackSize, page), UC_PROT_READ | UC_PROT_WRITE);
@@ -288,6 +302,12 @@ bool Machine::create(const ElfProgram& program, std::uint32_t stackSize, std::ui
   std::vector<unsigned char> memory(program.memoryEnd, 0);
   std::copy(program.binary.begin(), program.binary.end(), memory.begin());
   if (status == UC_ERR_OK) status = uc_mem_write(uc, 0, memory.data(), memory.size());
+  if (status == UC_ERR_OK && protectedEnd > 0)
+    status = uc_mem_protect(uc, 0, protectedEnd, UC_PROT_READ | UC_PROT_EXEC);
+  engine->constantTail.address = protectedEnd;
+  engine->constantTail.bytes.assign(memory.begin() + protectedEnd,
+                                    memory.begin() + program.readOnlyEnd);
+  engine->tailNow.resize(engine->constantTail.bytes.size());
   std::vector<std::uint32_t> fill(stackSize / 4, kStackFill);
   if (status == UC_ERR_OK) status = uc_mem_write(uc, kStackBase, fill.data(), stackSize);
   // Code runs from the read-only range; blocks anywhere else are rare and go to the slow table.
@@ -301,10 +321,10 @@ bool Machine::create(const ElfProgram& program, std::uint32_t stackSize, std::ui
   uc_hook hook = 0;
   void* data = engine.get();
   if (status == UC_ERR_OK)
-    status = uc_hook_add(uc, &hook, UC_HOOK_BLOCK, reinterpret_cast<void*>(&onBlock), data, 1, 0);
-  if (status == UC_ERR_OK && program.readOnlyEnd > 0)
-    status = uc_hook_add(uc, &hook, UC_HOOK_MEM_WRITE, reinterpret_cast<void*>(&onWriteToCode),
-                         data, 0, program.readOnlyEnd - 1);
+    // Bounded to where code can run: the emulator calls a hook over all addresses at a
+    // quarter of the cost of the whole emulation again.
+    status = uc_hook_add(uc, &hook, UC_HOOK_BLOCK, reinterpret_cast<void*>(&onBlock), data, 0,
+                         engine->mappedEnd - 1);
   if (status == UC_ERR_OK)
     status = uc_hook_add(uc, &hook, UC_HOOK_MEM_INVALID, reinterpret_cast<void*>(&onInvalidAccess),
                          data, 1, 0);
@@ -332,7 +352,9 @@ CycleOutcome Machine::runCycle() {
   const bool saved = engine.snapshot();
   uc_err status = startCycle(engine);
   const std::uint64_t instructions = engine.instructions;
-  if (engine.faulted && engine.pcInexact && saved) status = replayCycle(engine);
+  const bool tailChanged = engine.constantTailChanged();
+  if (saved && (tailChanged || (engine.faulted && engine.pcInexact)))
+    status = replayCycle(engine, status, tailChanged);
   CycleOutcome outcome;
   outcome.instructions = instructions;
   if (engine.faulted) {
