@@ -96,9 +96,10 @@ struct Machine::Engine {
   }
 
   bool restore() {
-    for (const SavedRange* range : {&constantTail})
-      if (uc_mem_write(uc, range->address, range->bytes.data(), range->bytes.size()) != UC_ERR_OK)
-        return false;
+    if (!constantTail.bytes.empty() &&
+        uc_mem_write(uc, constantTail.address, constantTail.bytes.data(),
+                     constantTail.bytes.size()) != UC_ERR_OK)
+      return false;
     for (const SavedRange& range : writable)
       if (uc_mem_write(uc, range.address, range.bytes.data(), range.bytes.size()) != UC_ERR_OK)
         return false;
