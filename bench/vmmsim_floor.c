@@ -3,13 +3,14 @@
  * fresh stack and an instruction limit, read the outputs. No counting, no checks, no trace.
  *
  *   vmmsim_floor BINARY IN_ADDRESS IN_SIZE OUT_ADDRESS OUT_SIZE INOUT_ADDRESS MEMORY_END CYCLES
- *                [unlimited]
+ *                [unlimited] [changing]
  *
  * BINARY is objcopy -O binary of the example's ELF; MEMORY_END the end of .bss. The inputs are
- * the example's, as bench/vmmsim_speed.py's stimulus gives them to vmmsim. With "unlimited" the
- * start has no instruction limit: Unicorn implements the limit with a hook on every instruction,
- * so this shows what the limit itself costs. Prints a checksum of the
- * outputs, so that the reads cannot be left out. */
+ * the example's, as bench/vmmsim_speed.py's stimulus gives them to vmmsim: the first four bytes
+ * step every 1000 cycles, or with "changing" take another value every cycle. With "unlimited"
+ * the start has no instruction limit: Unicorn implements the limit with a hook on every
+ * instruction, so this shows what the limit itself costs. Prints a checksum of the outputs, so
+ * that the reads cannot be left out. */
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -23,10 +24,22 @@
 static uint64_t number(const char* text) { return strtoull(text, NULL, 0); }
 
 int main(int argc, char** argv) {
-  if (argc != 9 && !(argc == 10 && strcmp(argv[9], "unlimited") == 0)) {
+  int unlimited = 0;
+  int changing = 0;
+  int usable = argc >= 9;
+  for (int i = 9; i < argc; ++i) {
+    if (strcmp(argv[i], "unlimited") == 0) {
+      unlimited = 1;
+    } else if (strcmp(argv[i], "changing") == 0) {
+      changing = 1;
+    } else {
+      usable = 0;
+    }
+  }
+  if (!usable) {
     fprintf(stderr,
             "usage: vmmsim_floor BINARY IN_ADDR IN_SIZE OUT_ADDR OUT_SIZE INOUT_ADDR END CYCLES "
-            "[unlimited]\n");
+            "[unlimited] [changing]\n");
     return 2;
   }
   FILE* file = fopen(argv[1], "rb");
@@ -44,7 +57,7 @@ int main(int argc, char** argv) {
   const uint32_t inOuts = (uint32_t)number(argv[6]);
   const uint64_t end = number(argv[7]);
   const uint64_t cycles = number(argv[8]);
-  const size_t limit = argc == 10 ? 0 : 1000000;
+  const size_t limit = unlimited ? 0 : 1000000;
 
   /* The cycle returns into a page of its own, where the emulation stops: an end address within
    * the program's page would cost Unicorn a third more per start. */
@@ -65,9 +78,10 @@ int main(int argc, char** argv) {
   unsigned char out[256];
   uint64_t checksum = 0;
   for (uint64_t cycle = 0; cycle < cycles; ++cycle) {
-    /* Inputs that change: a target velocity stepping every 1000 cycles, the enable bit on,
-     * limitPercent 50, upTime 1. */
-    const int32_t target = (int32_t)((cycle / 1000) % 7) * 100;
+    /* Inputs that change: a target velocity stepping every 1000 cycles (or every cycle), the
+     * enable bit on, limitPercent 50, upTime 1. */
+    const int32_t target =
+        changing ? (int32_t)(cycle % 2000) - 1000 : (int32_t)((cycle / 1000) % 7) * 100;
     memcpy(in, &target, 4);
     in[10] = 0x0f; /* controlWord: enable operation */
     in[12] = 50;

@@ -9,6 +9,7 @@
 namespace vmmsim {
 
 struct DebugInfo::Handles {
+  const ElfProgram* program = nullptr;
   Elf* elf = nullptr;
   Dwarf* dwarf = nullptr;
   std::optional<std::string> userDirectory;  // the compilation directory of the entry function
@@ -24,6 +25,7 @@ DebugInfo::~DebugInfo() = default;
 bool DebugInfo::open(const ElfProgram& program, const std::string& displayName,
                      std::unique_ptr<DebugInfo>* info, std::string* error) {
   auto handles = std::make_unique<Handles>();
+  handles->program = &program;
   elf_version(EV_CURRENT);
   // libelf takes a writable pointer but only reads through it in this mode.
   handles->elf = elf_memory(const_cast<char*>(reinterpret_cast<const char*>(program.file.data())),
@@ -57,15 +59,69 @@ bool DebugInfo::open(const ElfProgram& program, const std::string& displayName,
   return true;
 }
 
+namespace {
+
+// The unit whose line table holds the address, and its row there. Every unit is asked: a
+// function that the link dropped leaves its unit an address range and a row sequence at 0, over
+// the entry function, so the first unit whose range covers the address (dwarf_addrdie) may hold
+// no line for it at all. A row covers the addresses up to the next row's, unless it ends its
+// sequence; one that starts below the function holding the address is such a dropped sequence
+// too. Among units whose rows cover the address the first wins: the user's sources come first.
+bool findRow(Dwarf* dwarf, std::uint32_t address, std::optional<std::uint32_t> functionStart,
+             Dwarf_Die* unit, Dwarf_Line** row) {
+  Dwarf_Off offset = 0;
+  Dwarf_Off next = 0;
+  std::size_t headerSize = 0;
+  for (; dwarf_nextcu(dwarf, offset, &next, &headerSize, nullptr, nullptr, nullptr) == 0;
+       offset = next) {
+    Dwarf_Lines* lines = nullptr;
+    std::size_t count = 0;
+    if (dwarf_offdie(dwarf, offset + headerSize, unit) == nullptr ||
+        dwarf_getsrclines(unit, &lines, &count) != 0)
+      continue;
+    // The rows come sorted by address; the last one at or below the address is the candidate.
+    Dwarf_Line* candidate = nullptr;
+    Dwarf_Addr candidateAddress = 0;
+    bool covered = false;
+    for (std::size_t i = 0; i < count; ++i) {
+      Dwarf_Line* line = dwarf_onesrcline(lines, i);
+      Dwarf_Addr lineAddress = 0;
+      if (line == nullptr || dwarf_lineaddr(line, &lineAddress) != 0) continue;
+      if (lineAddress > address) {
+        covered = candidate != nullptr;
+        break;
+      }
+      bool ends = false;
+      dwarf_lineendsequence(line, &ends);
+      candidate = ends ? nullptr : line;
+      candidateAddress = lineAddress;
+    }
+    if (covered && (!functionStart || candidateAddress >= *functionStart)) {
+      *row = candidate;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 std::optional<std::string> DebugInfo::compilationDirectory(std::uint32_t address) const {
   Dwarf_Die unit;
+  Dwarf_Line* row = nullptr;
   Dwarf_Attribute attribute;
-  if (dwarf_addrdie(handles_->dwarf, address, &unit) == nullptr ||
+  if (!findRow(handles_->dwarf, address, functionStart(address), &unit, &row) ||
       dwarf_attr(&unit, DW_AT_comp_dir, &attribute) == nullptr)
     return std::nullopt;
   const char* directory = dwarf_formstring(&attribute);
   if (directory == nullptr) return std::nullopt;
   return std::string(directory);
+}
+
+std::optional<std::uint32_t> DebugInfo::functionStart(std::uint32_t address) const {
+  const FunctionSymbol* function = handles_->program->functionAt(address);
+  if (function == nullptr) return std::nullopt;
+  return function->address;
 }
 
 bool DebugInfo::isUserCode(std::uint32_t address) const {
@@ -185,9 +241,8 @@ bool DebugInfo::readVariables(const ElfProgram& program, Variables* variables,
 
 std::optional<SourceLine> DebugInfo::lineAt(std::uint32_t address) const {
   Dwarf_Die unit;
-  if (dwarf_addrdie(handles_->dwarf, address, &unit) == nullptr) return std::nullopt;
-  Dwarf_Line* line = dwarf_getsrc_die(&unit, address);
-  if (line == nullptr) return std::nullopt;
+  Dwarf_Line* line = nullptr;
+  if (!findRow(handles_->dwarf, address, functionStart(address), &unit, &line)) return std::nullopt;
   SourceLine result;
   const char* file = dwarf_linesrc(line, nullptr, nullptr);
   if (file == nullptr || dwarf_lineno(line, &result.line) != 0 || result.line <= 0)

@@ -34,7 +34,7 @@ class DebugInfo {
   // with `error` set when a member's type is not an integer of 1, 2, 4 or 8 bytes.
   bool readVariables(const ElfProgram& program, Variables* variables, std::string* error) const;
 
-  // The source line of the instruction at the address, when the line table covers it.
+  // The source line of the instruction at the address, when a unit's line table covers it.
   std::optional<SourceLine> lineAt(std::uint32_t address) const;
 
   // Whether the address is in the user's own code: compiled in the directory that the entry
@@ -43,6 +43,7 @@ class DebugInfo {
 
  private:
   std::optional<std::string> compilationDirectory(std::uint32_t address) const;
+  std::optional<std::uint32_t> functionStart(std::uint32_t address) const;
 
   struct Handles;
   explicit DebugInfo(std::unique_ptr<Handles> handles);

@@ -35,13 +35,13 @@ def patched(data, offset, replacement):
 COUNTER = program("counter")
 FAULTS = program("faults")
 FAULTS_SOURCE = os.path.join(SOURCES, "faults.cpp")
-with open(FAULTS_SOURCE) as source_file:
-    FAULTS_LINES = source_file.read().splitlines()
 
 
-def marked(marker):
-    """The line of faults.cpp that carries the comment "// fault: MARKER"."""
-    return next(number for number, text in enumerate(FAULTS_LINES, 1)
+def marked(marker, name="faults"):
+    """The line of NAME.cpp that carries the comment "// fault: MARKER"."""
+    with open(os.path.join(SOURCES, name + ".cpp")) as source_file:
+        lines = source_file.read().splitlines()
+    return next(number for number, text in enumerate(lines, 1)
                 if text.endswith("// fault: " + marker))
 
 
@@ -73,11 +73,12 @@ def matches(pattern, judge_more=None):
     return Check(judge)
 
 
-def fault_at(marker, cycle, what, function=None, caller=None, then=""):
-    """A fault message at the marked line; its address (in user code) placed there by addr2line
-    too. With caller, the fault is in library code and the line is the caller's."""
-    line = marked(marker)
-    head = re.escape("%s:%d: error: cycle %d: " % (FAULTS_SOURCE, line, cycle)) + what
+def fault_at(marker, cycle, what, function=None, caller=None, then="", name="faults"):
+    """A fault message at the marked line of NAME.cpp; its address (in user code) placed there by
+    addr2line too. With caller, the fault is in library code and the line is the caller's."""
+    line = marked(marker, name)
+    source = os.path.join(SOURCES, name + ".cpp")
+    head = re.escape("%s:%d: error: cycle %d: " % (source, line, cycle)) + what
     if caller:
         where = r"; at 0x([0-9a-f]+) in %s, called from %s \(return address 0x([0-9a-f]+)\)\n" % (
             re.escape(function), re.escape(caller))
@@ -89,10 +90,10 @@ def fault_at(marker, cycle, what, function=None, caller=None, then=""):
     def placed(match):
         # In user code the instruction's own line; otherwise the call's, just before the return.
         address = int(match.group(1), 16) if function and not caller else int(match.group(2), 16) - 2
-        found = subprocess.run([ADDR2LINE, "-e", os.path.join(PROGRAMS, "faults.elf"),
+        found = subprocess.run([ADDR2LINE, "-e", os.path.join(PROGRAMS, name + ".elf"),
                                 "0x%x" % address], stdout=subprocess.PIPE, text=True).stdout
         found = found.split(" (discriminator")[0].strip()
-        if found != "%s:%d" % (FAULTS_SOURCE, line):
+        if found != "%s:%d" % (source, line):
             return "addr2line places 0x%x at %s" % (address, found)
         return None
     return matches(head + where + then, placed)
@@ -122,6 +123,38 @@ WRONG = (b"cycle,Out.level,steps,total,InOut.level\n"
          b"1,195,7,0..3,\n"
          b"3,-605,4,8,-302\n")
 
+
+# The filter bank (filter.cpp) worked out from its description: bank b filters sample + b * offset
+# with the weight (b + 1) * (64 - k) * 2^20 for the input k cycles old, each product rounded down
+# to Q31, so it adds floor((b + 1) * (64 - k) * input / 2048); the ring holds zeros at first.
+def filter_trace(stimulus_rows, cycles, every):
+    """The trace of the filter over the cycles, from {cycle: (sample, offset, shift, select)}."""
+    rows = ["cycle,sample,offset,shift,select,first,last,selected,total,taken"]
+    inputs = []  # per cycle, the 16 banks' inputs
+    current = None
+    for cycle in range(cycles):
+        current = stimulus_rows.get(cycle, current)
+        sample, offset, shift, select = current
+        inputs.append([sample + bank * offset for bank in range(16)])
+        sums = [sum((bank + 1) * (64 - k) * inputs[cycle - k][bank] // 2048
+                    for k in range(min(64, cycle + 1))) for bank in range(16)]
+        if cycle % every == 0:
+            shift = min(shift, 31)
+            rows.append(",".join(str(v) for v in (
+                cycle, sample, offset, shift, select, sums[0] >> shift, sums[15] >> shift,
+                sums[select % 16] >> shift, sum(sums), cycle + 1)))
+    return ("\n".join(rows) + "\n").encode()
+
+
+FILTER = program("filter")
+FILTER_STIMULUS = (b"cycle,sample,offset,shift,select\n"
+                   b"0,1000,3,0,5\n"
+                   b"70,-700,,2,\n"
+                   b"100,,-40,,15\n")
+FILTER_INPUTS = {0: (1000, 3, 0, 5), 70: (-700, 3, 2, 5), 100: (-700, -40, 2, 15)}
+# Worked out by hand: a constant 1000 in bank 0 settles at the sum of floor(1000 * j / 2048) for
+# j = 1..64, which is 981 (j = 1 gives 0, j = 64 gives 31).
+FILTER_EXPECT = b"cycle,first\n63,981\n69,981\n"
 
 # A description of the counter's objects, written for these cases: sub 3 of 0x2100 has no
 # DefaultValue, and 0x2102 has no sub 3.
@@ -243,6 +276,14 @@ CASES = [
     usage("a node-ID out of range", ["--node-id", "128", "counter.elf", "counter.usr"],
           "--node-id: Value 128 not in range 1 to 127"),
 
+    # The filter bank: the ring fills, wraps and follows new inputs, as worked out above.
+    case("filter: 16 banks of 64 taps over changing inputs",
+         run("vmmsim", "--stimulus", "s.csv", "--expect", "e.csv", "--cycles", "200", "--every",
+             "3", "--trace", "t.csv", "filter.elf", "filter.usr",
+             stdout=matches(summary(200, checks="2 held"))),
+         given=dict(FILTER, **{"s.csv": FILTER_STIMULUS, "e.csv": FILTER_EXPECT}),
+         after={"t.csv": filter_trace(FILTER_INPUTS, 200, 3)}),
+
     # Each fault kind, at the user's line, with the trace so far kept.
     case("fault: a null pointer write lands in code",
          run("vmmsim", "--stimulus", "s.csv", "--trace", "t.csv", "faults.elf", "faults.usr",
@@ -306,6 +347,15 @@ CASES = [
              stdout=fault_at("library", 2, re.escape("write to 0x0, into code or constant data"),
                              "memset", caller="main", then=summary(2))),
          given=dict(FAULTS, **{"s.csv": choose(9, 0, 8)})),
+
+    # lamp.cpp's main and extra.cpp, whose unused function the link drops: that unit's line
+    # table and address range also start at 0, over main.
+    case("fault: at the user's line when another source lost a function to the link",
+         run("vmmsim", "lamp.elf", "lamp.usr", code=1,
+             stdout=fault_at("null history", 0,
+                             re.escape("write to 0x0, into code or constant data"), "main",
+                             then=summary(0), name="lamp")),
+         given=program("lamp")),
 
     case("--format json: the fault at the user's line",
          run("vmmsim", "--format", "json", "--stimulus", "s.csv", "faults.elf", "faults.usr",
