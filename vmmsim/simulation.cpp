@@ -106,16 +106,26 @@ int simulate(const Options& options, host::Output& standardOutput, host::Output&
 
   // Every fault of the scenario files is found before the first cycle; the run then reads them
   // again, row by row, as it comes to each.
+  // Without --cycles the files set the count, bounded as --cycles is.
+  const std::uint64_t runEnd = options.cycles.value_or(kMaxCycles);
   ScenarioCheck stimulusCheck;
   ScenarioCheck expectationsCheck;
   if (!options.stimulus.empty() &&
       !checkScenarioFile(options.stimulus, options.stimulus, ScenarioKind::stimulus, variables,
-                         options.cycles, &stimulusCheck, &error))
+                         runEnd, &stimulusCheck, &error))
     return report.fail(error);
   if (!options.expect.empty() &&
       !checkScenarioFile(options.expect, options.expect, ScenarioKind::expectations, variables,
-                         options.cycles, &expectationsCheck, &error))
+                         runEnd, &expectationsCheck, &error))
     return report.fail(error);
+  if (!options.cycles) {
+    for (const auto& [file, check] : {std::pair{&options.stimulus, &stimulusCheck},
+                                      std::pair{&options.expect, &expectationsCheck}}) {
+      if (check->firstPast)
+        return report.fail(
+            msg::pastLongestRun(*file, check->firstPast->line, check->firstPast->cycle, runEnd));
+    }
+  }
   const std::uint64_t cycles = cyclesToRun(options, stimulusCheck, expectationsCheck);
   if (expectationsCheck.firstPast)
     return report.fail(msg::expectationBeyondRun(options.expect, expectationsCheck.firstPast->line,

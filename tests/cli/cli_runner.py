@@ -95,6 +95,13 @@ class _Any:
 ANY = _Any()
 
 
+class Executable:
+    """A file with execute permission: a stand-in for a program that the one under test starts."""
+
+    def __init__(self, content):
+        self.content = content
+
+
 class ReadOnly:
     """A file or directory (content=Dir()) without write permission."""
 
@@ -119,8 +126,10 @@ class Check:
 
 
 class Run:
-    def __init__(self, args, stdout, code, output_to, memory_limit, timeout, stderr=b""):
+    def __init__(self, args, stdout, code, output_to, memory_limit, timeout, stderr=b"",
+                 path_first=None):
         self.args = list(args)
+        self.path_first = path_first
         self.stdout = stdout
         self.stderr = stderr
         self.code = code
@@ -129,13 +138,16 @@ class Run:
         self.timeout = timeout
 
 
-def run(*args, stdout=b"", code=0, output_to=None, memory_limit=None, timeout=None, stderr=b""):
+def run(*args, stdout=b"", code=0, output_to=None, memory_limit=None, timeout=None, stderr=b"",
+        path_first=None):
     """One command: the program's key, then its arguments. output_to sends its standard output to
     that file instead (stdout is then what the program's output must be: nothing); memory_limit
     caps its address space at that many bytes (cases that use it require "native"); timeout, in
     seconds, replaces the runner's. stderr is what the program must write to standard error
-    (bytes, or a Check): nothing unless a case says otherwise."""
-    return Run(args, stdout, code, output_to, memory_limit, timeout, stderr)
+    (bytes, or a Check): nothing unless a case says otherwise. path_first, a directory of the
+    case, comes first on PATH, so that its Executable files stand in for the programs that the
+    one under test starts."""
+    return Run(args, stdout, code, output_to, memory_limit, timeout, stderr, path_first)
 
 
 class Case:
@@ -178,9 +190,13 @@ def make_given(root, given):
     read_only = []
     unreadable = []
     hard_links = []
+    executable = []
     for path, content in sorted(given.items()):
         full = os.path.join(root, path)
         os.makedirs(os.path.dirname(full), exist_ok=True)
+        if isinstance(content, Executable):
+            executable.append(full)
+            content = content.content
         if isinstance(content, Unreadable):
             unreadable.append(full)
             content = content.content
@@ -202,6 +218,8 @@ def make_given(root, given):
                 f.write(content)
     for target, full in hard_links:
         os.link(target, full)
+    for full in executable:
+        os.chmod(full, os.stat(full).st_mode | stat.S_IXUSR)
     for full in unreadable:
         os.chmod(full, os.stat(full).st_mode & ~(stat.S_IRUSR | stat.S_IRGRP | stat.S_IROTH))
     # Parents last, so that their files could still be created.
@@ -232,7 +250,7 @@ def snapshot(root):
 def expected_tree(given, after, host):
     tree = {}
     for path, content in given.items():
-        if isinstance(content, (ReadOnly, Unreadable)):
+        if isinstance(content, (ReadOnly, Unreadable, Executable)):
             content = content.content
         if isinstance(content, HardLink):
             content = given[content.target]
@@ -283,7 +301,7 @@ def limit_memory(limit):
     return apply
 
 
-def run_command(command, cwd, timeout, output_to=None, memory_limit=None):
+def run_command(command, cwd, timeout, output_to=None, memory_limit=None, env=None):
     """Runs until the program ends. Output goes to files, not pipes: Wine starts helper
     processes that inherit the program's handles and outlive it, and a pipe would only
     report its end once they are gone too."""
@@ -291,7 +309,7 @@ def run_command(command, cwd, timeout, output_to=None, memory_limit=None):
         target = open(output_to, "wb") if output_to else out
         try:
             code = subprocess.run(command, cwd=cwd, stdin=subprocess.DEVNULL, stdout=target,
-                                  stderr=err, timeout=timeout,
+                                  stderr=err, timeout=timeout, env=env,
                                   preexec_fn=limit_memory(memory_limit) if memory_limit else None
                                   ).returncode
         finally:
@@ -313,14 +331,18 @@ def run_case(c, programs, wrapper, host, timeout):
             check = r.stdout if isinstance(r.stdout, Check) else None
             stdout = b"" if check else host.expand(r.stdout, True)
             seconds = r.timeout or timeout
+            env = None
+            if r.path_first:
+                env = dict(os.environ, PATH=os.path.join(root, r.path_first) + os.pathsep
+                           + os.environ.get("PATH", ""))
             try:
-                done = run_command(command, root, seconds, r.output_to, r.memory_limit)
+                done = run_command(command, root, seconds, r.output_to, r.memory_limit, env)
                 # Under heavy load Wine now and then fails to start a program at all: no output
                 # where the program always prints something. Such a run changed nothing; retry it.
                 for _ in range(2):
                     if not (wrapper and (stdout or check) and not done.stdout):
                         break
-                    done = run_command(command, root, seconds, r.output_to, r.memory_limit)
+                    done = run_command(command, root, seconds, r.output_to, r.memory_limit, env)
             except subprocess.TimeoutExpired:
                 problems.append("run %d (%s) did not end within %d s" % (number, key, seconds))
                 break

@@ -11,7 +11,7 @@ import os
 import re
 import subprocess
 
-from cli_runner import ANY, Check, case, run
+from cli_runner import ANY, Check, Executable, case, run
 
 PROGRAMS = os.environ["VMMSIM_PROGRAMS"]
 SOURCES = os.environ["VMMSIM_SOURCES"]
@@ -377,6 +377,75 @@ CASES = [
              code=2, stdout=matches(r"vmmsim: --plot-vars: level is ambiguous: name it as one of "
                                     r"[^\n]*Out\.level[^\n]*InOut\.level[^\n]*\n"
                                     r"Run 'vmmsim --help' for the usage\.\n")),
+         given=COUNTER),
+
+    case("--plot: a directory, or a missing directory, is refused before the run",
+         run("vmmsim", "--plot", "d", "counter.elf", "counter.usr", code=1,
+             stdout=b"d: error: the file cannot be created: it is a directory\n"),
+         run("vmmsim", "--plot", "none/p.svg", "counter.elf", "counter.usr", code=1,
+             stdout=b"none/p.svg: error: the file cannot be created: its directory does not "
+                    b"exist\n"),
+         given=dict(COUNTER, **{"d/x": b""})),
+    # Stand-ins for gnuplot: one that notes its arguments (-d: no init file of the user's can
+    # move the output), one that never ends.
+    case("--plot: gnuplot reads no init file, and one that does not end is stopped",
+         run("vmmsim", "--plot", "p.svg", "counter.elf", "counter.usr", path_first="bin",
+             stdout=matches(summary(1) + re.escape("plot: p.svg\n"))),
+         run("vmmsim", "--plot", "q.svg", "--plot-timeout", "1", "counter.elf", "counter.usr",
+             path_first="slow", code=1, stdout=matches(re.escape(
+                 "q.svg: error: cannot draw the plot: gnuplot did not end within 1 s and was "
+                 "stopped (--plot-timeout)\n") + summary(1))),
+         given=dict(COUNTER, **{
+             "bin/gnuplot": Executable(b'#!/bin/sh\necho "$@" > arguments\ncat > /dev/null\n'
+                                       b'echo "<svg></svg>"\n'),
+             "slow/gnuplot": Executable(b"#!/bin/sh\nexec sleep 60\n")}),
+         after={"arguments": b"-d\n", "p.svg": b"<svg></svg>\n"}),
+    usage("--plot to standard output", ["--plot", "-", "counter.elf", "counter.usr"],
+          "--plot needs a file name: the plot does not go to standard output"),
+    usage("--plot-vars without --plot", ["--plot-vars", "steps", "counter.elf", "counter.usr"],
+          "--plot-vars needs --plot"),
+    usage("--plot-timeout without --plot", ["--plot-timeout", "5", "counter.elf", "counter.usr"],
+          "--plot-timeout needs --plot"),
+    usage("the plot over the trace", ["--plot", "t.csv", "--trace", "./t.csv", "counter.elf",
+                                      "counter.usr"],
+          "--plot t.csv is the trace's file ./t.csv: one would overwrite the other"),
+
+    # Hex: the trace's chosen columns as bit patterns of their width, and a value beside an
+    # expectation written in hex.
+    case("--hex: traced columns in hex; a hex expectation shows the value in hex too",
+         run("vmmsim", "--stimulus", "s.csv", "--expect", "e.csv", "--trace", "t.csv", "--hex",
+             "stamp,Out.level,steps", "counter.elf", "counter.usr", code=1,
+             stdout=matches(re.escape("e.csv:3:8: error: cycle 3: steps is 4 (0x4), expected 0x5\n")
+                            + summary(4, checks="6 held, 1 failed"))),
+         given=dict(COUNTER, **{"s.csv": STIMULUS,
+                                "e.csv": EXPECT.replace(b"3,-605,0x4", b"3,-605,0x5")}),
+         after={"t.csv": b"cycle,setpoint,gain,stamp,Out.level,steps,scaled,bias,total,InOut.level\n"
+                         b"0,100,2,0x10,0xc3,0x1,-48,-5,2,97\n"
+                         b"1,100,2,0x10,0xc3,0x2,-48,-5,4,97\n"
+                         b"2,-300,2,0xffffffffffffffff,0xfffffda3,0x3,3,-5,6,-302\n"
+                         b"3,-300,2,0xffffffffffffffff,0xfffffda3,0x4,3,-5,8,-302\n"}),
+    usage("--hex without --trace", ["--hex", "steps", "counter.elf", "counter.usr"],
+          "--hex needs --trace"),
+
+    # The count that the files set is bounded as --cycles is; a row past it is an error at its
+    # line, before any cycle runs (a trace of 2^63 rows would fill the disk).
+    case("a row past the longest run",
+         run("vmmsim", "--stimulus", "s.csv", "counter.elf", "counter.usr", code=1,
+             stdout=b"s.csv:3:1: error: cycle 18446744073709551615 is past the longest run, "
+                    b"9223372036854775807 cycles (--cycles)\n"),
+         run("vmmsim", "--expect", "e.csv", "--trace", "t.csv", "counter.elf", "counter.usr",
+             code=1, stdout=b"e.csv:2:1: error: cycle 9223372036854775807 is past the longest "
+                            b"run, 9223372036854775807 cycles (--cycles)\n"),
+         given=dict(COUNTER, **{"s.csv": b"cycle,gain\n0,1\n18446744073709551615,2\n",
+                                "e.csv": b"cycle,steps\n9223372036854775807,1\n"})),
+
+    # Standard output that cannot be written: the run fails, and says so where it can.
+    case("lost standard output: exit 2 with a message on stderr",
+         run("vmmsim", "counter.elf", "counter.usr", output_to="/dev/full", code=2,
+             stderr=b"vmmsim: error: standard output cannot be written; the summary is lost\n"),
+         run("vmmsim", "--format", "json", "counter.elf", "counter.usr", output_to="/dev/full",
+             code=2,
+             stderr=b"vmmsim: error: standard output cannot be written; the summary is lost\n"),
          given=COUNTER),
 
     # Programs and images that vmmsim refuses.
