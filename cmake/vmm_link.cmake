@@ -486,7 +486,8 @@ endif()
 # that were kept, the sections that were dropped, and which file refers to which symbol. Left
 # out after a constructor: the constructors keep code that nothing else would run.
 if(hooks_reached AND NOT constructors)
-  set(map_command ${command} "-Wl,-Map=${VMM_LINK_MAP},--cref,--no-demangle")
+  # -Xlinker hands the map's name over whole; -Wl, would split it at a comma.
+  set(map_command ${command} -Xlinker "-Map=${VMM_LINK_MAP}" "-Wl,--cref,--no-demangle")
   execute_process(COMMAND ${map_command} OUTPUT_QUIET ERROR_QUIET)
   set(map "")
   if(EXISTS "${VMM_LINK_MAP}")
