@@ -35,11 +35,11 @@ bool writeBuildSource(const BuildSourcePaths& paths, std::string* error) {
   // Whatever name it goes by, an output that is an input would be emptied before it is read, and
   // the user's source lost.
   const host::FileIdentity output = host::fileIdentityOf(paths.output);
-  for (const auto& [input, what] : {std::pair{&paths.buildCopy, msg::kBuildCopy},
-                                    std::pair{&paths.source, msg::kSource}}) {
+  for (const auto& [input, what] :
+       {std::pair{&paths.buildCopy, msg::kBuildCopy}, std::pair{&paths.source, msg::kSource}}) {
     if (host::isSameFile(output, host::fileIdentityOf(*input))) {
-      *error = msg::outputIsInput(host::printableName(paths.output), what,
-                                  host::printableName(*input));
+      *error =
+          msg::outputIsInput(host::printableName(paths.output), what, host::printableName(*input));
       return false;
     }
   }
