@@ -421,6 +421,9 @@ MISTAKES = [
      "condition and handle it in the program"),
     ("printf", "", 'printf("%d", In.temperature);', ("printf(", "printf"),
      "VMM program: uses printf; " + NO_SYSTEM_CALLS),
+    ("printf of a plain text, which the compiler turns into puts", "", 'printf("hot\\n");',
+     ("printf(", "printf"),
+     "VMM program: uses printf (compiled into a call of puts); " + NO_SYSTEM_CALLS),
     ("abort", "", "if (In.temperature > 1000) abort();", ("abort()", "abort"),
      "VMM program: uses abort; " + NO_STOP),
     ("a global object with a run-time constructor",
@@ -791,6 +794,12 @@ def case_deb(firmware, work):
         check(text in copyright_file, "the copyright file lacks %r" % text)
 
 
+def has_man_pages(tools_build):
+    """Whether the tools' build makes the man pages: it found scdoc when it was configured."""
+    found = re.search(r"^VMM_SCDOC:FILEPATH=(.*)$", read(tools_build + "/CMakeCache.txt"), re.M)
+    return bool(found) and not found.group(1).endswith("-NOTFOUND")
+
+
 CASES = {"example": case_example, "rebuild": case_rebuild, "staging": case_staging,
          "mistakes": case_mistakes, "deb": case_deb}
 
@@ -809,6 +818,10 @@ def main():
     missing = [tool for tool in needed if shutil.which(tool) is None]
     if missing:
         print("skipped: %s not installed" % ", ".join(missing))
+        return SKIPPED
+    if args.case == "deb" and not has_man_pages(args.tools_build):
+        print("skipped: the tools' build was configured without scdoc, so its package would "
+              "have no man pages; install scdoc and configure %s again" % args.tools_build)
         return SKIPPED
 
     shutil.rmtree(args.work_dir, ignore_errors=True)
