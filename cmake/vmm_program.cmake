@@ -35,6 +35,9 @@
 #               build.cpp
 # The target <name> carries the paths in its properties VMM_IMAGE_FILE, VMM_BINARY_FILE and
 # VMM_MAPPING_DIR.
+#
+# <name> may hold ASCII letters, digits, '_', '.', '+' and '-'; the build directory no '#'.
+# -flto works: In, Out and InOut count as used from outside, as the controller uses them.
 
 include_guard(GLOBAL)
 
