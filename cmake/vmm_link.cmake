@@ -486,7 +486,8 @@ endif()
 # that were kept, the sections that were dropped, and which file refers to which symbol. Left
 # out after a constructor: the constructors keep code that nothing else would run.
 if(hooks_reached AND NOT constructors)
-  set(map_command ${command} "-Wl,-Map=${VMM_LINK_MAP},--cref,--no-demangle")
+  # -Xlinker hands the map's name over whole; -Wl, would split it at a comma.
+  set(map_command ${command} -Xlinker "-Map=${VMM_LINK_MAP}" "-Wl,--cref,--no-demangle")
   execute_process(COMMAND ${map_command} OUTPUT_QUIET ERROR_QUIET)
   set(map "")
   if(EXISTS "${VMM_LINK_MAP}")
@@ -643,6 +644,16 @@ if(hooks_reached AND NOT constructors)
       endif()
       string(REGEX REPLACE "^.*::" "" word "${word}")
       string(REGEX REPLACE "^operator " "" word "${word}")
+      # GCC compiles a printf of a plain text into puts or putchar, and an fprintf into fputs,
+      # fputc or fwrite: the user's line shows the call as written, which is named first.
+      if(where_FILE AND NOT where_THROUGH AND used MATCHES "^(puts|putchar|fputs|fputc|fwrite)$")
+        _vmm_line_text("${where_FILE}" "${where_LINE}" call_text)
+        if(NOT call_text MATCHES "(^|[^A-Za-z0-9_])${used}[ \t]*\\("
+           AND call_text MATCHES "(^|[^A-Za-z0-9_])(f?printf)[ \t]*\\(")
+          set(word "${CMAKE_MATCH_2}")
+          set(used "${CMAKE_MATCH_2} (compiled into a call of ${used})")
+        endif()
+      endif()
       if(where_FILE)
         # One cause per line of the program: a container's call leads to several hooks.
         if("${where_FILE}:${where_LINE}" IN_LIST explained_lines)

@@ -35,6 +35,9 @@
 #               build.cpp
 # The target <name> carries the paths in its properties VMM_IMAGE_FILE, VMM_BINARY_FILE and
 # VMM_MAPPING_DIR.
+#
+# <name> may hold ASCII letters, digits, '_', '.', '+' and '-'; the build directory no '#'.
+# -flto works: In, Out and InOut count as used from outside, as the controller uses them.
 
 include_guard(GLOBAL)
 
@@ -45,6 +48,22 @@ set(VMM_DIAGNOSTICS_FORMAT gcc CACHE STRING
 set_property(CACHE VMM_DIAGNOSTICS_FORMAT PROPERTY STRINGS gcc msvc)
 option(VMM_WARNINGS_AS_ERRORS "mapcheck's warnings fail the build" OFF)
 
+# One argument of the link launcher as the generator's link rule must hold it. Ninja reads '$'
+# first, then a shell runs the rule: single quotes keep the shell from reading anything but the
+# quote itself. The Makefile generators' link script is split into arguments without a shell.
+function(_vmm_launcher_argument argument out)
+  if(CMAKE_GENERATOR MATCHES "Ninja" AND NOT CMAKE_HOST_WIN32)
+    string(REPLACE "'" "'\\''" argument "${argument}")
+    set(argument "'${argument}'")
+  else()
+    set(argument "\"${argument}\"")
+  endif()
+  if(CMAKE_GENERATOR MATCHES "Ninja")
+    string(REPLACE "$" "$$" argument "${argument}")
+  endif()
+  set(${out} "${argument}" PARENT_SCOPE)
+endfunction()
+
 function(vmm_add_program name)
   cmake_parse_arguments(PARSE_ARGV 1 arg
     "" "SOURCE;EDS;ENV_DIR;VMM_VERSION;ENTRY;LINKER_SCRIPT" "SOURCES")
@@ -53,6 +72,18 @@ function(vmm_add_program name)
   endif()
   if(NOT arg_SOURCE)
     message(FATAL_ERROR "vmm_add_program(${name}): SOURCE is required")
+  endif()
+  # The name becomes targets (<name>_mapcheck, <name>_image), files and a ctest fixture: outside
+  # these characters a build tool or ctest splits or misreads it.
+  if(NOT name MATCHES "^[A-Za-z0-9_.+-]+$")
+    message(FATAL_ERROR "vmm_add_program(${name}): a program's name may hold only ASCII "
+      "letters, digits, '_', '.', '+' and '-', since its targets and files are named after it")
+  endif()
+  # CMake refuses a '#' in a file that a build rule makes, and every product lands here.
+  if(CMAKE_CURRENT_BINARY_DIR MATCHES "#")
+    message(FATAL_ERROR "vmm_add_program(${name}): the build directory "
+      "'${CMAKE_CURRENT_BINARY_DIR}' holds a hash sign ('#'), which CMake cannot take in the "
+      "name of a file that the build makes; choose another build directory")
   endif()
   if(NOT TARGET VmmTools::mapcheck OR NOT TARGET VmmTools::bindscan
      OR NOT TARGET VmmTools::imgpack OR NOT TARGET VmmTools::sourcecopy)
@@ -129,6 +160,18 @@ function(vmm_add_program name)
   endforeach()
 
   set(mapping_dir "${CMAKE_CURRENT_BINARY_DIR}/${name}_mapping")
+  # A source among the generated files would be overwritten by the build that reads it (an
+  # in-source build that names its own build_source.cpp piles up #line directives).
+  get_filename_component(real_mapping_dir "${mapping_dir}" REALPATH)
+  foreach(file "${arg_SOURCE}" ${arg_SOURCES})
+    get_filename_component(real_file "${file}" REALPATH BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    string(FIND "${real_file}/" "${real_mapping_dir}/" position)
+    if(position EQUAL 0)
+      message(FATAL_ERROR "vmm_add_program(${name}): the source ${file} lies in "
+        "${mapping_dir}, where the build writes the program's generated files; name the "
+        "program's own source")
+    endif()
+  endforeach()
   set(bin "${CMAKE_CURRENT_BINARY_DIR}/${name}.bin")
   set(usr "${CMAKE_CURRENT_BINARY_DIR}/${name}.usr")
   # bindscan writes mapping.txt last, and not at all when it fails; listed first, it is the file
@@ -204,11 +247,35 @@ function(vmm_add_program name)
   endif()
   # No startup code: the program starts at its entry symbol, which must therefore exist; the
   # linker script keeps the mapped variables however little the code uses them.
+  # CMake escapes a '$' of a link option once too often, for Ninja and the Makefile generators
+  # alike: the linker script is named relative to the directory that the link runs in (the
+  # current binary directory for Makefiles, the top one for Ninja), below which the build
+  # directory's own name plays no part.
+  set(linker_script_option "${linker_script}")
+  set(link_directory "")
+  if(CMAKE_GENERATOR MATCHES "Makefiles")
+    set(link_directory "${CMAKE_CURRENT_BINARY_DIR}")
+  elseif(CMAKE_GENERATOR MATCHES "Ninja")
+    set(link_directory "${CMAKE_BINARY_DIR}")
+  endif()
+  if(NOT link_directory STREQUAL "")
+    file(RELATIVE_PATH linker_script_option "${link_directory}" "${linker_script}")
+  endif()
+  if(linker_script_option MATCHES "[$]")
+    message(FATAL_ERROR "vmm_add_program(${name}): the path '${linker_script_option}' holds a "
+      "dollar sign ('$'), which CMake cannot pass to the linker; rename the file or directory")
+  endif()
+  # The controller reads Out and InOut and writes In, which no code of the program shows: named
+  # as undefined on the command line, the structures count as used from outside, so that link
+  # time optimisation (-flto) keeps them and every store into them.
   target_link_options(${name} PRIVATE
     -nostartfiles
-    "-T${linker_script}"
+    "-T${linker_script_option}"
     "LINKER:--entry=${arg_ENTRY}"
     "LINKER:--require-defined=${arg_ENTRY}"
+    "LINKER:--undefined=In"
+    "LINKER:--undefined=Out"
+    "LINKER:--undefined=InOut"
     "LINKER:--gc-sections"
     ${layout_options})
 
@@ -236,8 +303,16 @@ set(VMM_LINK_ADDR2LINE [=[@addr2line@]=])
 set(VMM_LINK_CXXFILT [=[@cxxfilt@]=])
 set(VMM_LINK_MAP [=[@CMAKE_CURRENT_BINARY_DIR@/@name@_link_failure.map]=])
 ]==] @ONLY)
-  set_target_properties(${name} PROPERTIES RULE_LAUNCH_LINK
-    "\"${CMAKE_COMMAND}\" \"-DVMM_LINK_SETTINGS=${link_settings}\" -P \"${_VMM_PROGRAM_DIR}/vmm_link.cmake\" --")
+  # The launcher goes into the build files as written, unlike the link command behind it: each
+  # argument is quoted here for what reads it (_vmm_launcher_argument).
+  set(launcher)
+  foreach(argument "${CMAKE_COMMAND}" "-DVMM_LINK_SETTINGS=${link_settings}" -P
+                   "${_VMM_PROGRAM_DIR}/vmm_link.cmake" --)
+    _vmm_launcher_argument("${argument}" quoted)
+    string(APPEND launcher "${quoted} ")
+  endforeach()
+  string(STRIP "${launcher}" launcher)
+  set_target_properties(${name} PROPERTIES RULE_LAUNCH_LINK "${launcher}")
 
   add_custom_command(
     OUTPUT "${bin}"

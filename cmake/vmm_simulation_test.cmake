@@ -27,6 +27,17 @@
 
 include_guard(GLOBAL)
 
+# Whether the decimal number a (digits without leading zeros) is below b, of any length.
+function(_vmm_digits_less a b out)
+  string(LENGTH "${a}" length_a)
+  string(LENGTH "${b}" length_b)
+  if(length_a LESS length_b OR (length_a EQUAL length_b AND a STRLESS b))
+    set(${out} TRUE PARENT_SCOPE)
+  else()
+    set(${out} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
 function(vmm_add_simulation_test test)
   cmake_parse_arguments(PARSE_ARGV 1 arg ""
     "PROGRAM;STIMULUS;EXPECT;CYCLES;EDS;NODE_ID;BUDGET;STACK;TRACE" "")
@@ -44,11 +55,49 @@ function(vmm_add_simulation_test test)
   if(NOT arg_STIMULUS AND NOT arg_EXPECT)
     message(FATAL_ERROR "vmm_add_simulation_test(${test}): give STIMULUS, EXPECT or both")
   endif()
+  # ctest would read a test name with a blank as two words.
+  if(NOT test MATCHES "^[A-Za-z0-9_.+-]+$")
+    message(FATAL_ERROR "vmm_add_simulation_test(${test}): a test's name may hold only ASCII "
+      "letters, digits, '_', '.', '+' and '-'")
+  endif()
   foreach(number CYCLES NODE_ID BUDGET STACK)
     if(DEFINED arg_${number} AND NOT arg_${number} MATCHES "^[0-9]+$")
       message(FATAL_ERROR
         "vmm_add_simulation_test(${test}): ${number} must be a number, not '${arg_${number}}'")
     endif()
+  endforeach()
+  # vmmsim's own bounds, so that a value it refuses stops the configuration, not a ctest run.
+  # Compared as digit strings: if() compares numbers as doubles, which cannot tell the largest
+  # count from the next one.
+  set(range_CYCLES 1 9223372036854775807 "from 1 to 9223372036854775807")
+  set(range_NODE_ID 1 127 "from 1 to 127")
+  set(range_BUDGET 1 1099511627776 "from 1 to 1099511627776")
+  set(range_STACK 8 268435456 "a multiple of 8 from 8 to 268435456")
+  foreach(number CYCLES NODE_ID BUDGET STACK)
+    if(NOT DEFINED arg_${number})
+      continue()
+    endif()
+    list(GET range_${number} 0 low)
+    list(GET range_${number} 1 high)
+    list(GET range_${number} 2 wanted)
+    string(REGEX REPLACE "^0+([0-9])" "\\1" digits "${arg_${number}}")
+    _vmm_digits_less("${digits}" "${low}" below)
+    _vmm_digits_less("${high}" "${digits}" above)
+    set(fits TRUE)
+    if(below OR above)
+      set(fits FALSE)
+    elseif(number STREQUAL "STACK")
+      math(EXPR remainder "${digits} % 8")
+      if(NOT remainder EQUAL 0)
+        set(fits FALSE)
+      endif()
+    endif()
+    if(NOT fits)
+      message(FATAL_ERROR
+        "vmm_add_simulation_test(${test}): ${number} must be ${wanted}, not ${arg_${number}}")
+    endif()
+    # vmmsim would read a leading 0 as the start of an octal number.
+    set(arg_${number} "${digits}")
   endforeach()
 
   set(arguments)

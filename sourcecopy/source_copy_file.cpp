@@ -6,9 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include "file_identity.h"
 #include "file_name.h"
 #include "open_file.h"
 #include "source_copy.h"
+#include "sourcecopy/messages.h"
 #include "whole_file.h"
 
 namespace sourcecopy {
@@ -30,14 +32,25 @@ std::string_view textOf(const std::vector<unsigned char>& bytes) {
 }  // namespace
 
 bool writeBuildSource(const BuildSourcePaths& paths, std::string* error) {
+  // Whatever name it goes by, an output that is an input would be emptied before it is read, and
+  // the user's source lost.
+  const host::FileIdentity output = host::fileIdentityOf(paths.output);
+  for (const auto& [input, what] :
+       {std::pair{&paths.buildCopy, msg::kBuildCopy}, std::pair{&paths.source, msg::kSource}}) {
+    if (host::isSameFile(output, host::fileIdentityOf(*input))) {
+      *error =
+          msg::outputIsInput(host::printableName(paths.output), what, host::printableName(*input));
+      return false;
+    }
+  }
   std::vector<unsigned char> copy;
   std::vector<unsigned char> source;
   if (!readWhole(paths.buildCopy, &copy)) {
-    *error = "sourcecopy: cannot read " + host::printableName(paths.buildCopy);
+    *error = msg::cannotRead(host::printableName(paths.buildCopy));
     return false;
   }
   if (!readWhole(paths.source, &source)) {
-    *error = "sourcecopy: cannot read " + host::printableName(paths.source);
+    *error = msg::cannotRead(host::printableName(paths.source));
     return false;
   }
   const std::string text =
@@ -48,7 +61,7 @@ bool writeBuildSource(const BuildSourcePaths& paths, std::string* error) {
                        std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
   const bool closed = file && std::fclose(file.release()) == 0;
   if (!written || !closed) {
-    *error = "sourcecopy: cannot write " + host::printableName(paths.output);
+    *error = msg::cannotWrite(host::printableName(paths.output));
     return false;
   }
   return true;

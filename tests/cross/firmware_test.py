@@ -7,9 +7,12 @@
   staging  installs into a staging prefix and builds the installed example against it, and a
            program of its own with the installed skeletons
   mistakes a program of one's own with the usual mistakes, each reported at the user's file
+  paths    a program in a build directory whose name a shell would read, with Make and Ninja;
+           names, numbers and sources that the build cannot carry, refused at configure time
   deb      the Debian package: its control fields and its files
 
-Ends with 77 (skipped) when the cross compiler (or, for deb, dpkg-deb) is not installed.
+Ends with 77 (skipped) when the cross compiler (for paths also Ninja, for deb dpkg-deb) is not
+installed.
 """
 
 import argparse
@@ -63,11 +66,12 @@ class Firmware:
     def build(self, build_dir, expect_success=True):
         return self.run(["cmake", "--build", build_dir, "-j", "2"], expect_success)
 
-    def configure_against_tree(self, source_dir, build_dir):
-        self.configure(source_dir, build_dir,
-                       "CMAKE_TOOLCHAIN_FILE=%s/cmake/arm_none_eabi_toolchain.cmake"
-                       % self.args.source_dir,
-                       "VmmTools_DIR=%s" % self.args.tools_build)
+    def configure_against_tree(self, source_dir, build_dir, expect_success=True):
+        return self.configure(source_dir, build_dir,
+                              "CMAKE_TOOLCHAIN_FILE=%s/cmake/arm_none_eabi_toolchain.cmake"
+                              % self.args.source_dir,
+                              "VmmTools_DIR=%s" % self.args.tools_build,
+                              expect_success=expect_success)
 
 
 def read(path):
@@ -221,13 +225,39 @@ def check_scenario_builds_first(firmware, source, build):
         return firmware.run(["ctest", "--test-dir", build, "--output-on-failure"],
                             expect_success=False)
 
+    # The editor's test task takes each of vmmsim's lines, as it comes out of ctest, at its file
+    # and line: an expectation's cell, a fault's source line, the description's object.
+    matchers = problem_matchers.load("test")
+
+    def check_problem(line, owner, fields):
+        found = problem_matchers.match(matchers, line)
+        check(len(found) == 1 and found[0][0] == owner
+              and all(found[0][1].get(name) == text for name, text in fields.items()),
+              "the test task's problem matchers read %r as %s" % (line, found))
+
+    # With the drive's description the inputs without a DefaultValue are warned about; a run
+    # that fails shows the warnings.
+    lists = source + "/CMakeLists.txt"
+    plain_lists = read(lists)
+    write(lists, plain_lists.replace("  EXPECT motor/motor_expect.csv)",
+                                     "  EXPECT motor/motor_expect.csv\n  EDS drive.eds)"))
+    firmware.configure(source, build)
     expect = source + "/motor/motor_expect.csv"
     expected = read(expect)
     write(expect, expected.replace("\n4,-100,", "\n4,-99,"))
     status, output = ctest()
-    check(status != 0 and "%s:6:3: error: cycle 4: targetTorque is -100, expected -99" % expect
-          in output, "a failed expectation does not fail the test:\n" + output)
+    mismatch = "%s:6:3: error: cycle 4: targetTorque is -100, expected -99" % expect
+    check(status != 0 and mismatch in output.splitlines(),
+          "a failed expectation does not fail the test:\n" + output)
+    check_problem(mismatch, "vmmsim", {"file": expect, "line": "6", "column": "3"})
+    warnings = [line for line in output.splitlines()
+                if line.startswith(source + "/drive.eds:") and ": warning: " in line]
+    check(warnings, "the description's warnings are not in the output:\n" + output)
+    for line in warnings:
+        check_problem(line, "vmmsim", {"file": source + "/drive.eds", "severity": "warning"})
     write(expect, expected)
+    write(lists, plain_lists)
+    firmware.configure(source, build)
 
     program = source + "/motor/motor.cpp"
     text = read(program)
@@ -245,6 +275,16 @@ def check_scenario_builds_first(firmware, source, build):
     check(status != 0 and compiler_error in output
           and re.search(r"motor_scenario \.*\*\*\*Not Run", output),
           "a failed build does not fail the scenario with the compiler's error:\n" + output)
+    check_problem(compiler_error, "arm-none-eabi-gcc", {"file": program, "line": str(line)})
+
+    # A fault: at the line of the source that did it, without a column.
+    write(program, text.replace(assignment, "  if (InOut.cycleCount == 3) "
+                                "*reinterpret_cast<volatile U32*>(0x10000000) = 1;\n" + assignment))
+    status, output = ctest()
+    fault = re.search(r"^%s:%d: error: cycle \d+: write to 0x10000000.*$" % (re.escape(program), line),
+                      output, re.M)
+    check(status != 0 and fault, "a fault does not fail the test at its line:\n" + output)
+    check_problem(fault.group(0), "vmmsim", {"file": program, "line": str(line), "column": None})
 
     write(program, text)
     status, output = ctest()
@@ -421,6 +461,9 @@ MISTAKES = [
      "condition and handle it in the program"),
     ("printf", "", 'printf("%d", In.temperature);', ("printf(", "printf"),
      "VMM program: uses printf; " + NO_SYSTEM_CALLS),
+    ("printf of a plain text, which the compiler turns into puts", "", 'printf("hot\\n");',
+     ("printf(", "printf"),
+     "VMM program: uses printf (compiled into a call of puts); " + NO_SYSTEM_CALLS),
     ("abort", "", "if (In.temperature > 1000) abort();", ("abort()", "abort"),
      "VMM program: uses abort; " + NO_STOP),
     ("a global object with a run-time constructor",
@@ -511,6 +554,27 @@ def case_mistakes(firmware, work):
                              "0x%x" % (int(main.group(1), 16) & ~1)])
     check(where.strip() == "%s:%d" % (program, clean.splitlines().index("int main() {") + 1),
           "addr2line places main at %s" % where.strip())
+
+    # Link time optimisation sees no code that reads Out or writes In, the controller's part: the
+    # structures and every store into them must stay, so that the run is the same as without it.
+    vmmsim = firmware.args.tools_build + "/vmmsim/vmmsim"
+    if os.path.exists(vmmsim):
+        write(project + "/stimulus.csv", "cycle,temperature\n0,20\n1,41\n2,-5\n3,90\n")
+        traces = []
+        # Optimised, as a Debug build (this one) is not, with and without -flto.
+        for lto in ("", " -flto"):
+            write(project + "/CMakeLists.txt", FAN_PROJECT +
+                  "target_compile_options(fan PRIVATE -Os%s)\n"
+                  "target_link_options(fan PRIVATE -Os%s)\n" % (lto, lto))
+            firmware.build(build)
+            trace = "%s/trace%d.csv" % (work, len(traces))
+            firmware.run([vmmsim, "--stimulus", project + "/stimulus.csv", "--trace", trace,
+                          build + "/fan.elf", build + "/fan.usr"])
+            traces.append(read(trace))
+        check(traces[0] == traces[1] and ",255" in traces[0],
+              "with -flto the program runs otherwise:\n%s\n%s" % tuple(traces))
+        write(project + "/CMakeLists.txt", FAN_PROJECT)
+        firmware.build(build)
 
     # Debug information never reaches the image: the same program without it packs the same.
     with open(build + "/fan.usr", "rb") as file:
@@ -791,8 +855,103 @@ def case_deb(firmware, work):
         check(text in copyright_file, "the copyright file lacks %r" % text)
 
 
+def has_man_pages(tools_build):
+    """Whether the tools' build makes the man pages: it found scdoc when it was configured."""
+    found = re.search(r"^VMM_SCDOC:FILEPATH=(.*)$", read(tools_build + "/CMakeCache.txt"), re.M)
+    return bool(found) and not found.group(1).endswith("-NOTFOUND")
+
+
+# A build directory with the characters that a shell or a build tool would read: backquotes and
+# $(...) that would run a command, a $ that Ninja and make read, a comma that splits -Wl, options.
+ODD_BUILD_NAME = "b-`touch INJECTED` $HOME $(touch INJECTED),x 'q'"
+
+LAMP_PROJECT = MINI_PROJECT.replace("project(lamp_firmware LANGUAGES CXX)",
+                                    "project(lamp_firmware LANGUAGES CXX)\nenable_testing()")
+
+
+def case_paths(firmware, work):
+    """The example's kind of program built in a build directory whose name a shell or a build
+    tool would read, with Make and with Ninja: nothing in the name runs, the build and the link's
+    explanations work; what the build cannot carry is refused at configure time, by name."""
+    project = work + "/lamp"
+    os.makedirs(project)
+    write(project + "/CMakeLists.txt", LAMP_PROJECT)
+    program = project + "/lamp.cpp"
+    printing = MINI_PROGRAM.replace("#include \"mapping.h\"\n",
+                                    "#include \"mapping.h\"\n#include <cstdio>\n").replace(
+        "  ++Out.toggles;\n", '  ++Out.toggles;\n  printf("on\\n");\n')
+    line = printing.splitlines().index('  printf("on\\n");') + 1
+    for generator in ("Unix Makefiles", "Ninja"):
+        build = "%s/%s %s" % (work, ODD_BUILD_NAME, generator.split()[-1])
+        firmware.args.generator = generator
+        write(program, MINI_PROGRAM)
+        firmware.configure_against_tree(project, build)
+        firmware.build(build)
+        firmware_checks.check_program(READELF, build, "lamp", MINI_PROGRAM, 1, entry="vmmStart")
+        # The link's explanation needs the map file, named inside the build directory.
+        write(program, printing)
+        status, output = firmware.build(build, expect_success=False)
+        wanted = ("%s:%d:3: error: VMM program: uses printf (compiled into a call of puts); %s"
+                  % (program, line, NO_SYSTEM_CALLS))
+        check(status != 0 and wanted in output.splitlines(),
+              "%s: the link does not explain printf in %r:\n%s" % (generator, build, output))
+        injected = [os.path.join(where, name) for where, _, names in os.walk(work)
+                    for name in names if name == "INJECTED"]
+        check(not injected, "%s: the build ran the build directory's name: %s"
+              % (generator, injected))
+
+    # Refused when configured, one message each: a project that says what, in the directory.
+    build = work + "/refused"
+    refusals = [
+        ("a program name with a blank", "vmm_add_program(lamp", 'vmm_add_program("my lamp"',
+         "vmm_add_program(my lamp): a program's name may hold only ASCII letters, digits, '_', "
+         "'.', '+' and '-', since its targets and files are named after it"),
+        ("a test name with a blank", None,
+         'vmm_add_simulation_test("lamp test" PROGRAM lamp EXPECT lamp.cpp)',
+         "vmm_add_simulation_test(lamp test): a test's name may hold only ASCII letters, digits, "
+         "'_', '.', '+' and '-'"),
+        ("no cycles", None, "vmm_add_simulation_test(lamp_run PROGRAM lamp EXPECT lamp.cpp "
+         "CYCLES 0)", "vmm_add_simulation_test(lamp_run): CYCLES must be from 1 to "
+         "9223372036854775807, not 0"),
+        ("one cycle past the most", None, "vmm_add_simulation_test(lamp_run PROGRAM lamp "
+         "EXPECT lamp.cpp CYCLES 9223372036854775808)", "vmm_add_simulation_test(lamp_run): "
+         "CYCLES must be from 1 to 9223372036854775807, not 9223372036854775808"),
+        ("a stack that is no multiple of 8", None, "vmm_add_simulation_test(lamp_run PROGRAM "
+         "lamp EXPECT lamp.cpp STACK 12)", "vmm_add_simulation_test(lamp_run): STACK must be a "
+         "multiple of 8 from 8 to 268435456, not 12"),
+    ]
+    write(program, MINI_PROGRAM)
+    for what, old, new, message in refusals:
+        lists = LAMP_PROJECT.replace(old, new) if old else LAMP_PROJECT + new + "\n"
+        write(project + "/CMakeLists.txt", lists)
+        status, output = firmware.configure_against_tree(project, build, expect_success=False)
+        check(status != 0 and message in " ".join(output.split()),
+              "%s is not refused with %r:\n%s" % (what, message, output))
+    write(project + "/CMakeLists.txt", LAMP_PROJECT)
+
+    # CMake takes no '#' in a file that a rule makes.
+    status, output = firmware.configure_against_tree(project, work + "/b#1", expect_success=False)
+    message = ("vmm_add_program(lamp): the build directory '%s/b#1' holds a hash sign ('#'), which "
+               "CMake cannot take in the name of a file that the build makes; choose another "
+               "build directory" % work)
+    check(status != 0 and message in " ".join(output.split()),
+          "a build directory with '#' is not refused:\n" + output)
+
+    # An in-source build whose SOURCE is its own generated copy would rewrite what it reads.
+    os.makedirs(project + "/lamp_mapping")
+    write(project + "/lamp_mapping/build_source.cpp", MINI_PROGRAM)
+    write(project + "/CMakeLists.txt",
+          LAMP_PROJECT.replace("SOURCE lamp.cpp", "SOURCE lamp_mapping/build_source.cpp"))
+    status, output = firmware.configure_against_tree(project, project, expect_success=False)
+    message = ("vmm_add_program(lamp): the source lamp_mapping/build_source.cpp lies in "
+               "%s/lamp_mapping, where the build writes the program's generated files; name the "
+               "program's own source" % project)
+    check(status != 0 and message in " ".join(output.split()),
+          "a source among the generated files is not refused:\n" + output)
+
+
 CASES = {"example": case_example, "rebuild": case_rebuild, "staging": case_staging,
-         "mistakes": case_mistakes, "deb": case_deb}
+         "mistakes": case_mistakes, "paths": case_paths, "deb": case_deb}
 
 
 def main():
@@ -806,9 +965,15 @@ def main():
     args = parser.parse_args()
 
     needed = ["dpkg-deb"] if args.case == "deb" else CROSS_TOOLS
+    if args.case == "paths":
+        needed = CROSS_TOOLS + ("ninja",)
     missing = [tool for tool in needed if shutil.which(tool) is None]
     if missing:
         print("skipped: %s not installed" % ", ".join(missing))
+        return SKIPPED
+    if args.case == "deb" and not has_man_pages(args.tools_build):
+        print("skipped: the tools' build was configured without scdoc, so its package would "
+              "have no man pages; install scdoc and configure %s again" % args.tools_build)
         return SKIPPED
 
     shutil.rmtree(args.work_dir, ignore_errors=True)

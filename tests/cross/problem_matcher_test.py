@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The example's VS Code problem matchers against diagnostic lines, as data: each line is taken by
 exactly the matcher it is meant for, with the file, position, severity, message and code that a
-click should lead to; lines that are no diagnostic are taken by none."""
+click should lead to; lines that are no diagnostic are taken by none. The test task (ctest) reads
+the build's lines as the build task does, since ctest builds the program first, and vmmsim's."""
 
 import sys
 
@@ -10,6 +11,8 @@ import problem_matchers
 MAPCHECK = "mapcheck"
 GCC = "arm-none-eabi-gcc"
 LINK = "vmm-link"
+VMMSIM = "vmmsim"
+VMMSIM_FILE = "vmmsim-file"
 
 # (line, owner or None, {field: text})
 CASES = [
@@ -84,17 +87,67 @@ CASES = [
     ("collect2: error: ld returned 1 exit status", None, {}),
 ]
 
+# vmmsim's lines, which only the test task sees.
+VMMSIM_CASES = [
+    # An expectation that failed, and a fault in the scenario file: at a cell of the CSV file.
+    ("/home/ana/fan/fan_expect.csv:6:3: error: cycle 4: targetTorque is -100, expected -99",
+     VMMSIM, {"file": "/home/ana/fan/fan_expect.csv", "line": "6", "column": "3",
+              "severity": "error", "message": "cycle 4: targetTorque is -100, expected -99"}),
+    ("C:/Users/ana/fan/fan_stimulus.csv:3:9: error: '12x' is not a number",
+     VMMSIM, {"file": "C:/Users/ana/fan/fan_stimulus.csv", "line": "3", "column": "9",
+              "severity": "error", "message": "'12x' is not a number"}),
+    ("/home/ana/fan/fan_expect.csv:14:1: error: cycle 20 is not reached: the run ends after "
+     "cycle 12 (--cycles 13)",
+     VMMSIM, {"file": "/home/ana/fan/fan_expect.csv", "line": "14", "column": "1",
+              "severity": "error",
+              "message": "cycle 20 is not reached: the run ends after cycle 12 (--cycles 13)"}),
+    # A fault: at the source line, without a column, or at the program when no line is known.
+    ("/home/ana/my fan/fan.cpp:21: error: cycle 2: write to 0x0, into code or constant data; at "
+     "0x2a in main",
+     VMMSIM, {"file": "/home/ana/my fan/fan.cpp", "line": "21", "severity": "error",
+              "message": "cycle 2: write to 0x0, into code or constant data; at 0x2a in main"}),
+    ("/home/ana/fan/build/fan.elf: error: cycle 0: undefined instruction; at 0x1fe",
+     VMMSIM_FILE, {"file": "/home/ana/fan/build/fan.elf", "severity": "error",
+                   "message": "cycle 0: undefined instruction; at 0x1fe"}),
+    # Starting values from the drive's description.
+    ("/home/ana/fan/drive.eds:394: warning: 0x606C:00 (In.actualVelocity) has no DefaultValue: "
+     "it starts from 0",
+     VMMSIM, {"file": "/home/ana/fan/drive.eds", "line": "394", "severity": "warning",
+              "message": "0x606C:00 (In.actualVelocity) has no DefaultValue: it starts from 0"}),
+    ("/home/ana/fan/drive.eds:77: error: DefaultValue 0x1ZZ of 0x6040:00 (In.control) is not a "
+     "number",
+     VMMSIM, {"file": "/home/ana/fan/drive.eds", "line": "77", "severity": "error",
+              "message": "DefaultValue 0x1ZZ of 0x6040:00 (In.control) is not a number"}),
+    ("/home/ana/fan/drive.eds: warning: 0x2500:01 (Out.lamp) is not in the description: it "
+     "starts from 0",
+     VMMSIM_FILE, {"file": "/home/ana/fan/drive.eds", "severity": "warning",
+                   "message": "0x2500:01 (Out.lamp) is not in the description: it starts from 0"}),
+    ("/home/ana/fan/fan_stimulus.csv: error: the file cannot be read",
+     VMMSIM_FILE, {"file": "/home/ana/fan/fan_stimulus.csv", "severity": "error",
+                   "message": "the file cannot be read"}),
+    # vmmsim's own lines and its summary name no file.
+    ("vmmsim: error: out of memory", None, {}),
+    ("checks: 92 held, 1 failed", None, {}),
+    ("1/2 Test #1: fan_build ........................   Passed    0.05 sec", None, {}),
+]
 
-def main():
-    matchers = problem_matchers.load()
+
+def check_lines(matchers, cases):
     failures = 0
-    for line, owner, fields in CASES:
+    for line, owner, fields in cases:
         found = problem_matchers.match(matchers, line)
         expected = [(owner, fields)] if owner else []
         if found != expected:
             failures += 1
             print("FAILED: %s\n  expected %s\n  found    %s" % (line, expected, found))
-    print("%d of %d lines read as expected" % (len(CASES) - failures, len(CASES)))
+    return failures
+
+
+def main():
+    failures = check_lines(problem_matchers.load("build"), CASES)
+    failures += check_lines(problem_matchers.load("test"), CASES + VMMSIM_CASES)
+    total = 2 * len(CASES) + len(VMMSIM_CASES)
+    print("%d of %d lines read as expected" % (total - failures, total))
     return 1 if failures else 0
 
 

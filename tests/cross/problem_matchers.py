@@ -13,14 +13,14 @@ TASKS = os.path.join(os.path.dirname(os.path.abspath(__file__)),
 FIELDS = ("file", "line", "column", "severity", "message", "code")
 
 
-def load(path=TASKS):
-    """owner -> (compiled pattern, its field numbers, its fixed severity) of the build task's
-    matchers."""
+def load(group="build", path=TASKS):
+    """owner -> (compiled pattern, its field numbers, its fixed severity) of the matchers of the
+    default task of the group: "build" (cmake --build) or "test" (ctest)."""
     with open(path) as file:
         tasks = json.load(file)["tasks"]
-    build = [task for task in tasks if task.get("group", {}).get("kind") == "build"]
+    chosen = [task for task in tasks if task.get("group", {}).get("kind") == group]
     matchers = {}
-    for matcher in build[0]["problemMatcher"]:
+    for matcher in chosen[0]["problemMatcher"]:
         pattern = matcher["pattern"]
         fields = {name: pattern[name] for name in FIELDS if name in pattern}
         matchers[matcher["owner"]] = (re.compile(pattern["regexp"]), fields,
