@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <new>
+#include <tuple>
+#include <utility>
 
 #include "text/blank.h"
 #include "text/escape.h"
@@ -21,6 +23,8 @@ std::string_view trimmed(std::string_view text) { return text::trimBlanks(text);
 // The bytes that libcsv or the line count must see one at a time; runs of the others go to
 // libcsv whole.
 bool isSpecial(char c) { return c == ',' || c == '"' || c == '\r' || c == '\n' || c == '\0'; }
+// The bytes that end a run of cells: within one, every comma ends a cell on the same line.
+bool endsCells(char c) { return c == '"' || c == '\r' || c == '\n' || c == '\0'; }
 
 struct Field {
   std::string text;
@@ -65,6 +69,15 @@ struct ScenarioReader::Parser {
     }
     while (i < size && !failed) {
       std::size_t end = i;
+      while (end < size && !endsCells(data[end])) ++end;
+      if (end > i && lineBytes + (end - i) <= kMaxScenarioLineBytes &&
+          rowBytes + (end - i) <= kMaxScenarioLineBytes) {
+        if (!feedCells(data + i, end - i)) return false;
+        i = end;
+        continue;
+      }
+      // Byte by byte where a line grows too long, so that the error comes where it did.
+      end = i;
       while (end < size && !isSpecial(data[end])) ++end;
       if (end > i) {
         if (!feedPlain(data + i, end - i)) return false;
@@ -75,6 +88,43 @@ struct ScenarioReader::Parser {
       ++i;
     }
     return !failed;
+  }
+
+  // Plain bytes and commas, in one call to libcsv: a row of many short cells costs one call, not
+  // one per comma. Where each cell starts is worked out first, as feedPlain and feedSpecial
+  // would find it, for field() to take in order.
+  bool feedCells(const char* data, std::size_t size) {
+    cellStarts.clear();
+    nextCellStart = 0;
+    bool pending = cellPending;
+    std::uint32_t startLine = cellLine;
+    std::uint32_t startColumn = cellColumn;
+    for (std::size_t i = 0; i < size; ++i) {
+      const std::uint32_t at = column + static_cast<std::uint32_t>(i) + 1;
+      if (data[i] == ',') {
+        cellStarts.push_back(pending ? std::pair{line, at} : std::pair{startLine, startColumn});
+        pending = true;
+      } else if (pending && !isBlank(data[i])) {
+        pending = false;
+        startLine = line;
+        startColumn = at;
+      }
+    }
+    inCells = true;
+    const std::size_t parsed = csv_parse(parser.get(), data, size, onField, onRow, this);
+    inCells = false;
+    if (parsed != size) {
+      if (!failed)
+        fail(line, column + static_cast<std::uint32_t>(parsed) + 1, msg::kMalformedQuotes);
+      return false;
+    }
+    lineBytes += size;
+    rowBytes += size;
+    column += static_cast<std::uint32_t>(size);
+    cellPending = pending;
+    cellLine = startLine;
+    cellColumn = startColumn;
+    return true;
   }
 
   // A run of bytes that neither end a cell nor a line.
@@ -159,8 +209,12 @@ struct ScenarioReader::Parser {
     if (fieldCount == fields.size()) fields.emplace_back();
     Field& f = fields[fieldCount++];
     f.text.assign(trimmed(std::string_view(size == 0 ? "" : data, size)));
-    f.line = cellPending ? line : cellLine;
-    f.column = cellPending ? column : cellColumn;
+    if (inCells && nextCellStart < cellStarts.size()) {
+      std::tie(f.line, f.column) = cellStarts[nextCellStart++];
+    } else {
+      f.line = cellPending ? line : cellLine;
+      f.column = cellPending ? column : cellColumn;
+    }
     cellPending = true;
   }
 
@@ -318,6 +372,10 @@ struct ScenarioReader::Parser {
   std::uint32_t cellLine = 0;
   std::uint32_t cellColumn = 0;
   std::vector<Field> fields;  // reused from row to row
+  // Within feedCells: where the cells that its commas end start, as (line, column).
+  bool inCells = false;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> cellStarts;
+  std::size_t nextCellStart = 0;
   std::size_t fieldCount = 0;
   std::vector<std::uint32_t> columns;
   bool anyRow = false;

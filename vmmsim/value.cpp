@@ -43,23 +43,28 @@ namespace {
 
 // Digits of "0x" hex or decimal; `hex` tells which. False for none or another character;
 // `overflow` when they do not fit 64 bits.
+// The digits' value in one pass; `base` a constant, so that the bound costs no division.
+template <unsigned base>
+bool accumulateDigits(std::string_view text, std::uint64_t* value, bool* overflow) {
+  constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+  std::uint64_t sum = 0;
+  for (const char c : text) {
+    const std::optional<unsigned> digit = text::digitValue(c, base);
+    if (!digit) return false;
+    if (sum > (kMax - *digit) / base) *overflow = true;
+    sum = sum * base + *digit;
+  }
+  if (!*overflow) *value = sum;
+  return true;
+}
+
 bool parseDigits(std::string_view text, std::uint64_t* value, bool* hex, bool* overflow) {
   *overflow = false;
   *hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
   if (*hex) text.remove_prefix(2);
-  const unsigned base = *hex ? 16 : 10;
   if (text.empty()) return false;
-  for (const char c : text) {
-    if (!text::digitValue(c, base)) return false;
-  }
-  const std::optional<std::uint64_t> parsed =
-      text::digitsValue(text, base, std::numeric_limits<std::uint64_t>::max());
-  if (parsed) {
-    *value = *parsed;
-  } else {
-    *overflow = true;
-  }
-  return true;
+  return *hex ? accumulateDigits<16>(text, value, overflow)
+              : accumulateDigits<10>(text, value, overflow);
 }
 
 }  // namespace
