@@ -97,7 +97,7 @@ inline std::string sectionMissing(const std::string& structure, const char* sect
   return "the program has members of " + structure + " but no section " + section;
 }
 
-inline std::string variableOutsideMemory(const std::string& name, std::uint32_t address) {
+inline std::string variableOutsideMemory(const std::string& name, std::uint64_t address) {
   return "the debug information places " + text::escapeBytes(name) + " at " + hex(address) +
          ", outside the program's memory";
 }

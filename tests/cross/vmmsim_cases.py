@@ -32,6 +32,22 @@ def patched(data, offset, replacement):
     return data[:offset] + replacement + data[offset + len(replacement):]
 
 
+READELF = "arm-none-eabi-readelf"
+
+
+def member_moved(name, member, offset):
+    """The built ELF with the one-byte DW_AT_data_member_location of the member set to offset,
+    found where readelf shows it."""
+    path = os.path.join(PROGRAMS, name)
+    sections = subprocess.run([READELF, "-SW", path], stdout=subprocess.PIPE, text=True).stdout
+    info = int(re.search(r"\.debug_info\s+\S+\s+\S+\s+(\S+)", sections).group(1), 16)
+    dump = subprocess.run([READELF, "--debug-dump=info", path], stdout=subprocess.PIPE,
+                          text=True).stdout
+    die = re.search(r"DW_AT_name\s*:.*: %s\n(?:.*\n)*?\s*<(\w+)>\s+DW_AT_data_member_location"
+                    % re.escape(member), dump)
+    return patched(built(name), info + int(die.group(1), 16), bytes([offset]))
+
+
 COUNTER = program("counter")
 FAULTS = program("faults")
 FAULTS_SOURCE = os.path.join(SOURCES, "faults.cpp")
@@ -398,6 +414,17 @@ CASES = [
     bad_program("another entry point", patched(ELF, 24, b"\x09\x00\x00\x00"),
                 "the entry point is 0x9, not 0x1: a cycle starts at address 0 in Thumb state, so "
                 "the entry function must come first"),
+    # counter.elf's In is setpoint (2 bytes), gain (1) and stamp (8) in .inputs, 11 bytes at
+    # 0x60; .outputs follows at 0x6c.
+    bad_program("a member past its structure's end", member_moved("counter.elf", "stamp", 4),
+                "the debug information places In.stamp at 0x64, outside the program's memory"),
+    bad_program("a member across into the next section", member_moved("counter.elf", "stamp", 8),
+                "the debug information places In.stamp at 0x68, outside the program's memory"),
+    bad_program("a member in the hole between two sections",
+                member_moved("counter.elf", "gain", 11),
+                "the debug information places In.gain at 0x6b, outside the program's memory"),
+    bad_program("a member far beyond the memory", member_moved("counter.elf", "gain", 255),
+                "the debug information places In.gain at 0x15f, outside the program's memory"),
     case("refused: a missing file",
          run("vmmsim", "missing.elf", "counter.usr",
              stdout=b"missing.elf: error: the file cannot be opened\n", code=1),
