@@ -1,11 +1,9 @@
 #include "elf_program.h"
 
-#include <cxxabi.h>
 #include <gelf.h>
 #include <libelf.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 
 #include "arm_attributes.h"
@@ -20,13 +18,6 @@ struct ElfCloser {
   void operator()(Elf* elf) const { elf_end(elf); }
 };
 using ElfHandle = std::unique_ptr<Elf, ElfCloser>;
-
-std::string demangled(const char* name) {
-  int status = 0;
-  std::unique_ptr<char, decltype(&std::free)> text(
-      abi::__cxa_demangle(name, nullptr, nullptr, &status), &std::free);
-  return status == 0 && text ? std::string(text.get()) : std::string(name);
-}
 
 }  // namespace
 
@@ -173,7 +164,7 @@ bool readElfProgram(const std::string& path, ElfProgram* program, std::string* e
       if (name == nullptr || *name == '\0') continue;
       program->functions.push_back(FunctionSymbol{static_cast<std::uint32_t>(symbol.st_value & ~1u),
                                                   static_cast<std::uint32_t>(symbol.st_size),
-                                                  demangled(name)});
+                                                  name});
     }
     std::sort(
         program->functions.begin(), program->functions.end(),
