@@ -441,6 +441,14 @@ CASES = [
     bad_image("the wrong magic", patched(IMAGE, 0, b"XRPK"),
               "the file is not a packed image: its magic is not \"KRPX\""),
     bad_image("shorter than its header", IMAGE[:100], "the packed image is shorter than its header"),
+    # The header's problems, as imginfo words them; counter.usr has 9 entries, so its fill runs
+    # from offset 68.
+    bad_image("a header size of 0xFFFFFFFF", patched(IMAGE, 8, b"\xff\xff\xff\xff"),
+              "header size is 4294967295, not 512"),
+    bad_image("reserved bytes that are not zero", patched(IMAGE, 26, b"\x01\x00\x02"),
+              "reserved bytes are not zero: 2 of 8, the first at offset 26"),
+    bad_image("fill that is not zero", patched(IMAGE, 300, b"\x55"),
+              "fill bytes are not zero: 1 of 444, the first at offset 300"),
 
     # Stimulus files the reader refuses arrive whole, before the first cycle.
     case("a stimulus of 100 MB on one line",
