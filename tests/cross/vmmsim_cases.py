@@ -220,6 +220,20 @@ def usage(name, args, message, given=None):
                 given=given or COUNTER)
 
 
+def json_fields(wanted):
+    """A JSON document whose fields named in wanted have those values."""
+    def judge(output):
+        try:
+            document = json.loads(output)
+        except ValueError as error:
+            return "not JSON: %s" % error
+        for key, value in wanted.items():
+            if document.get(key) != value:
+                return "%s is %r, not %r" % (key, document.get(key), value)
+        return None
+    return Check(judge)
+
+
 ELF = COUNTER["counter.elf"]
 IMAGE = COUNTER["counter.usr"]
 
@@ -449,6 +463,26 @@ CASES = [
               "reserved bytes are not zero: 2 of 8, the first at offset 26"),
     bad_image("fill that is not zero", patched(IMAGE, 300, b"\x55"),
               "fill bytes are not zero: 1 of 444, the first at offset 300"),
+
+    # Bytes that are not UTF-8, from a file's name, a CSV cell or the debug information, reach
+    # the JSON document as \xNN.
+    case("--format json: an ELF file named in Latin-1",
+         run("vmmsim", "--format", "json", "caf\udce9.elf", "counter.usr",
+             stdout=json_fields({"program": "caf\\xE9.elf", "cycles": 1, "fault": None})),
+         given={"caf\udce9.elf": ELF, "counter.usr": IMAGE}),
+    case("--format json: a stimulus header cell in Latin-1",
+         run("vmmsim", "--format", "json", "--stimulus", "s.csv", "counter.elf", "counter.usr",
+             code=1, stdout=json_fields({"error": (
+                 "s.csv:1:7: error: unknown name 'set\\xE9'; the known ones: setpoint, gain, "
+                 "stamp, bias, total, InOut.level")})),
+         given=dict(COUNTER, **{"s.csv": b"cycle,set\xe9\n0,1\n"})),
+    case("--format json: a member's name damaged in the debug information",
+         run("vmmsim", "--format", "json", "--stimulus", "s.csv", "x.elf", "counter.usr",
+             code=1, stdout=json_fields({"error": (
+                 "s.csv:1:7: error: unknown name 'gain'; the known ones: setpoint, g\\xE9in, "
+                 "stamp, bias, total, InOut.level")})),
+         given={"x.elf": ELF.replace(b"\0gain\0", b"\0g\xe9in\0"), "counter.usr": IMAGE,
+                "s.csv": b"cycle,gain\n0,1\n"}),
 
     # Stimulus files the reader refuses arrive whole, before the first cycle.
     case("a stimulus of 100 MB on one line",
