@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "arm_attributes.h"
+#include "image_layout.h"
 #include "vmmsim/messages.h"
 #include "whole_file.h"
 
@@ -140,6 +141,11 @@ bool readElfProgram(const std::string& path, ElfProgram* program, std::string* e
   }
   if (lowest != 0) {
     *error = msg::lowestAddress(lowest);
+    return false;
+  }
+  // No image could match more: refused before the bytes are laid out, which would take as much.
+  if (highest > msg::kMaxImageSize - image_format::kImageHeaderSize) {
+    *error = msg::loadableTooLarge(highest);
     return false;
   }
   program->binary.assign(static_cast<std::size_t>(highest), 0);

@@ -35,6 +35,13 @@ def patched(data, offset, replacement):
 READELF = "arm-none-eabi-readelf"
 
 
+def section_moved(data, index, address):
+    """The ELF with section number index at another address (sh_addr of its header)."""
+    table = int.from_bytes(data[0x20:0x24], "little")
+    entry_size = int.from_bytes(data[0x2e:0x30], "little")
+    return patched(data, table + index * entry_size + 12, address.to_bytes(4, "little"))
+
+
 def member_moved(name, member, offset):
     """The built ELF with the one-byte DW_AT_data_member_location of the member set to offset,
     found where readelf shows it."""
@@ -439,6 +446,11 @@ CASES = [
                 "the debug information places In.gain at 0x6b, outside the program's memory"),
     bad_program("a member far beyond the memory", member_moved("counter.elf", "gain", 255),
                 "the debug information places In.gain at 0x15f, outside the program's memory"),
+    # Section 4 is .inoutputs, 7 bytes: no image of at most 64 MiB could hold bytes up there.
+    bad_program("loadable bytes beyond what an image holds",
+                section_moved(ELF, 4, 0x08000000),
+                "the loadable bytes end at 0x8000007, too far for a packed image of at most "
+                "64 MiB"),
     case("refused: a missing file",
          run("vmmsim", "missing.elf", "counter.usr",
              stdout=b"missing.elf: error: the file cannot be opened\n", code=1),
