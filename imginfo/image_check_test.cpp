@@ -8,12 +8,14 @@
 
 #include "image_head_fixture.h"
 #include "image_layout.h"
+#include "image_messages.h"
 #include "imginfo/messages.h"
 
 namespace imginfo {
 namespace {
 
 using namespace image_format;
+namespace words = image_format::message;
 
 using fixture::put;
 using fixture::soundHead;
@@ -25,36 +27,36 @@ TEST(CheckImage, EachFaultOfTheHeaderInTheOrderOfTheFile) {
     std::vector<std::string> problems;
   };
   // Counts past the table claim every slot: the empty ones have width 0.
-  std::vector<std::string> pastTable = {message::tooManyCounts(201)};
+  std::vector<std::string> pastTable = {words::tooManyCounts(201)};
   for (std::size_t slot = 1; slot < kMaxMappingEntries; ++slot) {
-    pastTable.push_back(message::wrongWidth(slot, 0));
+    pastTable.push_back(words::wrongWidth(slot, 0));
   }
   const std::vector<Case> table = {
       {"sound", [](ImageHead&) {}, {}},
       {"not a regular file",
        [](ImageHead& h) { h.fileSize.reset(); },
-       {std::string(message::kNotRegularFile)}},
-      {"short", [](ImageHead& h) { h.fileSize = 300; }, {message::shortFile(300)}},
+       {std::string(words::kNotRegularFile)}},
+      {"short", [](ImageHead& h) { h.fileSize = 300; }, {words::shortFile(300)}},
       {"header size",
        [](ImageHead& h) { put(h, kHeaderSizeOffset, 256); },
-       {message::wrongHeaderSize(256)}},
+       {words::wrongHeaderSize(256)}},
       {"counts past the table", [](ImageHead& h) { put(h, kCountsOffset + 4, 200); }, pastTable},
       {"reserved",
        [](ImageHead& h) { h.bytes[kReservedOffset + 3] = 1; },
-       {message::nonZeroReserved(1, kReservedSize, kReservedOffset + 3)}},
+       {words::nonZeroReserved(1, kReservedSize, kReservedOffset + 3)}},
       {"width and subindex 255",
        [](ImageHead& h) { put(h, kEntryTableOffset, entryValue(0x6040, 255, 17)); },
-       {message::wrongWidth(0, 17), message::subindex255(0)}},
+       {words::wrongWidth(0, 17), words::subindex255(0)}},
       {"fill",
        [](ImageHead& h) { h.bytes[100] = 7, h.bytes[511] = 1; },
-       {message::nonZeroFill(2, kImageHeaderSize - kEntryTableOffset - 4, 100)}},
+       {words::nonZeroFill(2, kImageHeaderSize - kEntryTableOffset - 4, 100)}},
       {"two at once, in file order",
        [](ImageHead& h) {
          h.bytes[200] = 1;
          put(h, kHeaderSizeOffset, 0);
        },
-       {message::wrongHeaderSize(0),
-        message::nonZeroFill(1, kImageHeaderSize - kEntryTableOffset - 4, 200)}},
+       {words::wrongHeaderSize(0),
+        words::nonZeroFill(1, kImageHeaderSize - kEntryTableOffset - 4, 200)}},
   };
   for (const Case& c : table) {
     ImageHead head = soundHead();
@@ -75,7 +77,7 @@ TEST(CheckImage, AWrongMagicIsTheOneProblem) {
   od::Diagnostics findings;
   checkImage(head, &findings);
   ASSERT_EQ(findings.size(), 1u);
-  EXPECT_EQ(findings[0].message, message::notAnImage(" 4B 78 50 58", "KxPX"));
+  EXPECT_EQ(findings[0].message, words::notAnImage(" 4B 78 50 58", "KxPX"));
   EXPECT_EQ(findings[0].code, code::kNotAnImage);
 }
 

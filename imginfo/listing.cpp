@@ -44,25 +44,6 @@ std::string magicLine(const ImageHead& head) {
 
 }  // namespace
 
-std::string hexBytes(const std::vector<unsigned char>& bytes) {
-  std::string text;
-  for (const unsigned char byte : bytes) {
-    char digits[4];
-    std::snprintf(digits, sizeof digits, " %02X", byte);
-    text += digits;
-  }
-  return text;
-}
-
-std::string magicCharacters(const std::vector<unsigned char>& bytes) {
-  std::string text;
-  for (const unsigned char byte : bytes) {
-    text +=
-        byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\' ? static_cast<char>(byte) : '.';
-  }
-  return text;
-}
-
 std::string listImage(const std::string& name, const ImageHead& head,
                       const std::vector<std::optional<EntryObject>>* objects) {
   std::string out = message::image(name);

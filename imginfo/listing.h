@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "byte_text.h"
 #include "dictionary_diagnostic.h"
 #include "dictionary_match.h"
 #include "image_header_reader.h"
@@ -23,11 +24,8 @@ std::string listImage(const std::string& name, const image_format::ImageHead& he
 // the count of the problems.
 std::string findingLines(const od::Diagnostics& findings);
 
-// Bytes as " 4B 52 50 58": each with a blank before it, two upper-case hexadecimal digits.
-std::string hexBytes(const std::vector<unsigned char>& bytes);
-
-// The magic as characters; bytes that are no printable character, quotes and backslashes show
-// as ".".
-std::string magicCharacters(const std::vector<unsigned char>& bytes);
+// How a header's bytes show, shared with the messages of the image format.
+using image_format::hexBytes;
+using image_format::magicCharacters;
 
 }  // namespace imginfo

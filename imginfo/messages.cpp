@@ -70,39 +70,6 @@ std::string problem(std::string_view text) { return "problem: " + std::string(te
 
 std::string problems(std::size_t count) { return "problems: " + number(count) + "\n"; }
 
-std::string shortFile(std::uint64_t size) {
-  return "file is " + number(size) + " bytes long, shorter than the 512-byte header";
-}
-
-std::string notAnImage(std::string_view rawBytes, std::string_view characters) {
-  return "file is not a packed image: it begins with" + std::string(rawBytes) +
-         magicMeaning(characters) + ", not 4B 52 50 58 \"KRPX\"";
-}
-
-std::string wrongHeaderSize(std::uint32_t size) {
-  return "header size is " + number(size) + ", not 512";
-}
-
-std::string tooManyCounts(std::uint64_t sum) {
-  return "counts add up to " + number(sum) + ", more than the 120 entries the header holds";
-}
-
-std::string nonZeroReserved(std::size_t count, std::size_t length, std::size_t firstOffset) {
-  return "reserved bytes are not zero: " + number(count) + " of " + number(length) +
-         ", the first at offset " + number(firstOffset);
-}
-
-std::string nonZeroFill(std::size_t count, std::size_t length, std::size_t firstOffset) {
-  return "fill bytes are not zero: " + number(count) + " of " + number(length) +
-         ", the first at offset " + number(firstOffset);
-}
-
-std::string wrongWidth(std::size_t slot, unsigned width) {
-  return "entry " + number(slot) + " has width " + number(width) + ", not 8, 16, 32 or 64";
-}
-
-std::string subindex255(std::size_t slot) { return "entry " + number(slot) + " has subindex 255"; }
-
 std::string mappingParseError(std::string_view token) {
   return "mapping list parse error at: " + std::string(token);
 }

@@ -94,17 +94,7 @@ inline constexpr std::string_view kReservedField = "reserved:";
 std::string problem(std::string_view text);
 std::string problems(std::size_t count);
 
-// Problems of the image, without their "problem: " in front.
-inline constexpr std::string_view kNotRegularFile = "not a regular file: its size is unknown";
-std::string shortFile(std::uint64_t size);
-// A file whose magic is wrong: its first bytes, raw and as characters.
-std::string notAnImage(std::string_view rawBytes, std::string_view characters);
-std::string wrongHeaderSize(std::uint32_t size);
-std::string tooManyCounts(std::uint64_t sum);
-std::string nonZeroReserved(std::size_t count, std::size_t length, std::size_t firstOffset);
-std::string nonZeroFill(std::size_t count, std::size_t length, std::size_t firstOffset);
-std::string wrongWidth(std::size_t slot, unsigned width);
-std::string subindex255(std::size_t slot);
+// The problems of the image are the image format's (image_messages.h).
 
 // Problems found against the mapping list.
 inline constexpr std::string_view kMappingEmpty = "mapping list is empty";

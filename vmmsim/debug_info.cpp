@@ -4,6 +4,7 @@
 #include <elfutils/libdw.h>
 #include <libelf.h>
 
+#include "member_place.h"
 #include "vmmsim/messages.h"
 
 namespace vmmsim {
@@ -165,16 +166,17 @@ bool findStructure(Dwarf* dwarf, const char* name, Dwarf_Die* structure) {
   return false;
 }
 
-bool readMember(Dwarf_Die* member, Variable* variable) {
+// The member's name, type and its offset in the structure, which may be any 64-bit number.
+bool readMember(Dwarf_Die* member, Variable* variable, std::uint64_t* offset) {
   const char* name = dwarf_diename(member);
   if (name == nullptr) return false;
   variable->name = name;
   Dwarf_Attribute attribute;
-  Dwarf_Word offset = 0;
+  Dwarf_Word location = 0;
   if (dwarf_attr_integrate(member, DW_AT_data_member_location, &attribute) == nullptr ||
-      dwarf_formudata(&attribute, &offset) != 0)
+      dwarf_formudata(&attribute, &location) != 0)
     return false;
-  variable->address = static_cast<std::uint32_t>(offset);
+  *offset = location;
   Dwarf_Die type;
   Dwarf_Die base;
   if (dwarf_attr_integrate(member, DW_AT_type, &attribute) == nullptr ||
@@ -221,7 +223,8 @@ bool DebugInfo::readVariables(const ElfProgram& program, Variables* variables,
       if (dwarf_tag(&member) == DW_TAG_member) {
         Variable variable;
         variable.direction = kDirections[which];
-        if (!readMember(&member, &variable)) {
+        std::uint64_t offset = 0;
+        if (!readMember(&member, &variable, &offset)) {
           const char* name = dwarf_diename(&member);
           *error = msg::memberTypeUnknown(kStructures[which], name ? name : "?");
           return false;
@@ -230,7 +233,7 @@ bool DebugInfo::readVariables(const ElfProgram& program, Variables* variables,
           *error = msg::sectionMissing(kStructures[which], kSections[which]);
           return false;
         }
-        variable.address += section->address;
+        if (!placeMember(*section, offset, &variable, error)) return false;
         variables->push_back(variable);
       }
       more = dwarf_siblingof(&member, &member) == 0;

@@ -31,7 +31,8 @@ class DebugInfo {
 
   // The members of In, Out and InOut in that order, each in member order, at the addresses of the
   // sections .inputs, .outputs and .inoutputs plus their offsets; no index or subindex yet. False
-  // with `error` set when a member's type is not an integer of 1, 2, 4 or 8 bytes.
+  // with `error` set when a member's type is not an integer of 1, 2, 4 or 8 bytes, or when a
+  // member does not lie wholly inside its structure's section.
   bool readVariables(const ElfProgram& program, Variables* variables, std::string* error) const;
 
   // The source line of the instruction at the address, when a unit's line table covers it.

@@ -1,14 +1,13 @@
 #include "elf_program.h"
 
-#include <cxxabi.h>
 #include <gelf.h>
 #include <libelf.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 
 #include "arm_attributes.h"
+#include "image_layout.h"
 #include "vmmsim/messages.h"
 #include "whole_file.h"
 
@@ -20,13 +19,6 @@ struct ElfCloser {
   void operator()(Elf* elf) const { elf_end(elf); }
 };
 using ElfHandle = std::unique_ptr<Elf, ElfCloser>;
-
-std::string demangled(const char* name) {
-  int status = 0;
-  std::unique_ptr<char, decltype(&std::free)> text(
-      abi::__cxa_demangle(name, nullptr, nullptr, &status), &std::free);
-  return status == 0 && text ? std::string(text.get()) : std::string(name);
-}
 
 }  // namespace
 
@@ -151,6 +143,11 @@ bool readElfProgram(const std::string& path, ElfProgram* program, std::string* e
     *error = msg::lowestAddress(lowest);
     return false;
   }
+  // No image could match more: refused before the bytes are laid out, which would take as much.
+  if (highest > msg::kMaxImageSize - image_format::kImageHeaderSize) {
+    *error = msg::loadableTooLarge(highest);
+    return false;
+  }
   program->binary.assign(static_cast<std::size_t>(highest), 0);
   for (Elf_Scn* scn = elf_nextscn(elf.get(), nullptr); scn; scn = elf_nextscn(elf.get(), scn)) {
     GElf_Shdr sh;
@@ -173,7 +170,7 @@ bool readElfProgram(const std::string& path, ElfProgram* program, std::string* e
       if (name == nullptr || *name == '\0') continue;
       program->functions.push_back(FunctionSymbol{static_cast<std::uint32_t>(symbol.st_value & ~1u),
                                                   static_cast<std::uint32_t>(symbol.st_size),
-                                                  demangled(name)});
+                                                  name});
     }
     std::sort(
         program->functions.begin(), program->functions.end(),

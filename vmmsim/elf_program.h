@@ -15,7 +15,8 @@ struct MemorySection {
   bool writable = false;
 };
 
-// A function of the ELF's symbol table, its name demangled.
+// A function of the ELF's symbol table, its name as the table holds it: demangled only where a
+// message shows it (readableName).
 struct FunctionSymbol {
   std::uint32_t address = 0;  // without the Thumb bit
   std::uint32_t size = 0;

@@ -1,5 +1,6 @@
 #include "fault_report.h"
 
+#include "symbol_name.h"
 #include "vmmsim/messages.h"
 
 namespace vmmsim {
@@ -14,7 +15,7 @@ FaultReport reportFault(const Fault& fault, std::uint64_t cycle, const ElfProgra
   std::string where = msg::faultAt(fault.pc);
   if (!jumped) {
     if (const FunctionSymbol* function = program.functionAt(fault.pc))
-      report.function = function->name;
+      report.function = readableName(function->name);
     if (!report.function.empty()) where += msg::faultIn(report.function);
     if (debugInfo.isUserCode(fault.pc)) report.line = debugInfo.lineAt(fault.pc);
   }
@@ -26,7 +27,7 @@ FaultReport reportFault(const Fault& fault, std::uint64_t cycle, const ElfProgra
       if (debugInfo.isUserCode(returnAddress - 2))
         report.line = debugInfo.lineAt(returnAddress - 2);
       if (const FunctionSymbol* caller = program.functionAt(returnAddress - 2))
-        report.caller = caller->name;
+        report.caller = readableName(caller->name);
       report.callerAddress = returnAddress;
       where += msg::calledFrom(report.caller, returnAddress);
     }

@@ -4,6 +4,7 @@
 
 #include "image_header_reader.h"
 #include "image_layout.h"
+#include "image_problem.h"
 #include "vmmsim/messages.h"
 
 namespace vmmsim {
@@ -34,6 +35,12 @@ bool matchImage(const std::vector<unsigned char>& image, const ElfProgram& progr
   }
   if (image.size() < format::kImageHeaderSize) {
     *error = msg::kImageTruncated;
+    return false;
+  }
+  // A header that imginfo finds fault with is not one imgpack wrote.
+  const std::vector<format::ImageProblem> problems = format::findImageProblems(head);
+  if (!problems.empty()) {
+    *error = problems.front().sentence;
     return false;
   }
   constexpr Direction kDirections[3] = {Direction::input, Direction::output, Direction::inOut};

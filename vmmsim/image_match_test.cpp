@@ -64,6 +64,8 @@ TEST(ImageMatchTest, TheFirstDifferenceIsNamed) {
       {"a count and a byte: the count comes first",
        [](Fixture* f) {
          f->image[image_format::kCountsOffset + 8] = 1;
+         image_format::storeWord(&f->image[image_format::kEntryTableOffset + 8],
+                                 image_format::entryValue(0x2402, 1, 8));
          f->image[513] ^= 1;
        },
        "the image's in-/output count is 1, but InOut in p.elf has 0 members"},
@@ -73,6 +75,29 @@ TEST(ImageMatchTest, TheFirstDifferenceIsNamed) {
        "the image's program binary is 11 bytes, p.elf's loadable bytes are 10"},
       {"the magic", [](Fixture* f) { f->image[3] = 'Y'; },
        "the file is not a packed image: its magic is not \"KRPX\""},
+      // The header's own problems, as imginfo words them, before any comparison with the ELF.
+      {"the header size",
+       [](Fixture* f) {
+         image_format::storeWord(&f->image[image_format::kHeaderSizeOffset], 0xFFFFFFFFu);
+         f->image[513] ^= 1;
+       },
+       "header size is 4294967295, not 512"},
+      {"a reserved byte", [](Fixture* f) { f->image[image_format::kReservedOffset + 7] = 1; },
+       "reserved bytes are not zero: 1 of 8, the first at offset 31"},
+      {"a fill byte, with a count that claims it",
+       [](Fixture* f) {
+         f->image[511] = 0x80;
+         f->image[image_format::kCountsOffset + 8] = 1;
+       },
+       "entry 2 has width 0, not 8, 16, 32 or 64"},
+      {"a fill byte", [](Fixture* f) { f->image[511] = 0x80; },
+       "fill bytes are not zero: 1 of 472, the first at offset 511"},
+      {"subindex 255",
+       [](Fixture* f) {
+         image_format::storeWord(&f->image[image_format::kEntryTableOffset],
+                                 image_format::entryValue(0x6040, 255, 16));
+       },
+       "entry 0 has subindex 255"},
   };
   for (const Case& c : cases) {
     Fixture f;

@@ -77,6 +77,10 @@ inline std::string lowestAddress(std::uint64_t address) {
   return "the lowest loadable address is " + hex(address) +
          ", not 0: the program must be linked from address 0";
 }
+inline std::string loadableTooLarge(std::uint64_t end) {
+  return "the loadable bytes end at " + hex(end) + ", too far for a packed image of at most " +
+         std::to_string(kMaxImageSize >> 20) + " MiB";
+}
 inline std::string sectionOutOfRange(const std::string& name, std::uint64_t address) {
   return "section " + name + " at " + hex(address) +
          " reaches the stack at 0x20000000: the program must lie below it";
@@ -97,7 +101,7 @@ inline std::string sectionMissing(const std::string& structure, const char* sect
   return "the program has members of " + structure + " but no section " + section;
 }
 
-inline std::string variableOutsideMemory(const std::string& name, std::uint32_t address) {
+inline std::string variableOutsideMemory(const std::string& name, std::uint64_t address) {
   return "the debug information places " + text::escapeBytes(name) + " at " + hex(address) +
          ", outside the program's memory";
 }

@@ -32,6 +32,29 @@ def patched(data, offset, replacement):
     return data[:offset] + replacement + data[offset + len(replacement):]
 
 
+READELF = "arm-none-eabi-readelf"
+
+
+def section_moved(data, index, address):
+    """The ELF with section number index at another address (sh_addr of its header)."""
+    table = int.from_bytes(data[0x20:0x24], "little")
+    entry_size = int.from_bytes(data[0x2e:0x30], "little")
+    return patched(data, table + index * entry_size + 12, address.to_bytes(4, "little"))
+
+
+def member_moved(name, member, offset):
+    """The built ELF with the one-byte DW_AT_data_member_location of the member set to offset,
+    found where readelf shows it."""
+    path = os.path.join(PROGRAMS, name)
+    sections = subprocess.run([READELF, "-SW", path], stdout=subprocess.PIPE, text=True).stdout
+    info = int(re.search(r"\.debug_info\s+\S+\s+\S+\s+(\S+)", sections).group(1), 16)
+    dump = subprocess.run([READELF, "--debug-dump=info", path], stdout=subprocess.PIPE,
+                          text=True).stdout
+    die = re.search(r"DW_AT_name\s*:.*: %s\n(?:.*\n)*?\s*<(\w+)>\s+DW_AT_data_member_location"
+                    % re.escape(member), dump)
+    return patched(built(name), info + int(die.group(1), 16), bytes([offset]))
+
+
 COUNTER = program("counter")
 FAULTS = program("faults")
 FAULTS_SOURCE = os.path.join(SOURCES, "faults.cpp")
@@ -202,6 +225,20 @@ def usage(name, args, message, given=None):
                 run("vmmsim", *args, stdout=("vmmsim: %s\nRun 'vmmsim --help' for the usage.\n"
                                              % message).encode(), code=2),
                 given=given or COUNTER)
+
+
+def json_fields(wanted):
+    """A JSON document whose fields named in wanted have those values."""
+    def judge(output):
+        try:
+            document = json.loads(output)
+        except ValueError as error:
+            return "not JSON: %s" % error
+        for key, value in wanted.items():
+            if document.get(key) != value:
+                return "%s is %r, not %r" % (key, document.get(key), value)
+        return None
+    return Check(judge)
 
 
 ELF = COUNTER["counter.elf"]
@@ -467,6 +504,22 @@ CASES = [
     bad_program("another entry point", patched(ELF, 24, b"\x09\x00\x00\x00"),
                 "the entry point is 0x9, not 0x1: a cycle starts at address 0 in Thumb state, so "
                 "the entry function must come first"),
+    # counter.elf's In is setpoint (2 bytes), gain (1) and stamp (8) in .inputs, 11 bytes at
+    # 0x60; .outputs follows at 0x6c.
+    bad_program("a member past its structure's end", member_moved("counter.elf", "stamp", 4),
+                "the debug information places In.stamp at 0x64, outside the program's memory"),
+    bad_program("a member across into the next section", member_moved("counter.elf", "stamp", 8),
+                "the debug information places In.stamp at 0x68, outside the program's memory"),
+    bad_program("a member in the hole between two sections",
+                member_moved("counter.elf", "gain", 11),
+                "the debug information places In.gain at 0x6b, outside the program's memory"),
+    bad_program("a member far beyond the memory", member_moved("counter.elf", "gain", 255),
+                "the debug information places In.gain at 0x15f, outside the program's memory"),
+    # Section 4 is .inoutputs, 7 bytes: no image of at most 64 MiB could hold bytes up there.
+    bad_program("loadable bytes beyond what an image holds",
+                section_moved(ELF, 4, 0x08000000),
+                "the loadable bytes end at 0x8000007, too far for a packed image of at most "
+                "64 MiB"),
     case("refused: a missing file",
          run("vmmsim", "missing.elf", "counter.usr",
              stdout=b"missing.elf: error: the file cannot be opened\n", code=1),
@@ -483,6 +536,34 @@ CASES = [
     bad_image("the wrong magic", patched(IMAGE, 0, b"XRPK"),
               "the file is not a packed image: its magic is not \"KRPX\""),
     bad_image("shorter than its header", IMAGE[:100], "the packed image is shorter than its header"),
+    # The header's problems, as imginfo words them; counter.usr has 9 entries, so its fill runs
+    # from offset 68.
+    bad_image("a header size of 0xFFFFFFFF", patched(IMAGE, 8, b"\xff\xff\xff\xff"),
+              "header size is 4294967295, not 512"),
+    bad_image("reserved bytes that are not zero", patched(IMAGE, 26, b"\x01\x00\x02"),
+              "reserved bytes are not zero: 2 of 8, the first at offset 26"),
+    bad_image("fill that is not zero", patched(IMAGE, 300, b"\x55"),
+              "fill bytes are not zero: 1 of 444, the first at offset 300"),
+
+    # Bytes that are not UTF-8, from a file's name, a CSV cell or the debug information, reach
+    # the JSON document as \xNN.
+    case("--format json: an ELF file named in Latin-1",
+         run("vmmsim", "--format", "json", "caf\udce9.elf", "counter.usr",
+             stdout=json_fields({"program": "caf\\xE9.elf", "cycles": 1, "fault": None})),
+         given={"caf\udce9.elf": ELF, "counter.usr": IMAGE}),
+    case("--format json: a stimulus header cell in Latin-1",
+         run("vmmsim", "--format", "json", "--stimulus", "s.csv", "counter.elf", "counter.usr",
+             code=1, stdout=json_fields({"error": (
+                 "s.csv:1:7: error: unknown name 'set\\xE9'; the known ones: setpoint, gain, "
+                 "stamp, bias, total, InOut.level")})),
+         given=dict(COUNTER, **{"s.csv": b"cycle,set\xe9\n0,1\n"})),
+    case("--format json: a member's name damaged in the debug information",
+         run("vmmsim", "--format", "json", "--stimulus", "s.csv", "x.elf", "counter.usr",
+             code=1, stdout=json_fields({"error": (
+                 "s.csv:1:7: error: unknown name 'gain'; the known ones: setpoint, g\\xE9in, "
+                 "stamp, bias, total, InOut.level")})),
+         given={"x.elf": ELF.replace(b"\0gain\0", b"\0g\xe9in\0"), "counter.usr": IMAGE,
+                "s.csv": b"cycle,gain\n0,1\n"}),
 
     # Stimulus files the reader refuses arrive whole, before the first cycle.
     case("a stimulus of 100 MB on one line",
