@@ -40,6 +40,8 @@ ElfProgram storeProgram(const Layout& layout) {
   program.binary[4] = layout.immediate[0];
   program.binary[5] = layout.immediate[1];
   program.binary.resize(layout.data + 12, 0);
+  program.sections = {{".text", 0, layout.data, true, false},
+                      {".data", layout.data, 12, true, true}};
   program.readOnlyEnd = layout.data;
   program.memoryEnd = layout.data + 12;
   return program;
