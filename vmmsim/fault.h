@@ -24,8 +24,8 @@ enum class FaultKind {
   coprocessor,       // a floating-point or other coprocessor instruction
   returnPageJump,    // a jump into the page of the entry function's return address
   exceptionReturn,   // a branch to an exception return value (EXC_RETURN)
-  exception,    // any other processor exception
-  engineError,  // the emulator stopped for a reason of its own
+  exception,         // any other processor exception
+  engineError,       // the emulator stopped for a reason of its own
 };
 
 struct Fault {
@@ -36,7 +36,7 @@ struct Fault {
   std::uint32_t address = 0;  // of the access, or the branch's target
   // The branch that jumped, when known (returnPageJump, exceptionReturn).
   std::optional<std::uint32_t> branch;
-  std::uint64_t number = 0;   // the budget, the exception's number or the engine's error
+  std::uint64_t number = 0;  // the budget, the exception's number or the engine's error
   std::uint32_t stackSize = 0;
 };
 

@@ -178,9 +178,7 @@ struct Machine::Engine {
   }
 
   // Drops the translated blocks of the program, so that hooks added or removed since apply.
-  void dropBlocks(const Interval& range) {
-    uc_ctl_remove_cache(uc, range.begin, range.end);
-  }
+  void dropBlocks(const Interval& range) { uc_ctl_remove_cache(uc, range.begin, range.end); }
   void dropAllBlocks() {
     for (const Interval& run : mapped) dropBlocks(run);
   }
@@ -251,11 +249,10 @@ void onWatched(uc_engine*, std::uint64_t address, std::uint32_t, void* data) {
     engine->stop(FaultKind::coprocessor, at, at);
     return;
   }
-  const int base = instruction.baseRegister <= 12 ? UC_ARM_REG_R0 + instruction.baseRegister
+  const int base = instruction.baseRegister <= 12   ? UC_ARM_REG_R0 + instruction.baseRegister
                    : instruction.baseRegister == 13 ? UC_ARM_REG_SP
                                                     : UC_ARM_REG_LR;
-  const std::uint32_t target =
-      engine->reg(base) + static_cast<std::uint32_t>(instruction.offset);
+  const std::uint32_t target = engine->reg(base) + static_cast<std::uint32_t>(instruction.offset);
   if ((target & 3) != 0) engine->stop(FaultKind::unalignedAccess, target, at);
 }
 
@@ -309,12 +306,7 @@ void onInterrupt(uc_engine*, std::uint32_t number, void* data) {
   const std::uint32_t pc = engine->reg(UC_ARM_REG_PC);
   switch (number) {
     case kExceptionUndefined:
-      if (engine->inReturnPage(pc)) {
-        // The hook has seen the udf there: the branch ran before it.
-        stopAfterBranch(*engine, FaultKind::returnPageJump, pc, engine->previousPc);
-      } else {
-        engine->stop(FaultKind::undefinedInstruction, pc, pc);
-      }
+      engine->stop(FaultKind::undefinedInstruction, pc, pc);
       break;
     case kExceptionSupervisorCall:
       // The core reports it with PC past the 2-byte instruction.
@@ -383,6 +375,12 @@ uc_err runFrom(Machine::Engine& engine, std::uint32_t begin) {
       continue;
     }
     const std::uint32_t pc = engine.reg(UC_ARM_REG_PC);
+    if (status == UC_ERR_INSN_INVALID && engine.inReturnPage(pc)) {
+      // The udf there; the instruction hook has seen it unless its block was translated before.
+      stopAfterBranch(engine, FaultKind::returnPageJump, pc,
+                      engine.inReturnPage(engine.lastPc) ? engine.previousPc : engine.lastPc);
+      break;
+    }
     if ((status == UC_ERR_OK && pc == kReturnAddress) ||
         (status != UC_ERR_OK && status != UC_ERR_INSN_INVALID) ||
         (engine.reg(UC_ARM_REG_XPSR) & kThumbBit) == 0)
@@ -442,8 +440,7 @@ uc_err replayCycle(Machine::Engine& engine, uc_err firstStatus, bool constantsCh
     for (const SavedRange& range : engine.constants) {
       uc_hook hook = 0;
       if (uc_hook_add(engine.uc, &hook, UC_HOOK_MEM_WRITE, reinterpret_cast<void*>(&onWriteToCode),
-                      &engine, range.address, range.address + range.bytes.size() - 1) ==
-          UC_ERR_OK)
+                      &engine, range.address, range.address + range.bytes.size() - 1) == UC_ERR_OK)
         writeHooks.push_back(hook);
     }
     engine.dropAllBlocks();
@@ -533,8 +530,8 @@ bool Machine::create(const ElfProgram& program, std::uint32_t stackSize, std::ui
   for (const MemorySection& section : program.sections) {
     if (!section.hasBytes || section.size == 0 || status != UC_ERR_OK) continue;
     if (std::uint64_t{section.address} + section.size > program.binary.size()) continue;
-    status = uc_mem_write(uc, section.address, program.binary.data() + section.address,
-                          section.size);
+    status =
+        uc_mem_write(uc, section.address, program.binary.data() + section.address, section.size);
   }
   const auto loaded = [&program](const Interval& range) {
     std::vector<unsigned char> bytes(range.end - range.begin, 0);
@@ -554,8 +551,8 @@ bool Machine::create(const ElfProgram& program, std::uint32_t stackSize, std::ui
     const Interval held{range.begin / page * page, roundUp(range.end, page)};
     for (const Interval& piece : within(held, writablePages, false))
       if (status == UC_ERR_OK)
-        status = uc_mem_protect(uc, piece.begin, piece.end - piece.begin,
-                                UC_PROT_READ | UC_PROT_EXEC);
+        status =
+            uc_mem_protect(uc, piece.begin, piece.end - piece.begin, UC_PROT_READ | UC_PROT_EXEC);
     for (const Interval& piece : within(range, writablePages, true))
       engine->constants.push_back(SavedRange{piece.begin, loaded(piece)});
   }

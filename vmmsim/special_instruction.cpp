@@ -34,8 +34,8 @@ std::optional<SpecialKind> hint(unsigned number) {
   }
 }
 
-std::optional<SpecialInstruction> multiWord(std::uint32_t address, std::size_t size,
-                                            unsigned base, std::int32_t offset) {
+std::optional<SpecialInstruction> multiWord(std::uint32_t address, std::size_t size, unsigned base,
+                                            std::int32_t offset) {
   if (base == kSp || base == kPc) return std::nullopt;
   SpecialInstruction instruction = special(SpecialKind::multiWord, address, size);
   instruction.baseRegister = static_cast<std::uint8_t>(base);
