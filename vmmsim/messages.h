@@ -290,8 +290,8 @@ inline std::string describeFault(const Fault& fault) {
              "without floating-point unit cannot run";
     case FaultKind::returnPageJump:
       return "jump to " + hex(fault.address) +
-             ", beside the address the entry function returns to (" + hex(fault.lr) +
-             "): a corrupted return address or function pointer";
+             ", beside the address the entry function returns to (0x30000000): a corrupted "
+             "return address or function pointer";
     case FaultKind::exceptionReturn:
       return "branch to " + hex(fault.address) +
              ", an exception return: a VMM program runs in no exception handler and returns "
