@@ -203,7 +203,10 @@ TEST(MachineTest, BranchesOutOfTheProgramAreFoundAtTheBranch) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     // ldr r0, [pc, #4]; nop; bx r0; nop; .word target
-    std::vector<std::uint16_t> code = {0x4801, 0xbf00, 0x4700, 0xbf00,
+    std::vector<std::uint16_t> code = {0x4801,
+                                       0xbf00,
+                                       0x4700,
+                                       0xbf00,
                                        static_cast<std::uint16_t>(c.target),
                                        static_cast<std::uint16_t>(c.target >> 16)};
     std::unique_ptr<Machine> machine;
@@ -235,12 +238,12 @@ TEST(MachineTest, MemoryFollowsTheSections) {
     std::optional<FaultKind> kind;
   };
   const Case cases[] = {
-      {0x404, std::nullopt},               // the writable data
-      {0x1FF0000C, std::nullopt},          // the .bss far up
-      {0x40C, FaultKind::writeToCode},     // constant data on the data's page
-      {0xC04, FaultKind::writeToCode},     // constant data on its own page
-      {0x800, FaultKind::writeOutside},    // the hole between them
-      {0x1000, FaultKind::writeOutside},   // past the last page of the program's start
+      {0x404, std::nullopt},              // the writable data
+      {0x1FF0000C, std::nullopt},         // the .bss far up
+      {0x40C, FaultKind::writeToCode},    // constant data on the data's page
+      {0xC04, FaultKind::writeToCode},    // constant data on its own page
+      {0x800, FaultKind::writeOutside},   // the hole between them
+      {0x1000, FaultKind::writeOutside},  // past the last page of the program's start
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.target);
