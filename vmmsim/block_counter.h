@@ -5,10 +5,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "special_instruction.h"
+
 namespace vmmsim {
 
 // Counts the instructions of the emulator's translated blocks: each block is decoded once
 // (Capstone, Thumb), and every later run of it costs a table lookup, not a hook per instruction.
+// The decoding also finds the special instructions, which the machine watches.
 class BlockCounter {
  public:
   BlockCounter();
@@ -37,6 +40,15 @@ class BlockCounter {
   std::uint32_t instructionAddress(std::uint32_t address, const std::vector<unsigned char>& code,
                                    std::uint64_t n) const;
 
+  // The special instruction at the address, when a decoded block holds one there.
+  const SpecialInstruction* specialAt(std::uint32_t address) const {
+    const auto found = specials_.find(address);
+    return found == specials_.end() ? nullptr : &found->second;
+  }
+  // The special instructions found since the last call, each once.
+  std::vector<SpecialInstruction> takeFound() { return std::move(found_); }
+  bool foundAny() const { return !found_.empty(); }
+
   // Blocks below this address are counted in a table indexed by address.
   void reserve(std::uint32_t codeEnd) { fast_.resize(codeEnd / 2 + 1); }
 
@@ -47,11 +59,14 @@ class BlockCounter {
   };
   unsigned countSlow(std::uint32_t address, std::uint32_t size,
                      const std::vector<unsigned char>& code);
-  unsigned decode(std::uint32_t address, const std::vector<unsigned char>& code) const;
+  unsigned decode(std::uint32_t address, const std::vector<unsigned char>& code);
+  void note(std::uint32_t address, const unsigned char* bytes, std::size_t size);
 
   std::size_t handle_ = 0;  // Capstone's csh
   std::vector<Entry> fast_;
   std::unordered_map<std::uint64_t, std::uint32_t> slow_;
+  std::unordered_map<std::uint32_t, SpecialInstruction> specials_;
+  std::vector<SpecialInstruction> found_;
 };
 
 }  // namespace vmmsim

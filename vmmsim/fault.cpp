@@ -24,6 +24,18 @@ const char* faultKindName(FaultKind kind) {
       return "breakpoint";
     case FaultKind::supervisorCall:
       return "supervisorCall";
+    case FaultKind::waitForInterrupt:
+      return "waitForInterrupt";
+    case FaultKind::waitForEvent:
+      return "waitForEvent";
+    case FaultKind::unalignedAccess:
+      return "unalignedAccess";
+    case FaultKind::coprocessor:
+      return "coprocessor";
+    case FaultKind::returnPageJump:
+      return "returnPageJump";
+    case FaultKind::exceptionReturn:
+      return "exceptionReturn";
     case FaultKind::exception:
       return "exception";
     case FaultKind::engineError:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace vmmsim {
@@ -17,8 +18,14 @@ enum class FaultKind {
   undefinedInstruction,
   breakpoint,
   supervisorCall,
-  exception,    // any other processor exception
-  engineError,  // the emulator stopped for a reason of its own
+  waitForInterrupt,  // wfi, which would stall the controller
+  waitForEvent,      // wfe, likewise
+  unalignedAccess,   // ldrd, strd, ldm or stm at an address that is not a multiple of 4
+  coprocessor,       // a floating-point or other coprocessor instruction
+  returnPageJump,    // a jump into the page of the entry function's return address
+  exceptionReturn,   // a branch to an exception return value (EXC_RETURN)
+  exception,         // any other processor exception
+  engineError,       // the emulator stopped for a reason of its own
 };
 
 struct Fault {
@@ -27,7 +34,9 @@ struct Fault {
   std::uint32_t lr = 0;
   std::uint32_t sp = 0;
   std::uint32_t address = 0;  // of the access, or the branch's target
-  std::uint64_t number = 0;   // the budget, the exception's number or the engine's error
+  // The branch that jumped, when known (returnPageJump, exceptionReturn).
+  std::optional<std::uint32_t> branch;
+  std::uint64_t number = 0;  // the budget, the exception's number or the engine's error
   std::uint32_t stackSize = 0;
 };
 

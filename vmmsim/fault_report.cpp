@@ -9,15 +9,17 @@ FaultReport reportFault(const Fault& fault, std::uint64_t cycle, const ElfProgra
                         const DebugInfo& debugInfo, const std::string& programName) {
   FaultReport report;
   // After a jump to a bad address the instruction there is none of the program's: the place is
-  // the caller's.
+  // the branch's when it is known, else the caller's.
   const bool jumped =
-      fault.kind == FaultKind::branchWithoutThumb || fault.kind == FaultKind::fetchOutside;
-  std::string where = msg::faultAt(fault.pc);
-  if (!jumped) {
-    if (const FunctionSymbol* function = program.functionAt(fault.pc))
+      fault.kind == FaultKind::branchWithoutThumb || fault.kind == FaultKind::fetchOutside ||
+      fault.kind == FaultKind::returnPageJump || fault.kind == FaultKind::exceptionReturn;
+  const std::uint32_t pc = fault.branch.value_or(fault.pc);
+  std::string where = msg::faultAt(pc);
+  if (!jumped || fault.branch) {
+    if (const FunctionSymbol* function = program.functionAt(pc))
       report.function = readableName(function->name);
     if (!report.function.empty()) where += msg::faultIn(report.function);
-    if (debugInfo.isUserCode(fault.pc)) report.line = debugInfo.lineAt(fault.pc);
+    if (debugInfo.isUserCode(pc)) report.line = debugInfo.lineAt(pc);
   }
   if (!report.line) {
     // Library code, or no code at all: the user's code that called it, from the return address

@@ -2,9 +2,13 @@
 
 #include <unicorn/unicorn.h>
 
+#include <algorithm>
+#include <deque>
+#include <optional>
 #include <vector>
 
 #include "block_counter.h"
+#include "vmmsim/messages.h"
 
 namespace vmmsim {
 
@@ -14,17 +18,60 @@ namespace {
 // cycle. Its page may be executed but neither read nor written.
 constexpr std::uint32_t kReturnAddress = 0x30000000;
 constexpr std::uint32_t kStackFill = 0x5AA5A55Au;
+// The rest of the return page holds udf, so that a jump there faults at once.
+constexpr std::uint16_t kUndefined = 0xDE00;
 
 // Processor exception numbers as the emulator reports them to an interrupt hook.
 constexpr std::uint32_t kExceptionUndefined = 1;
 constexpr std::uint32_t kExceptionSupervisorCall = 2;
 constexpr std::uint32_t kExceptionPrefetchAbort = 3;
 constexpr std::uint32_t kExceptionBreakpoint = 7;
+constexpr std::uint32_t kExceptionReturn = 8;  // a branch to an EXC_RETURN value
+constexpr std::uint32_t kExceptionNoCoprocessor = 17;
 constexpr std::uint32_t kExceptionInvalidState = 18;
 constexpr std::uint32_t kThumbBit = 1u << 24;  // of xPSR
 
 std::uint32_t roundUp(std::uint32_t value, std::uint32_t unit) {
   return (value + unit - 1) / unit * unit;
+}
+
+// Addresses from `begin` to before `end`.
+struct Interval {
+  std::uint32_t begin = 0;
+  std::uint32_t end = 0;
+};
+
+// Sorted, with the intervals that overlap or touch joined.
+std::vector<Interval> joined(std::vector<Interval> intervals) {
+  std::sort(intervals.begin(), intervals.end(),
+            [](const Interval& a, const Interval& b) { return a.begin < b.begin; });
+  std::vector<Interval> result;
+  for (const Interval& i : intervals) {
+    if (i.end <= i.begin) continue;
+    if (!result.empty() && i.begin <= result.back().end) {
+      result.back().end = std::max(result.back().end, i.end);
+    } else {
+      result.push_back(i);
+    }
+  }
+  return result;
+}
+
+// The parts of `interval` inside (or outside) the sorted, disjoint `others`.
+std::vector<Interval> within(const Interval& interval, const std::vector<Interval>& others,
+                             bool inside) {
+  std::vector<Interval> result;
+  std::uint32_t at = interval.begin;
+  for (const Interval& other : others) {
+    if (other.end <= at || other.begin >= interval.end) continue;
+    const std::uint32_t begin = std::max(at, other.begin);
+    const std::uint32_t end = std::min(interval.end, other.end);
+    if (!inside && begin > at) result.push_back({at, begin});
+    if (inside) result.push_back({begin, end});
+    at = end;
+  }
+  if (!inside && at < interval.end) result.push_back({at, interval.end});
+  return result;
 }
 
 }  // namespace
@@ -35,30 +82,44 @@ struct SavedRange {
   std::vector<unsigned char> bytes;
 };
 
+// A special instruction that a code hook watches, the hook's data.
+struct Watch {
+  Machine::Engine* engine = nullptr;
+  SpecialInstruction instruction;
+};
+
 struct Machine::Engine {
   uc_engine* uc = nullptr;
   std::uint32_t stackSize = 0;
   std::uint32_t stackTop = 0;
-  std::uint32_t mappedEnd = 0;
+  std::uint32_t page = 0;
+  std::vector<Interval> mapped;  // the program's pages, each run of them mapped once
+  std::uint32_t programEnd = 0;  // of its last page
   std::uint64_t budget = 0;
   std::uint64_t instructions = 0;
   bool faulted = false;
   // The memory hooks see the start of the translated block as PC; only a replay with the
   // instruction hook on knows the instruction.
   bool pcInexact = false;
-  bool tracing = false;      // the instruction hook is on
-  std::uint32_t lastPc = 0;  // of the instruction running now, while tracing
+  bool tracing = false;          // the instruction hook is on
+  std::uint32_t lastPc = 0;      // of the instruction running now, while tracing
+  std::uint32_t previousPc = 0;  // of the one before it
   Fault fault;
   BlockCounter counter;
   std::vector<unsigned char> scratch;
-  std::vector<SavedRange> writable;  // the program's writable memory and the stack
+  std::vector<SavedRange> writable;  // the program's writable pages and the stack
   // Code and constant data are mapped without write permission, so that a store there costs
   // nothing until it happens (a write hook, even on a small range, would slow every store). The
-  // page that holds their end holds writable data too: its read-only part is compared after each
+  // pages that hold writable data too hold the rest of them: those parts are compared after each
   // cycle instead, and a replay with the write hook on finds the store.
-  std::uint32_t readOnlyEnd = 0;
-  SavedRange constantTail;  // as loaded
-  std::vector<unsigned char> tailNow;
+  std::vector<SavedRange> constants;  // as loaded
+  std::vector<unsigned char> constantsNow;
+  // The instructions that the emulator would run otherwise than the core, each watched by a
+  // code hook of its own once its block is decoded. That block has run without the hook, so the
+  // block hook stops the run at the block's start and it goes on from there.
+  std::deque<Watch> watches;
+  std::vector<SpecialInstruction> toWatch;
+  std::optional<Interval> restartBlock;
 
   ~Engine() {
     if (uc != nullptr) uc_close(uc);
@@ -76,6 +137,7 @@ struct Machine::Engine {
     fault.kind = kind;
     fault.address = address;
     fault.pc = pc;
+    fault.branch.reset();
     fault.lr = reg(UC_ARM_REG_LR);
     fault.sp = reg(UC_ARM_REG_SP);
     uc_emu_stop(uc);
@@ -96,20 +158,33 @@ struct Machine::Engine {
   }
 
   bool restore() {
-    if (!constantTail.bytes.empty() &&
-        uc_mem_write(uc, constantTail.address, constantTail.bytes.data(),
-                     constantTail.bytes.size()) != UC_ERR_OK)
-      return false;
     for (const SavedRange& range : writable)
+      if (uc_mem_write(uc, range.address, range.bytes.data(), range.bytes.size()) != UC_ERR_OK)
+        return false;
+    for (const SavedRange& range : constants)
       if (uc_mem_write(uc, range.address, range.bytes.data(), range.bytes.size()) != UC_ERR_OK)
         return false;
     return true;
   }
 
-  bool constantTailChanged() {
-    if (constantTail.bytes.empty()) return false;
-    return uc_mem_read(uc, constantTail.address, tailNow.data(), tailNow.size()) != UC_ERR_OK ||
-           tailNow != constantTail.bytes;
+  bool constantsChanged() {
+    for (const SavedRange& range : constants) {
+      constantsNow.resize(range.bytes.size());
+      if (uc_mem_read(uc, range.address, constantsNow.data(), constantsNow.size()) != UC_ERR_OK ||
+          constantsNow != range.bytes)
+        return true;
+    }
+    return false;
+  }
+
+  // Drops the translated blocks of the program, so that hooks added or removed since apply.
+  void dropBlocks(const Interval& range) { uc_ctl_remove_cache(uc, range.begin, range.end); }
+  void dropAllBlocks() {
+    for (const Interval& run : mapped) dropBlocks(run);
+  }
+
+  bool inReturnPage(std::uint32_t address) const {
+    return address >= kReturnAddress && address - kReturnAddress < page;
   }
 
   const std::vector<unsigned char>& code(std::uint32_t address, std::uint32_t size) {
@@ -125,11 +200,26 @@ struct Machine::Engine {
 
 namespace {
 
-void onBlock(uc_engine*, std::uint64_t address, std::uint32_t size, void* data) {
+void onBlock(uc_engine* uc, std::uint64_t address, std::uint32_t size, void* data) {
   auto* engine = static_cast<Machine::Engine*>(data);
   const auto at = static_cast<std::uint32_t>(address);
   const unsigned n = engine->counter.count(
       at, size, [engine](std::uint32_t a, std::uint32_t s) { return engine->code(a, s); });
+  if (engine->counter.foundAny()) {
+    bool watched = false;
+    for (const SpecialInstruction& special : engine->counter.takeFound()) {
+      if (special.kind != SpecialKind::coprocessor && special.kind != SpecialKind::multiWord)
+        continue;  // found where the emulator stops at it
+      engine->toWatch.push_back(special);
+      watched = true;
+    }
+    if (watched) {
+      // None of the block has run: it runs again, with its hooks, and is counted then.
+      engine->restartBlock = Interval{at, at + size};
+      uc_emu_stop(uc);
+      return;
+    }
+  }
   const std::uint64_t before = engine->instructions;
   engine->instructions += n;
   if (engine->instructions > engine->budget && !engine->faulted) {
@@ -144,10 +234,29 @@ void onBlock(uc_engine*, std::uint64_t address, std::uint32_t size, void* data) 
 // On only while a faulting cycle is replayed: a hook on every instruction costs several times
 // the emulation itself.
 void onInstruction(uc_engine*, std::uint64_t address, std::uint32_t, void* data) {
-  static_cast<Machine::Engine*>(data)->lastPc = static_cast<std::uint32_t>(address);
+  auto* engine = static_cast<Machine::Engine*>(data);
+  engine->previousPc = engine->lastPc;
+  engine->lastPc = static_cast<std::uint32_t>(address);
 }
 
-// On only in a replay, over the read-only part of the page where writable data begins.
+// On the watched instructions only, before each runs.
+void onWatched(uc_engine*, std::uint64_t address, std::uint32_t, void* data) {
+  const auto* watch = static_cast<const Watch*>(data);
+  Machine::Engine* engine = watch->engine;
+  const SpecialInstruction& instruction = watch->instruction;
+  const auto at = static_cast<std::uint32_t>(address);
+  if (instruction.kind == SpecialKind::coprocessor) {
+    engine->stop(FaultKind::coprocessor, at, at);
+    return;
+  }
+  const int base = instruction.baseRegister <= 12   ? UC_ARM_REG_R0 + instruction.baseRegister
+                   : instruction.baseRegister == 13 ? UC_ARM_REG_SP
+                                                    : UC_ARM_REG_LR;
+  const std::uint32_t target = engine->reg(base) + static_cast<std::uint32_t>(instruction.offset);
+  if ((target & 3) != 0) engine->stop(FaultKind::unalignedAccess, target, at);
+}
+
+// On only in a replay, over the read-only parts of the pages that hold writable data.
 void onWriteToCode(uc_engine*, uc_mem_type, std::uint64_t address, int, std::int64_t, void* data) {
   static_cast<Machine::Engine*>(data)->stopAtAccess(FaultKind::writeToCode,
                                                     static_cast<std::uint32_t>(address));
@@ -162,7 +271,8 @@ bool onInvalidAccess(uc_engine*, uc_mem_type type, std::uint64_t address, int, s
   const bool fetch = type == UC_MEM_FETCH_UNMAPPED || type == UC_MEM_FETCH_PROT;
   if (fetch) {
     kind = FaultKind::fetchOutside;
-  } else if (type == UC_MEM_WRITE_PROT && at < engine->readOnlyEnd) {
+  } else if (type == UC_MEM_WRITE_PROT && at < kStackBase) {
+    // The stack is writable: below it, only code and constant data are not.
     kind = FaultKind::writeToCode;
   } else if (sp < kStackBase || engine->inStackGuard(at)) {
     kind = FaultKind::stackOverflow;
@@ -175,6 +285,19 @@ bool onInvalidAccess(uc_engine*, uc_mem_type type, std::uint64_t address, int, s
     engine->stopAtAccess(kind, at);
   }
   return false;
+}
+
+// A fault after a branch, which only a replay with the instruction hook on places at the branch:
+// `branch` is the instruction that ran last then.
+void stopAfterBranch(Machine::Engine& engine, FaultKind kind, std::uint32_t target,
+                     std::uint32_t branch) {
+  if (engine.faulted) return;
+  engine.stop(kind, target, target);
+  if (engine.tracing) {
+    engine.fault.branch = branch;
+  } else {
+    engine.pcInexact = true;
+  }
 }
 
 void onInterrupt(uc_engine*, std::uint32_t number, void* data) {
@@ -198,11 +321,83 @@ void onInterrupt(uc_engine*, std::uint32_t number, void* data) {
     case kExceptionPrefetchAbort:
       engine->stop(FaultKind::fetchOutside, pc, pc);
       break;
+    case kExceptionReturn:
+      // PC is the value without its lowest bit; the branch is the last instruction that ran.
+      stopAfterBranch(*engine, FaultKind::exceptionReturn, pc | 1u, engine->lastPc);
+      break;
+    case kExceptionNoCoprocessor:
+      engine->stop(FaultKind::coprocessor, pc, pc);
+      break;
     default:
       engine->stop(FaultKind::exception, pc, pc);
       engine->fault.number = number;
       break;
   }
+}
+
+// Watches the special instructions found since the last time; the blocks that hold them are
+// translated again, with the hooks.
+uc_err watchFound(Machine::Engine& engine) {
+  for (const SpecialInstruction& special : engine.toWatch) {
+    engine.watches.push_back(Watch{&engine, special});
+    uc_hook hook = 0;
+    const uc_err status =
+        uc_hook_add(engine.uc, &hook, UC_HOOK_CODE, reinterpret_cast<void*>(&onWatched),
+                    &engine.watches.back(), special.address, special.address);
+    if (status != UC_ERR_OK) return status;
+  }
+  engine.toWatch.clear();
+  return UC_ERR_OK;
+}
+
+// The special instruction that ends just before the address, when there is one.
+const SpecialInstruction* specialBefore(const Machine::Engine& engine, std::uint32_t address) {
+  for (const std::uint32_t size : {2u, 4u}) {
+    const SpecialInstruction* special = engine.counter.specialAt(address - size);
+    if (special != nullptr && special->size == size) return special;
+  }
+  return nullptr;
+}
+
+// Runs from the address until the entry function returns or a fault stops it. The emulator
+// stops on its own after wfi (as if the run had ended), wfe and yield (as at an invalid
+// instruction), with PC past the instruction: yield goes on, as on the core.
+uc_err runFrom(Machine::Engine& engine, std::uint32_t begin) {
+  uc_err status = uc_emu_start(engine.uc, begin | 1u, kReturnAddress, 0, 0);
+  while (!engine.faulted) {
+    if (engine.restartBlock) {
+      const Interval block = *engine.restartBlock;
+      engine.restartBlock.reset();
+      status = watchFound(engine);
+      if (status != UC_ERR_OK) return status;
+      engine.dropBlocks(block);
+      status = uc_emu_start(engine.uc, block.begin | 1u, kReturnAddress, 0, 0);
+      continue;
+    }
+    const std::uint32_t pc = engine.reg(UC_ARM_REG_PC);
+    if (status == UC_ERR_INSN_INVALID && engine.inReturnPage(pc)) {
+      // The udf there; the instruction hook has seen it unless its block was translated before.
+      stopAfterBranch(engine, FaultKind::returnPageJump, pc,
+                      engine.inReturnPage(engine.lastPc) ? engine.previousPc : engine.lastPc);
+      break;
+    }
+    if ((status == UC_ERR_OK && pc == kReturnAddress) ||
+        (status != UC_ERR_OK && status != UC_ERR_INSN_INVALID) ||
+        (engine.reg(UC_ARM_REG_XPSR) & kThumbBit) == 0)
+      break;
+    const SpecialInstruction* special = specialBefore(engine, pc);
+    if (special == nullptr) break;
+    if (special->kind == SpecialKind::yield) {
+      status = uc_emu_start(engine.uc, pc | 1u, kReturnAddress, 0, 0);
+    } else if (special->kind == SpecialKind::waitForInterrupt) {
+      engine.stop(FaultKind::waitForInterrupt, special->address, special->address);
+    } else if (special->kind == SpecialKind::waitForEvent) {
+      engine.stop(FaultKind::waitForEvent, special->address, special->address);
+    } else {
+      break;
+    }
+  }
+  return status;
 }
 
 // Calls the entry function with the registers as a cycle starts: R0 to R12 zero, a fresh stack.
@@ -221,41 +416,44 @@ uc_err startCycle(Machine::Engine& engine) {
   engine.instructions = 0;
   engine.faulted = false;
   engine.pcInexact = false;
-  return uc_emu_start(engine.uc, 0 | 1, kReturnAddress, 0, 0);
+  return runFrom(engine, 0);
 }
 
 // Runs the cycle again from its start with the instruction hook on, which finds the instruction
-// of a memory fault, and the write hook on the read-only tail, which finds a store into it that
-// the first run went past. The run is deterministic, so it ends in the same fault, or in that
-// store; should it not, the first run's outcome stands. The memory is left as the replay left it,
-// for stackUse().
-uc_err replayCycle(Machine::Engine& engine, uc_err firstStatus, bool tailChanged) {
+// of a memory fault and the branch before a jump, and the write hook on the read-only parts of
+// writable pages, which finds a store into them that the first run went past. The run is
+// deterministic, so it ends in the same fault, or in that store; should it not, the first run's
+// outcome stands. The memory is left as the replay left it, for stackUse().
+uc_err replayCycle(Machine::Engine& engine, uc_err firstStatus, bool constantsChanged) {
   const bool firstFaulted = engine.faulted;
   const Fault first = engine.fault;
   uc_err status = firstStatus;
   uc_hook instructionHook = 0;
-  uc_hook writeHook = 0;
+  std::vector<uc_hook> writeHooks;
   bool reproduced = false;
-  const SavedRange& tail = engine.constantTail;
   // A hook takes effect in blocks translated after it is added or removed, so the program's
   // blocks are dropped both times (a flush of the whole cache would make the emulator touch all
   // of its code buffer, a gigabyte).
   if (engine.restore() &&
       uc_hook_add(engine.uc, &instructionHook, UC_HOOK_CODE,
                   reinterpret_cast<void*>(&onInstruction), &engine, 1, 0) == UC_ERR_OK) {
-    if (!tail.bytes.empty())
-      uc_hook_add(engine.uc, &writeHook, UC_HOOK_MEM_WRITE, reinterpret_cast<void*>(&onWriteToCode),
-                  &engine, tail.address, tail.address + tail.bytes.size() - 1);
-    uc_ctl_remove_cache(engine.uc, 0, engine.mappedEnd);
+    for (const SavedRange& range : engine.constants) {
+      uc_hook hook = 0;
+      if (uc_hook_add(engine.uc, &hook, UC_HOOK_MEM_WRITE, reinterpret_cast<void*>(&onWriteToCode),
+                      &engine, range.address, range.address + range.bytes.size() - 1) == UC_ERR_OK)
+        writeHooks.push_back(hook);
+    }
+    engine.dropAllBlocks();
     engine.tracing = true;
     status = startCycle(engine);
     engine.tracing = false;
     uc_hook_del(engine.uc, instructionHook);
-    if (writeHook != 0) uc_hook_del(engine.uc, writeHook);
-    uc_ctl_remove_cache(engine.uc, 0, engine.mappedEnd);
-    reproduced = engine.faulted && ((firstFaulted && engine.fault.kind == first.kind &&
-                                     engine.fault.address == first.address) ||
-                                    (tailChanged && engine.fault.kind == FaultKind::writeToCode));
+    for (const uc_hook hook : writeHooks) uc_hook_del(engine.uc, hook);
+    engine.dropAllBlocks();
+    reproduced =
+        engine.faulted && ((firstFaulted && engine.fault.kind == first.kind &&
+                            engine.fault.address == first.address) ||
+                           (constantsChanged && engine.fault.kind == FaultKind::writeToCode));
   }
   if (!reproduced) {
     engine.faulted = firstFaulted;
@@ -293,29 +491,77 @@ bool Machine::create(const ElfProgram& program, std::uint32_t stackSize, std::ui
   std::size_t pageSize = 0;
   if (status == UC_ERR_OK) status = uc_query(uc, UC_QUERY_PAGE_SIZE, &pageSize);
   const auto page = static_cast<std::uint32_t>(pageSize == 0 ? 1024 : pageSize);
-  engine->mappedEnd = roundUp(program.memoryEnd, page);
-  engine->readOnlyEnd = program.readOnlyEnd;
-  const std::uint32_t protectedEnd = program.readOnlyEnd / page * page;
-  if (status == UC_ERR_OK) status = uc_mem_map(uc, 0, engine->mappedEnd, UC_PROT_ALL);
+  engine->page = page;
+
+  // Each section on the pages that hold it, and nothing between them, so that an access into a
+  // hole faults and memory follows what the sections need.
+  std::vector<Interval> pages;
+  std::vector<Interval> writablePages;
+  std::vector<Interval> readOnly;
+  for (const MemorySection& section : program.sections) {
+    if (section.size == 0) continue;
+    const std::uint64_t end = std::uint64_t{section.address} + section.size;
+    if (end > kStackBase - kStackGuard) {
+      *error = msg::sectionInStackGuard(section.name, section.address, kStackBase - kStackGuard);
+      return false;
+    }
+    const Interval bytes{section.address, static_cast<std::uint32_t>(end)};
+    const Interval held{section.address / page * page, roundUp(bytes.end, page)};
+    pages.push_back(held);
+    if (section.writable) {
+      writablePages.push_back(held);
+    } else {
+      readOnly.push_back(bytes);
+    }
+  }
+  engine->mapped = joined(pages);
+  writablePages = joined(writablePages);
+  readOnly = joined(readOnly);
+  engine->programEnd = engine->mapped.empty() ? 0 : engine->mapped.back().end;
+  for (const Interval& run : engine->mapped)
+    if (status == UC_ERR_OK) status = uc_mem_map(uc, run.begin, run.end - run.begin, UC_PROT_ALL);
   if (status == UC_ERR_OK)
     status = uc_mem_map(uc, kStackBase, roundUp(stackSize, page), UC_PROT_READ | UC_PROT_WRITE);
   if (status == UC_ERR_OK) status = uc_mem_map(uc, kReturnAddress, page, UC_PROT_EXEC);
-  std::vector<unsigned char> memory(program.memoryEnd, 0);
-  std::copy(program.binary.begin(), program.binary.end(), memory.begin());
-  if (status == UC_ERR_OK) status = uc_mem_write(uc, 0, memory.data(), memory.size());
-  if (status == UC_ERR_OK && protectedEnd > 0)
-    status = uc_mem_protect(uc, 0, protectedEnd, UC_PROT_READ | UC_PROT_EXEC);
-  engine->constantTail.address = protectedEnd;
-  engine->constantTail.bytes.assign(memory.begin() + protectedEnd,
-                                    memory.begin() + program.readOnlyEnd);
-  engine->tailNow.resize(engine->constantTail.bytes.size());
+  if (status == UC_ERR_OK) {
+    const std::vector<std::uint16_t> undefined(page / 2, kUndefined);
+    status = uc_mem_write(uc, kReturnAddress, undefined.data(), page);
+  }
+  for (const MemorySection& section : program.sections) {
+    if (!section.hasBytes || section.size == 0 || status != UC_ERR_OK) continue;
+    if (std::uint64_t{section.address} + section.size > program.binary.size()) continue;
+    status =
+        uc_mem_write(uc, section.address, program.binary.data() + section.address, section.size);
+  }
+  const auto loaded = [&program](const Interval& range) {
+    std::vector<unsigned char> bytes(range.end - range.begin, 0);
+    const std::size_t end = std::min<std::size_t>(range.end, program.binary.size());
+    if (range.begin < end)
+      std::copy(program.binary.data() + range.begin, program.binary.data() + end, bytes.begin());
+    return bytes;
+  };
+  // Code runs from the read-only pages at 0; blocks anywhere else are rare and go to the slow
+  // table.
+  std::uint32_t codeEnd = 0;
+  for (const Interval& range : readOnly) {
+    if (range.begin / page * page > roundUp(codeEnd, page)) break;
+    codeEnd = range.end;
+  }
+  for (const Interval& range : readOnly) {
+    const Interval held{range.begin / page * page, roundUp(range.end, page)};
+    for (const Interval& piece : within(held, writablePages, false))
+      if (status == UC_ERR_OK)
+        status =
+            uc_mem_protect(uc, piece.begin, piece.end - piece.begin, UC_PROT_READ | UC_PROT_EXEC);
+    for (const Interval& piece : within(range, writablePages, true))
+      engine->constants.push_back(SavedRange{piece.begin, loaded(piece)});
+  }
   std::vector<std::uint32_t> fill(stackSize / 4, kStackFill);
   if (status == UC_ERR_OK) status = uc_mem_write(uc, kStackBase, fill.data(), stackSize);
-  // Code runs from the read-only range; blocks anywhere else are rare and go to the slow table.
-  engine->counter.reserve(program.readOnlyEnd);
-  if (engine->mappedEnd > program.readOnlyEnd)
-    engine->writable.push_back(SavedRange{
-        program.readOnlyEnd, std::vector<unsigned char>(engine->mappedEnd - program.readOnlyEnd)});
+  engine->counter.reserve(codeEnd);
+  for (const Interval& run : writablePages)
+    engine->writable.push_back(
+        SavedRange{run.begin, std::vector<unsigned char>(run.end - run.begin)});
   engine->writable.push_back(
       SavedRange{kStackBase, std::vector<unsigned char>(roundUp(stackSize, page))});
 
@@ -325,7 +571,7 @@ bool Machine::create(const ElfProgram& program, std::uint32_t stackSize, std::ui
     // Bounded to where code can run: the emulator calls a hook over all addresses at a
     // quarter of the cost of the whole emulation again.
     status = uc_hook_add(uc, &hook, UC_HOOK_BLOCK, reinterpret_cast<void*>(&onBlock), data, 0,
-                         engine->mappedEnd - 1);
+                         engine->programEnd - 1);
   if (status == UC_ERR_OK)
     status = uc_hook_add(uc, &hook, UC_HOOK_MEM_INVALID, reinterpret_cast<void*>(&onInvalidAccess),
                          data, 1, 0);
@@ -353,9 +599,9 @@ CycleOutcome Machine::runCycle() {
   const bool saved = engine.snapshot();
   uc_err status = startCycle(engine);
   const std::uint64_t instructions = engine.instructions;
-  const bool tailChanged = engine.constantTailChanged();
-  if (saved && (tailChanged || (engine.faulted && engine.pcInexact)))
-    status = replayCycle(engine, status, tailChanged);
+  const bool constantsChanged = engine.constantsChanged();
+  if (saved && (constantsChanged || (engine.faulted && engine.pcInexact)))
+    status = replayCycle(engine, status, constantsChanged);
   CycleOutcome outcome;
   outcome.instructions = instructions;
   if (engine.faulted) {
@@ -376,6 +622,15 @@ CycleOutcome Machine::runCycle() {
       outcome.fault.kind = (engine.reg(UC_ARM_REG_XPSR) & kThumbBit) != 0
                                ? FaultKind::undefinedInstruction
                                : FaultKind::branchWithoutThumb;
+    return outcome;
+  }
+  if (engine.reg(UC_ARM_REG_PC) != kReturnAddress) {
+    // Stopped for a reason of the emulator's own, without an error.
+    outcome.fault = engine.fault;
+    outcome.fault.kind = FaultKind::engineError;
+    outcome.fault.number = status;
+    outcome.fault.pc = engine.reg(UC_ARM_REG_PC);
+    outcome.fault.address = outcome.fault.pc;
     return outcome;
   }
   outcome.returned = true;

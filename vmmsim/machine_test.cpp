@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 namespace vmmsim {
@@ -40,6 +41,8 @@ ElfProgram storeProgram(const Layout& layout) {
   program.binary[4] = layout.immediate[0];
   program.binary[5] = layout.immediate[1];
   program.binary.resize(layout.data + 12, 0);
+  program.sections = {{".text", 0, layout.data, true, false},
+                      {".data", layout.data, 12, true, true}};
   program.readOnlyEnd = layout.data;
   program.memoryEnd = layout.data + 12;
   return program;
@@ -111,6 +114,164 @@ TEST(MachineTest, TheBudgetStopsAtTheInstructionPastIt) {
   EXPECT_EQ(outcome.fault.kind, FaultKind::budget);
   EXPECT_EQ(outcome.fault.pc, 0x0eu);  // the seventh instruction
   EXPECT_EQ(outcome.fault.number, 6u);
+}
+
+}  // namespace
+}  // namespace vmmsim
+
+namespace vmmsim {
+namespace {
+
+// A program of halfwords at 0, its code read-only up to `codeEnd`, a writable word at 0x400.
+ElfProgram codeProgram(const std::vector<std::uint16_t>& code) {
+  ElfProgram program;
+  for (const std::uint16_t h : code) {
+    program.binary.push_back(static_cast<unsigned char>(h));
+    program.binary.push_back(static_cast<unsigned char>(h >> 8));
+  }
+  const auto size = static_cast<std::uint32_t>(program.binary.size());
+  program.binary.resize(0x408, 0);
+  program.sections = {{".text", 0, size, true, false}, {".data", 0x400, 8, true, true}};
+  return program;
+}
+
+// r1 = 0x401 (an odd address in the data), then the instruction under test, then r0 = 7 and a
+// return.
+std::vector<std::uint16_t> around(const std::vector<std::uint16_t>& instruction) {
+  std::vector<std::uint16_t> code = {0xf240, 0x4101};  // movw r1, #0x401
+  code.insert(code.end(), instruction.begin(), instruction.end());
+  code.insert(code.end(), {0x2007, 0x4770});  // movs r0, #7; bx lr
+  return code;
+}
+
+TEST(MachineTest, InstructionsTheCoreRunsOtherwiseThanTheEmulator) {
+  struct Case {
+    const char* text;
+    std::vector<std::uint16_t> instruction;
+    std::optional<FaultKind> kind;  // none: the cycle returns
+    std::uint32_t address = 0;
+  };
+  const Case cases[] = {
+      {"nop", {0xbf00}, std::nullopt},
+      {"yield", {0xbf10}, std::nullopt},
+      {"sev", {0xbf40}, std::nullopt},
+      {"yield.w", {0xf3af, 0x8001}, std::nullopt},
+      {"wfi", {0xbf30}, FaultKind::waitForInterrupt, 4},
+      {"wfi.w", {0xf3af, 0x8003}, FaultKind::waitForInterrupt, 4},
+      {"wfe", {0xbf20}, FaultKind::waitForEvent, 4},
+      {"vadd.f32 s0, s0, s1", {0xee30, 0x0a20}, FaultKind::coprocessor, 4},
+      {"mcr p15", {0xee01, 0x0f10}, FaultKind::coprocessor, 4},
+      {"ldrd r2, r3, [r1]", {0xe9d1, 0x2300}, FaultKind::unalignedAccess, 0x401},
+      {"strd r2, r3, [r1, #4]", {0xe9c1, 0x2301}, FaultKind::unalignedAccess, 0x405},
+      {"ldm r1, {r2, r3}", {0xc90c}, FaultKind::unalignedAccess, 0x401},
+      {"subs r1, #1; ldrd r2, r3, [r1]", {0x3901, 0xe9d1, 0x2300}, std::nullopt},
+      {"subs r1, #1; stm.w r1, {r2, r3}", {0x3901, 0xe881, 0x000c}, std::nullopt},
+      {"ldr r2, [r1]", {0x680a}, std::nullopt},  // unaligned single words are allowed
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::unique_ptr<Machine> machine;
+    std::string error;
+    ASSERT_TRUE(Machine::create(codeProgram(around(c.instruction)), 1024, 1000, &machine, &error))
+        << error;
+    // Twice: when the block is new, and when it is known.
+    for (int cycle = 0; cycle < 2; ++cycle) {
+      const CycleOutcome outcome = machine->runCycle();
+      ASSERT_EQ(outcome.returned, !c.kind);
+      if (!c.kind) {
+        continue;
+      }
+      EXPECT_EQ(outcome.fault.kind, *c.kind);
+      EXPECT_EQ(outcome.fault.pc, 4u);
+      EXPECT_EQ(outcome.fault.address, c.address);
+    }
+  }
+}
+
+TEST(MachineTest, BranchesOutOfTheProgramAreFoundAtTheBranch) {
+  struct Case {
+    const char* text;
+    std::uint32_t target;
+    FaultKind kind;
+    std::uint32_t address;
+  };
+  const Case cases[] = {
+      {"an exception return", 0xfffffff9, FaultKind::exceptionReturn, 0xfffffff9},
+      {"beside the return address", 0x30000005, FaultKind::returnPageJump, 0x30000004},
+      {"past the return page", 0x30000401, FaultKind::fetchOutside, 0x30000400},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    // ldr r0, [pc, #4]; nop; bx r0; nop; .word target
+    std::vector<std::uint16_t> code = {0x4801,
+                                       0xbf00,
+                                       0x4700,
+                                       0xbf00,
+                                       static_cast<std::uint16_t>(c.target),
+                                       static_cast<std::uint16_t>(c.target >> 16)};
+    std::unique_ptr<Machine> machine;
+    std::string error;
+    ASSERT_TRUE(Machine::create(codeProgram(code), 1024, 1000, &machine, &error)) << error;
+    const CycleOutcome outcome = machine->runCycle();
+    ASSERT_FALSE(outcome.returned);
+    EXPECT_EQ(outcome.fault.kind, c.kind);
+    EXPECT_EQ(outcome.fault.address, c.address);
+    if (c.kind != FaultKind::fetchOutside) {
+      EXPECT_EQ(outcome.fault.branch, 4u);
+    }
+  }
+}
+
+TEST(MachineTest, MemoryFollowsTheSections) {
+  // Constant data after the writable data, on a page of its own and on the data's page; a hole
+  // between them; a .bss far above.
+  // movw r1, #0x400; ldr r2, [r1, #4]; adds r2, #1; str r2, [r1, #4]; ldr r3, [r1];
+  // str r2, [r3]; bx lr
+  ElfProgram program =
+      codeProgram({0xf240, 0x4100, 0x684a, 0x3201, 0x604a, 0x680b, 0x601a, 0x4770});
+  program.binary.resize(0x1000, 0);
+  program.sections.push_back({".rodata", 0x408, 8, true, false});
+  program.sections.push_back({".rodata2", 0xC00, 16, true, false});
+  program.sections.push_back({".bss", 0x1FF00000, 16, false, true});
+  struct Case {
+    std::uint32_t target;  // where the second store goes
+    std::optional<FaultKind> kind;
+  };
+  const Case cases[] = {
+      {0x404, std::nullopt},              // the writable data
+      {0x1FF0000C, std::nullopt},         // the .bss far up
+      {0x40C, FaultKind::writeToCode},    // constant data on the data's page
+      {0xC04, FaultKind::writeToCode},    // constant data on its own page
+      {0x800, FaultKind::writeOutside},   // the hole between them
+      {0x1000, FaultKind::writeOutside},  // past the last page of the program's start
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    std::unique_ptr<Machine> machine;
+    std::string error;
+    ASSERT_TRUE(Machine::create(program, 1024, 1000, &machine, &error)) << error;
+    ASSERT_TRUE(machine->write(0x400, &c.target, 4));
+    const CycleOutcome outcome = machine->runCycle();
+    ASSERT_EQ(outcome.returned, !c.kind);
+    if (c.kind) {
+      EXPECT_EQ(outcome.fault.kind, *c.kind);
+      EXPECT_EQ(outcome.fault.address, c.target);
+      EXPECT_EQ(outcome.fault.pc, 0xcu);
+    }
+  }
+}
+
+TEST(MachineTest, AProgramThatReachesTheStackGuardIsRefused) {
+  ElfProgram program = codeProgram({0x4770});
+  program.sections.push_back({".bss", kStackBase - 0x100, 0x80, false, true});
+  std::unique_ptr<Machine> machine;
+  std::string error;
+  EXPECT_FALSE(Machine::create(program, 1024, 1000, &machine, &error));
+  EXPECT_EQ(error,
+            "section .bss at 0x1fffff00 reaches into the 65536 bytes below the stack at "
+            "0x20000000, where an access is a stack overflow: the program must end by 0x1fff0000");
+  program.sections.back().address = kStackBase - kStackGuard - 0x80;
+  EXPECT_TRUE(Machine::create(program, 1024, 1000, &machine, &error)) << error;
 }
 
 }  // namespace

@@ -85,6 +85,14 @@ inline std::string sectionOutOfRange(const std::string& name, std::uint64_t addr
   return "section " + name + " at " + hex(address) +
          " reaches the stack at 0x20000000: the program must lie below it";
 }
+inline std::string sectionInStackGuard(const std::string& name, std::uint64_t address,
+                                       std::uint64_t limit) {
+  return "section " + name + " at " + hex(address) + " reaches into the " +
+         std::to_string(0x20000000 - limit) +
+         " bytes below the stack at 0x20000000, where an access is a stack overflow: the program "
+         "must end by " +
+         hex(limit);
+}
 
 // The debug information.
 inline std::string noDebugInformation(const std::string& program) {
@@ -274,6 +282,24 @@ inline std::string describeFault(const Fault& fault) {
       return "breakpoint (bkpt)";
     case FaultKind::supervisorCall:
       return "supervisor call (svc)";
+    case FaultKind::waitForInterrupt:
+      return "wfi waits for an interrupt; a VMM program must return from its entry function";
+    case FaultKind::waitForEvent:
+      return "wfe waits for an event; a VMM program must return from its entry function";
+    case FaultKind::unalignedAccess:
+      return "ldrd, strd, ldm or stm at " + hex(fault.address) +
+             ", which is not a multiple of 4: the Cortex-M4 faults on it";
+    case FaultKind::coprocessor:
+      return "floating-point or coprocessor instruction, which the controller's Cortex-M4 "
+             "without floating-point unit cannot run";
+    case FaultKind::returnPageJump:
+      return "jump to " + hex(fault.address) +
+             ", beside the address the entry function returns to (0x30000000): a corrupted "
+             "return address or function pointer";
+    case FaultKind::exceptionReturn:
+      return "branch to " + hex(fault.address) +
+             ", an exception return: a VMM program runs in no exception handler and returns "
+             "from its entry function with bx lr";
     case FaultKind::exception:
       return "processor exception " + std::to_string(fault.number);
     case FaultKind::engineError:

@@ -9,6 +9,7 @@ is checked against addr2line, which must place it on the line vmmsim names.
 import json
 import os
 import re
+import struct
 import subprocess
 
 from cli_runner import ANY, Check, Executable, case, run
@@ -241,6 +242,26 @@ def json_fields(wanted):
     return Check(judge)
 
 
+def moved_section(data, name, address):
+    """An ELF32 file with the section NAME moved to ADDRESS in its section header."""
+    shoff, = struct.unpack_from("<I", data, 32)
+    shentsize, shnum, shstrndx = struct.unpack_from("<HHH", data, 46)
+    names_offset, = struct.unpack_from("<I", data, shoff + shstrndx * shentsize + 16)
+    for index in range(shnum):
+        header = shoff + index * shentsize
+        name_offset, = struct.unpack_from("<I", data, header)
+        start = names_offset + name_offset
+        if data[start:data.index(b"\0", start)] == name.encode():
+            return patched(data, header + 12, struct.pack("<I", address))
+    raise KeyError(name)
+
+
+LATE = program("late_constants")
+LATE_TRACE = (b"cycle,index,spoil,value,count\n"
+              b"0,2,0,33,7\n"
+              b"1,2,0,33,9\n"
+              b"2,2,0,33,11\n")
+
 ELF = COUNTER["counter.elf"]
 IMAGE = COUNTER["counter.usr"]
 
@@ -385,6 +406,66 @@ CASES = [
                              "memset", caller="main", then=summary(2))),
          given=dict(FAULTS, **{"s.csv": choose(9, 0, 8)})),
 
+    # Instructions that the core faults on or that stall it, at their line; the hints that do
+    # nothing on the core do nothing here.
+    case("fault: wfi waits for an interrupt",
+         run("vmmsim", "--stimulus", "s.csv", "faults.elf", "faults.usr", code=1,
+             stdout=fault_at("wfi", 2, re.escape(
+                 "wfi waits for an interrupt; a VMM program must return from its entry function"),
+                 "main", then=summary(2))),
+         given=dict(FAULTS, **{"s.csv": choose(10)})),
+    case("fault: wfe waits for an event",
+         run("vmmsim", "--stimulus", "s.csv", "faults.elf", "faults.usr", code=1,
+             stdout=fault_at("wfe", 2, re.escape(
+                 "wfe waits for an event; a VMM program must return from its entry function"),
+                 "main", then=summary(2))),
+         given=dict(FAULTS, **{"s.csv": choose(11)})),
+    case("yield, sev and nop go on",
+         run("vmmsim", "--stimulus", "s.csv", "--trace", "t.csv", "faults.elf", "faults.usr",
+             stdout=matches(summary(3))),
+         given=dict(FAULTS, **{"s.csv": choose(12)}),
+         after={"t.csv": b"cycle,mode,address,depth,result,calls\n0,0,0,0,0,1\n1,0,0,0,0,2\n"
+                         b"2,12,0,0,12,3\n"}),
+    case("fault: ldrd at an address that is not a multiple of 4; at one that is, it reads",
+         run("vmmsim", "--stimulus", "s.csv", "faults.elf", "faults.usr", code=1,
+             stdout=fault_at("ldrd", 2, re.escape(
+                 "ldrd, strd, ldm or stm at 0x6, which is not a multiple of 4: the Cortex-M4 "
+                 "faults on it"), "main", then=summary(2))),
+         run("vmmsim", "--stimulus", "a.csv", "faults.elf", "faults.usr",
+             stdout=matches(summary(3))),
+         given=dict(FAULTS, **{"s.csv": choose(13, 6), "a.csv": choose(13, 8)})),
+    case("fault: a floating-point instruction, even as raw bytes",
+         run("vmmsim", "--stimulus", "s.csv", "faults.elf", "faults.usr", code=1,
+             stdout=fault_at("vadd", 2, re.escape(
+                 "floating-point or coprocessor instruction, which the controller's Cortex-M4 "
+                 "without floating-point unit cannot run"), "main", then=summary(2))),
+         given=dict(FAULTS, **{"s.csv": choose(14)})),
+    case("fault: an exception return, at the branch",
+         run("vmmsim", "--stimulus", "s.csv", "faults.elf", "faults.usr", code=1,
+             stdout=fault_at("bx", 2, re.escape(
+                 "branch to 0xfffffff9, an exception return: a VMM program runs in no exception "
+                 "handler and returns from its entry function with bx lr"), "main",
+                 then=summary(2))),
+         given=dict(FAULTS, **{"s.csv": choose(15, 0xFFFFFFF9)})),
+    case("fault: a jump beside the return address, at the branch",
+         run("vmmsim", "--stimulus", "s.csv", "faults.elf", "faults.usr", code=1,
+             stdout=fault_at("bx", 2, re.escape(
+                 "jump to 0x30000004, beside the address the entry function returns to "
+                 "(0x30000000): a corrupted return address or function pointer"), "main",
+                 then=summary(2))),
+         given=dict(FAULTS, **{"s.csv": choose(15, 0x30000005)})),
+
+    # Constants that a linker script of the program's own places after the writable data.
+    case("constants after the data: the data is written, the constants are not",
+         run("vmmsim", "--stimulus", "s.csv", "--cycles", "3", "--trace", "t.csv",
+             "late_constants.elf", "late_constants.usr", stdout=matches(summary(3))),
+         run("vmmsim", "--stimulus", "w.csv", "late_constants.elf", "late_constants.usr", code=1,
+             stdout=fault_at("constant", 1, r"write to 0x[0-9a-f]+, into code or constant data",
+                             "main", then=summary(1), name="late_constants")),
+         given=dict(LATE, **{"s.csv": b"cycle,index\n0,2\n",
+                             "w.csv": b"cycle,index,spoil\n0,1,0\n1,,1\n"}),
+         after={"t.csv": LATE_TRACE}),
+
     # lamp.cpp's main and extra.cpp, whose unused function the link drops: that unit's line
     # table and address range also start at 0, over main.
     case("fault: at the user's line when another source lost a function to the link",
@@ -496,6 +577,13 @@ CASES = [
     bad_program("another core", built("cortexa.elf"),
                 "the program is built for Tag_CPU_arch 10 profile 'A', not v6-M, v7-M or v7E-M: "
                 "build it for the controller's Cortex-M4 (-mcpu=cortex-m4)"),
+    case("refused: memory that reaches the stack's guard",
+         run("vmmsim", "x.elf", "late_constants.usr", code=1,
+             stdout=b"x.elf: error: section .bss at 0x1fffff00 reaches into the 65536 bytes below "
+                    b"the stack at 0x20000000, where an access is a stack overflow: the program "
+                    b"must end by 0x1fff0000\n"),
+         given={"x.elf": moved_section(LATE["late_constants.elf"], ".bss", 0x1FFFFF00),
+                "late_constants.usr": LATE["late_constants.usr"]}),
     bad_program("not an ELF file", b"int main() { return 0; }\n", "the file is not an ELF file"),
     bad_program("an empty file", b"", "the file is not an ELF file"),
     bad_program("truncated", ELF[:300], "the ELF file is truncated or damaged"),

@@ -56,6 +56,25 @@ int main() {
     case 9:
       memset(reinterpret_cast<void*>(In.address), 0, In.depth);  // fault: library
       break;
+    case 10:
+      __asm__ volatile("wfi");  // fault: wfi
+      break;
+    case 11:
+      __asm__ volatile("wfe");  // fault: wfe
+      break;
+    case 12:
+      __asm__ volatile("yield\n\tsev\n\tnop");
+      Out.result = 12;
+      break;
+    case 13:
+      __asm__ volatile("ldrd r2, r3, [%0]" : : "r"(In.address) : "r2", "r3");  // fault: ldrd
+      break;
+    case 14:
+      __asm__ volatile(".inst.w 0xee300a20");  // fault: vadd
+      break;
+    case 15:
+      __asm__ volatile("bx %0" : : "r"(In.address));  // fault: bx
+      break;
     default:
       Out.result = In.mode;
       break;

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+namespace vmmsim {
+
+// An instruction that the emulator runs otherwise than the controller's core does, and that the
+// machine therefore watches: the core faults on it, or on it with an unaligned address, or it
+// stops the emulator where the core goes on.
+enum class SpecialKind : std::uint8_t {
+  waitForInterrupt,  // wfi: the emulator ends the run as if the function had returned
+  waitForEvent,      // wfe: the emulator stops with an invalid instruction
+  yield,             // the same stop, where the core goes on
+  coprocessor,       // floating-point or any other coprocessor instruction: no FPU on the core
+  multiWord,         // ldrd, strd, ldm, stm: a fault when the address is not a multiple of 4
+};
+
+struct SpecialInstruction {
+  SpecialKind kind = SpecialKind::multiWord;
+  std::uint32_t address = 0;
+  std::uint8_t size = 2;
+  // multiWord: the lowest address accessed is core register `baseRegister` (0 to 14) plus
+  // `offset`.
+  std::uint8_t baseRegister = 0;
+  std::int32_t offset = 0;
+};
+
+// The instruction whose `size` bytes (2 or 4, as the decoder delimits it) are at `bytes` and at
+// `address`, when it is special. ldrd, strd, ldm and stm on SP are not: SP is always a multiple
+// of 4; nor is ldrd from a literal, whose address is one too.
+std::optional<SpecialInstruction> specialInstruction(std::uint32_t address,
+                                                     const unsigned char* bytes, std::size_t size);
+
+// The size of the Thumb instruction whose first halfword is `bytes` (2 or 4).
+std::size_t thumbInstructionSize(const unsigned char* bytes);
+
+}  // namespace vmmsim
