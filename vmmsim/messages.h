@@ -130,6 +130,10 @@ inline std::string watchUnplaced(std::string_view name) {
          " has no place in memory: the compiler kept none for it, as it does for a variable that "
          "is never read";
 }
+inline std::string watchConstant(std::string_view name) {
+  return text::quoteWord(name) +
+         " is a constant whose value the compiler uses in place, with no place in memory";
+}
 inline std::string watchBitField(std::string_view name) {
   return text::quoteWord(name) + " is a bit field, which cannot be watched yet";
 }

@@ -154,12 +154,17 @@ class Reader {
 
   void variable(Dwarf_Die* die, std::optional<Dwarf_Off> function) {
     const Dwarf_Off offset = dwarf_dieoffset(die);
-    if (const std::optional<std::uint64_t> address = staticAddress(die)) {
+    // The entry function lies at address 0: a variable there is one that the link dropped.
+    const std::optional<std::uint64_t> address = staticAddress(die);
+    if (address && *address != 0) {
       definitions_.push_back(Definition{offset, *address});
       return;
     }
-    if (flag(die, DW_AT_declaration) || dwarf_hasattr(die, DW_AT_const_value)) return;
-    if (function) {
+    if (flag(die, DW_AT_declaration)) return;
+    Dwarf_Attribute value;
+    if (dwarf_attr_integrate(die, DW_AT_const_value, &value) != nullptr) {
+      constants_.push_back(offset);
+    } else if (function && !address) {
       // An inlined copy of a local names it through its origin, which is read where it stands.
       if (!rawName(die).empty()) locals_.push_back(Local{offset, *function});
     } else {
@@ -204,9 +209,12 @@ class Reader {
       if (entry.name.empty() || !seenLocals.emplace(entry.name, entry.function).second) continue;
       out_->locals.push_back(std::move(entry));
     }
-    for (const Dwarf_Off offset : unplaced_) {
-      std::string name = qualified(offset);
-      if (!name.empty()) out_->unplaced.push_back(std::move(name));
+    for (const auto& [offsets, names] :
+         {std::pair{&unplaced_, &out_->unplaced}, std::pair{&constants_, &out_->constants}}) {
+      for (const Dwarf_Off offset : *offsets) {
+        std::string name = qualified(offset);
+        if (!name.empty()) names->push_back(std::move(name));
+      }
     }
   }
 
@@ -422,6 +430,7 @@ class Reader {
   std::vector<Definition> definitions_;
   std::vector<Local> locals_;
   std::vector<Dwarf_Off> unplaced_;
+  std::vector<Dwarf_Off> constants_;
 };
 
 }  // namespace

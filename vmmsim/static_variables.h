@@ -55,7 +55,8 @@ struct StaticVariables {
   std::vector<DataType> types;
   std::vector<StaticVariable> variables;  // in the order of the debug information
   std::vector<LocalVariable> locals;
-  std::vector<std::string> unplaced;  // statics that the compiler kept in no memory
+  std::vector<std::string> unplaced;   // statics that the compiler kept in no memory
+  std::vector<std::string> constants;  // constants that it keeps only the value of
 };
 
 // Reads every variable with static storage, the locals by name, and the types they need, from

@@ -83,6 +83,16 @@ bool inFile(const StaticVariable& variable, const std::string& file) {
            declared[declared.size() - file.size() - 1] == '\\'));
 }
 
+// The file that tells apart variables of one name: its base name, unless another's has it too.
+std::string distinctFile(const std::vector<const StaticVariable*>& namesakes,
+                         const StaticVariable& variable) {
+  const std::string base = baseName(variable.file);
+  for (const StaticVariable* other : namesakes) {
+    if (other != &variable && baseName(other->file) == base) return variable.file;
+  }
+  return base;
+}
+
 bool isScalar(const DataType& type) {
   switch (type.kind) {
     case DataType::Kind::integer:
@@ -122,13 +132,9 @@ bool findRoot(const StaticVariables& program, const std::string& name, const Par
   if (candidates.size() > 1) {
     std::string list;
     for (const StaticVariable* candidate : candidates) {
-      // By the file's base name, unless another candidate's file has it too.
-      std::string file = baseName(candidate->file);
-      for (const StaticVariable* other : candidates) {
-        if (other != candidate && baseName(other->file) == file) file = candidate->file;
-      }
       if (!list.empty()) list += ", ";
-      list += msg::watchCandidate(parsed.root + "@" + file, candidate->file, candidate->line);
+      list += msg::watchCandidate(parsed.root + "@" + distinctFile(candidates, *candidate),
+                                  candidate->file, candidate->line);
     }
     error->text = msg::watchAmbiguous(name, list);
     return false;
@@ -142,6 +148,12 @@ bool findRoot(const StaticVariables& program, const std::string& name, const Par
   for (const std::string& unplaced : program.unplaced) {
     if (unplaced == parsed.root) {
       error->text = msg::watchUnplaced(parsed.root);
+      return false;
+    }
+  }
+  for (const std::string& constant : program.constants) {
+    if (constant == parsed.root) {
+      error->text = msg::watchConstant(parsed.root);
       return false;
     }
   }
@@ -278,29 +290,39 @@ bool watchVariables(const StaticVariables& program, const std::string& name,
 
 namespace {
 
+// `at`: "@FILE" when the root's name needs it, which ends the name.
 void listVariable(const StaticVariables& program, const StaticVariable& root,
-                  const std::string& name, const DataType& type, std::uint64_t address, int depth,
-                  std::vector<WatchableVariable>* list) {
+                  const std::string& name, const std::string& at, const DataType& type,
+                  std::uint64_t address, int depth, std::vector<WatchableVariable>* list) {
   if (type.kind == DataType::Kind::structure) {
     if (depth > 16) return;
     for (const DataType::Member& member : type.members) {
       if (member.bitSize == 0)
-        listVariable(program, root, name + "." + member.name, program.types[member.type],
+        listVariable(program, root, name + "." + member.name, at, program.types[member.type],
                      address + member.offset, depth + 1, list);
     }
     return;
   }
   if (type.kind != DataType::Kind::array && !isScalar(type)) return;
-  list->push_back(WatchableVariable{name, type.name, root.file, root.line, address, type.size});
+  list->push_back(
+      WatchableVariable{name + at, type.name, root.file, root.line, address, type.size});
 }
 
 }  // namespace
 
 std::vector<WatchableVariable> watchableVariables(const StaticVariables& program) {
   std::vector<WatchableVariable> list;
-  for (const StaticVariable& variable : program.variables)
-    listVariable(program, variable, variable.name, program.types[variable.type], variable.address,
-                 0, &list);
+  for (const StaticVariable& variable : program.variables) {
+    // A name that several variables have is listed as it must be written, with the file.
+    std::vector<const StaticVariable*> namesakes;
+    for (const StaticVariable& other : program.variables) {
+      if (other.name == variable.name) namesakes.push_back(&other);
+    }
+    const std::string at =
+        namesakes.size() > 1 ? "@" + distinctFile(namesakes, variable) : std::string();
+    listVariable(program, variable, variable.name, at, program.types[variable.type],
+                 variable.address, 0, &list);
+  }
   return list;
 }
 

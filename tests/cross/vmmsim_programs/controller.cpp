@@ -40,6 +40,7 @@ Filter filter;
 Flags flags;
 bool limited;
 const S16* newest = &filter.history[0];
+const U08 kPhases[4] = {10, 17, 12, 31};  // the phase each mode reports
 
 }  // namespace ctl
 
@@ -92,6 +93,6 @@ int main() {
   if (!limited) pi.integral += pi.ki * err;
   if (mode != Mode::Run) pi.integral = 0;
   Out.targetTorque = clamp(output, pi.limit);
-  Out.phase = static_cast<U08>(mode);
+  Out.phase = kPhases[static_cast<U08>(mode)];
   return 0;
 }
