@@ -12,7 +12,8 @@
 #     [NODE_ID <n>]          the node-ID for $NODEID in those values (default 1)
 #     [BUDGET <n>]           instructions a cycle may take (default 1000000)
 #     [STACK <bytes>]        the stack's size (default 8192)
-#     [TRACE <file.csv>])    keeps the trace, e.g. to look at a failed run
+#     [TRACE <file.csv>]     keeps the trace, e.g. to look at a failed run
+#     [WATCH <name,...>])    static variables traced after the mapped ones (vmmsim --watch)
 #
 # At least one of STIMULUS and EXPECT is required. Input files are relative to
 # CMAKE_CURRENT_SOURCE_DIR, the trace to CMAKE_CURRENT_BINARY_DIR. The test shows every mismatch
@@ -40,7 +41,7 @@ endfunction()
 
 function(vmm_add_simulation_test test)
   cmake_parse_arguments(PARSE_ARGV 1 arg ""
-    "PROGRAM;STIMULUS;EXPECT;CYCLES;EDS;NODE_ID;BUDGET;STACK;TRACE" "")
+    "PROGRAM;STIMULUS;EXPECT;CYCLES;EDS;NODE_ID;BUDGET;STACK;TRACE" "WATCH")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR
       "vmm_add_simulation_test(${test}): unknown arguments ${arg_UNPARSED_ARGUMENTS}")
@@ -119,6 +120,11 @@ function(vmm_add_simulation_test test)
       list(APPEND arguments "--${name}" "${arg_${option}}")
     endif()
   endforeach()
+  if(arg_WATCH)
+    # "a,b" and the list "a;b" (WATCH a b) alike.
+    list(JOIN arg_WATCH "," watch)
+    list(APPEND arguments --watch "${watch}")
+  endif()
   if(arg_TRACE)
     get_filename_component(trace "${arg_TRACE}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_BINARY_DIR}")
     list(APPEND arguments --trace "${trace}")

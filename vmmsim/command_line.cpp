@@ -37,24 +37,50 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   app.add_option("--plot", options.plot, msg::kPlotHelp)->type_name("FILE.svg");
   app.add_option("--plot-vars", options.plotVariables, msg::kPlotVarsHelp)
       ->type_name("A,B,...")
-      ->delimiter(',');
+      ->delimiter(',')
+      ->allow_extra_args(false);
   std::uint64_t plotTimeout = static_cast<std::uint64_t>(options.plotTimeout.count());
   CLI::Option* plotTimeoutOption =
       app.add_option("--plot-timeout", plotTimeout, msg::kPlotTimeoutHelp)
           ->type_name("SECONDS")
           ->check(CLI::Range(std::uint64_t{1}, std::uint64_t{86400}));
   CLI::Option* plotVariablesOption = app.get_option("--plot-vars");
+  // One argument each, comma-separated, so that the program's files after them stay positional.
   app.add_option("--hex", options.hexVariables, msg::kHexHelp)
       ->type_name("A,B,...")
-      ->delimiter(',');
-  app.add_option("PROGRAM", options.program, msg::kProgramHelp)->type_name("ELF")->required();
-  app.add_option("IMAGE", options.image, msg::kImageHelp)->type_name("USR")->required();
+      ->delimiter(',')
+      ->allow_extra_args(false);
+  app.add_option("--watch", options.watch, msg::kWatchHelp)
+      ->type_name("NAME,...")
+      ->delimiter(',')
+      ->allow_extra_args(false);
+  CLI::Option* listOption =
+      app.add_flag("--list-variables", options.listVariables, msg::kListVariablesHelp);
+  // The listing reads the ELF alone: every option of a run is out of place beside it.
+  for (const char* option :
+       {"--stimulus", "--expect", "--cycles", "--trace", "--every", "--budget", "--stack", "--eds",
+        "--node-id", "--plot", "--plot-vars", "--plot-timeout", "--hex", "--watch"})
+    listOption->excludes(app.get_option(option));
+  app.add_option("PROGRAM", options.program, msg::kProgramHelp)->type_name("ELF");
+  app.add_option("IMAGE", options.image, msg::kImageHelp)->type_name("USR");
   app.footer(msg::kHelpFooter);
 
   const command_line::ProgramTexts texts{msg::kVersion, msg::kOutOfMemory, msg::usageError};
   command_line::parseArguments(&app, arguments, texts, &result);
   if (!result.run) return result;
   std::string problem;
+  // Required unless the run is a listing; worded as the parser words a missing argument.
+  if (options.program.empty()) {
+    problem = msg::kProgramRequired;
+  } else if (options.listVariables && !options.image.empty()) {
+    problem = msg::kListVariablesWithImage;
+  } else if (!options.listVariables && options.image.empty()) {
+    problem = msg::kImageRequired;
+  }
+  if (!problem.empty()) {
+    command_line::decideUsageError(texts, problem, &result);
+    return result;
+  }
   if (stack == 0 || stack % 8 != 0) problem = msg::kStackMultiple;
   if (stack > msg::kMaxStack) problem = msg::kStackTooLarge;
   if (format == "json" && options.trace == "-") problem = msg::kJsonWithTraceOnStdout;

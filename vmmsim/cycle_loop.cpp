@@ -19,6 +19,7 @@ struct Span {
   std::string name;                  // for messages
 };
 
+// The span of a member of In, Out or InOut; a watched variable has a span of its own after them.
 std::size_t spanOf(Direction direction) {
   switch (direction) {
     case Direction::input:
@@ -26,6 +27,7 @@ std::size_t spanOf(Direction direction) {
     case Direction::output:
       return 1;
     case Direction::inOut:
+    case Direction::watched:
       break;
   }
   return 2;
@@ -39,7 +41,7 @@ struct CycleLoop::State : CycleInputs {
 
   void set(std::size_t variable, std::uint64_t value) override {
     const Variable& v = variables[variable];
-    const std::size_t which = spanOf(v.direction);
+    const std::size_t which = spanIndex[variable];
     Span& span = spans[which];
     const std::size_t offset = v.address - span.begin;
     if (which == 0) {
@@ -81,7 +83,8 @@ struct CycleLoop::State : CycleInputs {
   const Variables& variables;
   std::string programName;
   std::unique_ptr<Machine> machine;
-  std::array<Span, 3> spans;
+  std::vector<Span> spans = std::vector<Span>(3);
+  std::vector<std::size_t> spanIndex;  // of each variable
   std::vector<unsigned char> latchedInputs;
   std::vector<const unsigned char*> places;  // of each variable in its span's bytes
   std::vector<CycleObserver*> observers;
@@ -106,18 +109,25 @@ bool CycleLoop::create(const ElfProgram& program, const std::string& programName
       *error = msg::fileError(programName, msg::variableOutsideMemory(qualifiedName(v), v.address));
       return false;
     }
-    Span& span = state->spans[spanOf(v.direction)];
-    const bool first = !used[spanOf(v.direction)];
-    used[spanOf(v.direction)] = true;
+    if (v.direction == Direction::watched) {
+      state->spanIndex.push_back(state->spans.size());
+      state->spans.push_back(Span{v.address, v.address + v.size, {}, false, v.name});
+      continue;
+    }
+    const std::size_t which = spanOf(v.direction);
+    state->spanIndex.push_back(which);
+    Span& span = state->spans[which];
+    const bool first = !used[which];
+    used[which] = true;
     span.begin = first ? v.address : std::min(span.begin, v.address);
     span.end = first ? v.address + v.size : std::max(span.end, v.address + v.size);
     span.name = directionName(v.direction);
   }
   for (Span& span : state->spans) span.bytes.assign(span.end - span.begin, 0);
   state->latchedInputs.assign(state->spans[0].bytes.size(), 0);
-  for (const Variable& v : variables) {
-    const Span& span = state->spans[spanOf(v.direction)];
-    state->places.push_back(span.bytes.data() + (v.address - span.begin));
+  for (std::size_t i = 0; i < variables.size(); ++i) {
+    const Span& span = state->spans[state->spanIndex[i]];
+    state->places.push_back(span.bytes.data() + (variables[i].address - span.begin));
   }
   loop->reset(new CycleLoop(std::move(state)));
   return true;
@@ -128,7 +138,8 @@ bool CycleLoop::start(const std::vector<std::uint64_t>& values, std::string* err
   if (!state.readBack(error)) return false;
   state.latchedInputs = state.spans[0].bytes;
   for (std::size_t i = 0; i < state.variables.size(); ++i) {
-    if (state.variables[i].direction != Direction::output) state.set(i, values[i]);
+    const Direction direction = state.variables[i].direction;
+    if (direction != Direction::output && direction != Direction::watched) state.set(i, values[i]);
   }
   return true;
 }

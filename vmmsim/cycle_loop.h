@@ -28,8 +28,8 @@ class CycleLoop {
                      const Variables& variables, std::uint32_t stackSize, std::uint64_t budget,
                      std::unique_ptr<CycleLoop>* loop, std::string* error);
 
-  // The starting value of each input and in-/output (outputs start as the image holds them);
-  // one per variable. False when the program's memory does not hold a variable.
+  // The starting value of each input and in-/output (outputs and watched variables start as the
+  // image holds them); one per variable. False when the program's memory does not hold a variable.
   bool start(const std::vector<std::uint64_t>& values, std::string* error);
 
   // Observers are called in the order they were added.

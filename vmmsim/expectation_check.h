@@ -15,7 +15,7 @@ struct Mismatch {
   std::uint32_t column = 0;
   std::uint64_t cycle = 0;
   std::string variable;  // as the file names it
-  std::string value;     // in decimal
+  std::string value;     // as the trace shows it
   std::string expected;  // the cell as written
 };
 

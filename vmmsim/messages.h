@@ -114,6 +114,99 @@ inline std::string variableOutsideMemory(const std::string& name, std::uint64_t 
          ", outside the program's memory";
 }
 
+// Watched variables: the names of --watch and of the scenario files' columns beyond the mapped
+// ones, and the listing.
+inline constexpr std::size_t kMaxWatchedElements = 64;
+inline std::string watchSyntax(std::string_view name) {
+  return text::quoteWord(name) +
+         " is not a variable's name: write it as C++ does, as ctl::pi.integral or history[3]";
+}
+// `suggestions`: the variables of that name in a namespace or function, ", "-separated.
+inline std::string watchUnknown(std::string_view name, const std::string& suggestions) {
+  return "the program has no variable " + text::quoteWord(name) +
+         (suggestions.empty() ? std::string() : "; did you mean " + suggestions + "?");
+}
+inline std::string watchAmbiguous(std::string_view name, const std::string& candidates) {
+  return text::quoteWord(name) + " names more than one variable; write one of: " + candidates;
+}
+inline std::string watchCandidate(const std::string& name, const std::string& file, int line) {
+  return text::escapeBytes(name) + " (" + text::escapeBytes(file) + ":" + std::to_string(line) +
+         ")";
+}
+inline std::string watchLocal(std::string_view name, const std::string& function) {
+  return text::quoteWord(name) + " is a local of " + text::escapeBytes(function) +
+         "; it exists only during a cycle";
+}
+inline std::string watchUnplaced(std::string_view name) {
+  return text::quoteWord(name) +
+         " has no place in memory: the compiler kept none for it, as it does for a variable that "
+         "is never read";
+}
+inline std::string watchConstant(std::string_view name) {
+  return text::quoteWord(name) +
+         " is a constant whose value the compiler uses in place, with no place in memory";
+}
+inline std::string watchBitField(std::string_view name) {
+  return text::quoteWord(name) + " is a bit field, which cannot be watched yet";
+}
+inline std::string watchStructure(std::string_view name, const std::string& example) {
+  return text::quoteWord(name) + " is a structure: name one of its members, as " +
+         text::escapeBytes(example);
+}
+inline std::string watchNoMember(std::string_view name, std::string_view member,
+                                 const std::string& members) {
+  return text::quoteWord(name) + " has no member " + text::quoteWord(member) +
+         "; its members: " + (members.empty() ? std::string("(none)") : members);
+}
+inline std::string watchNotStructure(std::string_view name, std::string_view member) {
+  return text::quoteWord(name) + " is not a structure, so it has no member " +
+         text::quoteWord(member);
+}
+inline std::string watchNotArray(std::string_view name, std::uint64_t index) {
+  return text::quoteWord(name) + " is not an array, so it has no element [" +
+         std::to_string(index) + "]";
+}
+inline std::string watchIndexPast(std::string_view name, std::uint64_t index, std::uint64_t count) {
+  return text::quoteWord(name) + " has " + std::to_string(count) + " elements: [" +
+         std::to_string(index) + "] is past its end";
+}
+inline std::string watchLongArray(std::string_view name, std::uint64_t count,
+                                  const std::string& example) {
+  return text::quoteWord(name) + " has " + std::to_string(count) +
+         " elements; a whole array is watched up to " + std::to_string(kMaxWatchedElements) +
+         ": name an element, as " + text::escapeBytes(example);
+}
+inline std::string watchArrayOfAggregates(std::string_view name, const std::string& example) {
+  return text::quoteWord(name) + " is an array of arrays or structures: name an element, as " +
+         text::escapeBytes(example);
+}
+inline std::string watchArrayInColumn(std::string_view name, const std::string& example) {
+  return text::quoteWord(name) +
+         " is an array, and a column holds one value: name an element, "
+         "as " +
+         text::escapeBytes(example);
+}
+inline std::string watchUnsupportedType(std::string_view name, const std::string& type) {
+  return text::quoteWord(name) + " is a " + text::escapeBytes(type) +
+         ", which cannot be watched: only integers, enumerations, bool and pointers can";
+}
+// A line of --list-variables: the name and the type padded to their columns' widths.
+inline std::string listedVariable(const std::string& name, std::size_t nameWidth,
+                                  const std::string& type, std::size_t typeWidth,
+                                  const std::string& file, int line) {
+  return name + std::string(nameWidth - name.size() + 2, ' ') + type +
+         std::string(typeWidth - type.size() + 2, ' ') + file + ":" + std::to_string(line);
+}
+inline std::string watchOption(const std::string& text) { return "--watch: " + text; }
+inline std::string scenarioConstantInStimulus(std::string_view name) {
+  return text::quoteWord(name) + " is constant data; a stimulus cannot set it";
+}
+inline std::string scenarioNotEnumerator(std::string_view text, const std::string& name,
+                                         const std::string& enumerators) {
+  return text::quoteWord(text) + " is neither a number nor an enumerator of " +
+         text::escapeBytes(name) + " (" + enumerators + ")";
+}
+
 // The image against the ELF.
 inline constexpr const char* kImageMagic =
     "the file is not a packed image: its magic is not \"KRPX\"";
@@ -385,6 +478,15 @@ inline constexpr const char* kPlotTimeoutHelp =
     "Seconds gnuplot may take to draw the plot before it is stopped (default 60)";
 inline constexpr const char* kHexHelp =
     "Variables to trace in hex (0x and the bit pattern), comma-separated";
+inline constexpr const char* kWatchHelp =
+    "Static variables to trace after the mapped ones, comma-separated: ctl::pi.integral, "
+    "main::count, history[3], history";
+inline constexpr const char* kListVariablesHelp =
+    "List the variables of the ELF that --watch can name, with type and declaration, and end";
+inline constexpr const char* kProgramRequired = "PROGRAM is required";
+inline constexpr const char* kImageRequired = "IMAGE is required";
+inline constexpr const char* kListVariablesWithImage =
+    "--list-variables reads the ELF file alone: give no IMAGE";
 inline constexpr const char* kHelpFooter =
     "Exit codes: 0 the run completed and every check held; 1 a fault, a failed check, or a file "
     "that cannot be read or does not fit; 2 usage errors.";

@@ -1,5 +1,6 @@
 #include "run_report.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string_view>
 
@@ -127,6 +128,41 @@ void RunReport::finish(const RunFacts& facts) {
   if (facts.plotRequested) d["plot"] = facts.plot ? jsonText(*facts.plot) : nlohmann::json();
   d["schemaVersion"] = kJsonSchemaVersion;
   line(d.dump(2));
+}
+
+}  // namespace vmmsim
+
+namespace vmmsim {
+
+void RunReport::variables(const std::vector<WatchableVariable>& list) {
+  if (json_) {
+    nlohmann::json entries = nlohmann::json::array();
+    for (const WatchableVariable& variable : list) {
+      entries.push_back({{"name", jsonText(text::escapeBytes(variable.name))},
+                         {"type", jsonText(text::escapeBytes(variable.type))},
+                         {"file", jsonText(text::escapeBytes(variable.file))},
+                         {"line", variable.line},
+                         {"address", variable.address},
+                         {"size", variable.size}});
+    }
+    document_->root["schemaVersion"] = kJsonSchemaVersion;
+    document_->root["variables"] = std::move(entries);
+    line(document_->root.dump(2));
+    return;
+  }
+  // In columns, each as wide as its longest entry.
+  std::vector<std::pair<std::string, std::string>> shown;
+  std::size_t nameWidth = 0;
+  std::size_t typeWidth = 0;
+  for (const WatchableVariable& variable : list) {
+    shown.emplace_back(text::escapeBytes(variable.name), text::escapeBytes(variable.type));
+    nameWidth = std::max(nameWidth, shown.back().first.size());
+    typeWidth = std::max(typeWidth, shown.back().second.size());
+  }
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    line(msg::listedVariable(shown[i].first, nameWidth, shown[i].second, typeWidth,
+                             text::escapeBytes(list[i].file), list[i].line));
+  }
 }
 
 }  // namespace vmmsim

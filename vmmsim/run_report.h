@@ -9,6 +9,7 @@
 #include "expectation_check.h"
 #include "fault_report.h"
 #include "summary.h"
+#include "watch_name.h"
 
 namespace vmmsim {
 
@@ -40,6 +41,8 @@ class RunReport {
   void error(const std::string& text);
   // The summary, and with JSON the whole document.
   void finish(const RunFacts& facts);
+  // The variables that can be watched, in place of a run: a line each, or the whole document.
+  void variables(const std::vector<WatchableVariable>& list);
 
   struct Document;
 

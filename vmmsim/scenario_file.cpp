@@ -11,6 +11,7 @@
 #include "text/escape.h"
 #include "value.h"
 #include "variable_name.h"
+#include "variable_value.h"
 #include "vmmsim/messages.h"
 
 namespace vmmsim {
@@ -46,8 +47,9 @@ constexpr std::size_t kReadPiece = 16 * 1024;
 // Feeds the bytes to libcsv and keeps each cell's line and column, which libcsv does not tell;
 // the rows it completes wait in `rows` until the reader hands them out.
 struct ScenarioReader::Parser {
-  Parser(std::string name, ScenarioKind fileKind, const Variables& known)
-      : displayName(std::move(name)), kind(fileKind), variables(known) {}
+  Parser(std::string name, ScenarioKind fileKind, const Variables& known,
+         ColumnResolver* columnResolver)
+      : displayName(std::move(name)), kind(fileKind), variables(known), resolver(columnResolver) {}
 
   bool start() {
     parser.reset(new csv_parser);
@@ -239,6 +241,7 @@ struct ScenarioReader::Parser {
     std::string known;
     for (std::size_t i = 0; i < variables.size(); ++i) {
       if (kind == ScenarioKind::stimulus && variables[i].direction == Direction::output) continue;
+      if (variables[i].direction == Direction::watched) continue;
       if (!known.empty()) known += ", ";
       known += text::escapeBytes(columnName(variables, i));
     }
@@ -258,7 +261,19 @@ struct ScenarioReader::Parser {
     std::vector<std::uint32_t> seenAt(variables.size(), 0);
     for (std::size_t i = 1; i < count; ++i) {
       const Field& f = fields[i];
-      const NameLookup lookup = findVariable(variables, f.text);
+      NameLookup lookup = findVariable(variables, f.text);
+      if (lookup.outcome == NameLookup::Outcome::unknown && resolver != nullptr) {
+        std::string problem;
+        if (!resolver->resolve(f.text, &lookup.variable, &problem)) {
+          if (!problem.empty()) {
+            fail(f.line, f.column, problem);
+            return;
+          }
+        } else {
+          lookup.outcome = NameLookup::Outcome::found;
+          seenAt.resize(variables.size(), 0);
+        }
+      }
       if (lookup.outcome == NameLookup::Outcome::unknown) {
         fail(f.line, f.column, msg::scenarioUnknownName(f.text, knownNames()));
         return;
@@ -270,6 +285,10 @@ struct ScenarioReader::Parser {
       if (kind == ScenarioKind::stimulus &&
           variables[lookup.variable].direction == Direction::output) {
         fail(f.line, f.column, msg::scenarioOutputInStimulus(f.text));
+        return;
+      }
+      if (kind == ScenarioKind::stimulus && variables[lookup.variable].isConstant) {
+        fail(f.line, f.column, msg::scenarioConstantInStimulus(f.text));
         return;
       }
       if (seenAt[lookup.variable] != 0) {
@@ -337,7 +356,11 @@ struct ScenarioReader::Parser {
     for (const auto& [part, value] :
          {std::pair<std::string_view, std::uint64_t*>(low, &cell->low),
           std::pair<std::string_view, std::uint64_t*>(high, &cell->high)}) {
-      const ValueParse outcome = parseValue(part, variable.type(), value);
+      const ValueParse outcome = parseVariableValue(part, variable, value);
+      if (outcome == ValueParse::notNumber && variable.display == Display::enumerator)
+        return fail(f.line, f.column,
+                    msg::scenarioNotEnumerator(part, columnName(variables, cell->variable),
+                                               enumeratorNames(variable)));
       if (outcome == ValueParse::notNumber)
         return fail(f.line, f.column, msg::scenarioNotNumber(part));
       if (outcome == ValueParse::outOfRange)
@@ -358,6 +381,7 @@ struct ScenarioReader::Parser {
   std::string displayName;
   ScenarioKind kind;
   const Variables& variables;
+  ColumnResolver* resolver;
   std::unique_ptr<csv_parser, CsvParserCloser> parser;
   std::string error;
   bool failed = false;
@@ -388,8 +412,8 @@ struct ScenarioReader::Parser {
 };
 
 ScenarioReader::ScenarioReader(std::string displayName, ScenarioKind kind,
-                               const Variables& variables)
-    : parser_(std::make_unique<Parser>(std::move(displayName), kind, variables)) {}
+                               const Variables& variables, ColumnResolver* resolver)
+    : parser_(std::make_unique<Parser>(std::move(displayName), kind, variables, resolver)) {}
 
 ScenarioReader::~ScenarioReader() = default;
 
@@ -472,9 +496,9 @@ bool ScenarioReader::next(const ScenarioRow** row, std::string* error) {
 
 bool checkScenarioFile(const std::string& path, const std::string& displayName, ScenarioKind kind,
                        const Variables& variables, std::optional<std::uint64_t> runEnd,
-                       ScenarioCheck* check, std::string* error) {
+                       ScenarioCheck* check, std::string* error, ColumnResolver* resolver) {
   *check = ScenarioCheck();
-  ScenarioReader reader(displayName, kind, variables);
+  ScenarioReader reader(displayName, kind, variables, resolver);
   if (!reader.open(path, error)) return false;
   for (;;) {
     const ScenarioRow* row = nullptr;

@@ -32,6 +32,16 @@ struct ScenarioCell {
   std::string text;  // an expectation's cell as written (trimmed, quotes removed)
 };
 
+// Finds a column's name that none of the variables has among the program's other variables and
+// adds it to them, so that the files may name any variable that can be watched.
+class ColumnResolver {
+ public:
+  virtual ~ColumnResolver() = default;
+  // The index of the variable, added to the variables the file is read against. False with the
+  // error sentence, or with it empty when the name is merely unknown.
+  virtual bool resolve(const std::string& name, std::size_t* variable, std::string* error) = 0;
+};
+
 // A row: its cycle and its non-empty cells.
 struct ScenarioRow {
   std::uint64_t cycle = 0;
@@ -41,10 +51,12 @@ struct ScenarioRow {
 
 // Reads a stimulus or an expectations CSV file row by row, as the run comes to each, so that
 // memory does not grow with the file. Every message is one line "FILE:LINE:COL: error: ...",
-// FILE as `displayName` gives it.
+// FILE as `displayName` gives it. A name that none of the variables has goes to the resolver, if
+// there is one.
 class ScenarioReader {
  public:
-  ScenarioReader(std::string displayName, ScenarioKind kind, const Variables& variables);
+  ScenarioReader(std::string displayName, ScenarioKind kind, const Variables& variables,
+                 ColumnResolver* resolver = nullptr);
   ~ScenarioReader();
   ScenarioReader(const ScenarioReader&) = delete;
   ScenarioReader& operator=(const ScenarioReader&) = delete;
@@ -82,7 +94,8 @@ struct ScenarioCheck {
 // of the file is found before the first cycle. `runEnd` is the cycle count when known.
 bool checkScenarioFile(const std::string& path, const std::string& displayName, ScenarioKind kind,
                        const Variables& variables, std::optional<std::uint64_t> runEnd,
-                       ScenarioCheck* check, std::string* error);
+                       ScenarioCheck* check, std::string* error,
+                       ColumnResolver* resolver = nullptr);
 
 // A whole scenario in memory, for tests and the fuzz target.
 struct Scenario {

@@ -20,11 +20,13 @@
 #include "progress_line.h"
 #include "run_report.h"
 #include "scenario_file.h"
+#include "static_variables.h"
 #include "stimulus_feed.h"
 #include "text/escape.h"
 #include "trace_writer.h"
 #include "variable_name.h"
 #include "vmmsim/messages.h"
+#include "watch_name.h"
 
 namespace vmmsim {
 
@@ -65,13 +67,13 @@ std::uint64_t cyclesToRun(const Options& options, const ScenarioCheck& stimulus,
   return last ? *last + 1 : 1;
 }
 
-// The variables an option names; all when it names none and `allByDefault`. False with a usage
-// error.
+// The variables an option names; the first `traced` when it names none and `allByDefault`. False
+// with a usage error.
 bool namedVariables(const char* option, const std::vector<std::string>& names,
-                    const Variables& variables, bool allByDefault, std::vector<std::size_t>* found,
-                    std::string* error) {
+                    const Variables& variables, std::size_t traced, bool allByDefault,
+                    std::vector<std::size_t>* found, std::string* error) {
   if (names.empty() && allByDefault) {
-    for (std::size_t i = 0; i < variables.size(); ++i) found->push_back(i);
+    for (std::size_t i = 0; i < traced; ++i) found->push_back(i);
   }
   for (const std::string& name : names) {
     const NameLookup lookup = findVariable(variables, name);
@@ -96,13 +98,92 @@ std::string plotFileProblem(const std::string& name) {
   return std::string();
 }
 
+// The program's static variables, read when a name first needs them, and the watched ones found
+// among them appended to the run's variables; for --watch and the scenario files' columns.
+class WatchedVariables : public ColumnResolver {
+ public:
+  WatchedVariables(const ElfProgram& program, const std::string& programName, Variables& variables)
+      : program_(program), programName_(programName), variables_(variables) {}
+
+  // Appends the variables the name gives (each element of a whole array); one already there is
+  // not added again. False with the error sentence.
+  bool watch(const std::string& name, bool wholeArray, std::size_t* first, WatchError* error) {
+    if (!read_) {
+      read_ = true;
+      if (!readStaticVariables(program_, &statics_, &readError_))
+        readError_ = msg::fileError(programName_, readError_);
+    }
+    if (!readError_.empty()) {
+      error->text = readError_;
+      return false;
+    }
+    Variables found;
+    const MemoryBounds bounds{program_.memoryEnd, program_.readOnlyEnd};
+    if (!watchVariables(statics_, name, bounds, wholeArray, &found, error)) return false;
+    *first = variables_.size();
+    for (std::size_t i = 0; i < found.size(); ++i) {
+      const NameLookup lookup = findVariable(variables_, found[i].name);
+      if (lookup.outcome == NameLookup::Outcome::found &&
+          variables_[lookup.variable].direction == Direction::watched) {
+        if (i == 0) *first = lookup.variable;
+        continue;
+      }
+      variables_.push_back(std::move(found[i]));
+    }
+    return true;
+  }
+
+  bool resolve(const std::string& name, std::size_t* variable, std::string* error) override {
+    WatchError problem;
+    if (watch(name, false, variable, &problem)) return true;
+    *error = problem.unknown ? std::string() : problem.text;
+    return false;
+  }
+
+ private:
+  const ElfProgram& program_;
+  const std::string& programName_;
+  Variables& variables_;
+  bool read_ = false;
+  StaticVariables statics_;
+  std::string readError_;
+};
+
+// The listing of --list-variables in place of a run.
+int listVariables(const Options& options, RunReport& report) {
+  ElfProgram program;
+  std::string error;
+  if (!readElfProgram(options.program, &program, &error))
+    return report.fail(msg::fileError(options.program, error));
+  std::unique_ptr<DebugInfo> debugInfo;
+  if (!DebugInfo::open(program, options.program, &debugInfo, &error)) return report.fail(error);
+  StaticVariables statics;
+  if (!readStaticVariables(program, &statics, &error))
+    return report.fail(msg::fileError(options.program, error));
+  report.variables(watchableVariables(statics));
+  return 0;
+}
+
 // A run once the command line holds: load, read, loop, report.
 int simulate(const Options& options, host::Output& standardOutput, host::Output& standardError,
              RunReport& report) {
   LoadedProgram program;
   std::string error;
   if (!loadProgram(options.program, options.image, &program, &error)) return report.fail(error);
-  const Variables& variables = program.variables;
+  // The mapped variables, then those of --watch, which the trace and the plot show too, then
+  // those that only the scenario files name.
+  Variables variables = program.variables;
+  WatchedVariables watched(program.elf, options.program, variables);
+  for (const std::string& name : options.watch) {
+    std::size_t first = 0;
+    WatchError watchError;
+    if (findVariable(variables, name).outcome == NameLookup::Outcome::found) continue;
+    if (!watched.watch(name, true, &first, &watchError)) {
+      standardOutput.print(msg::usageError(msg::watchOption(watchError.text)));
+      return 2;
+    }
+  }
+  const std::size_t traced = variables.size();
 
   // Every fault of the scenario files is found before the first cycle; the run then reads them
   // again, row by row, as it comes to each.
@@ -112,11 +193,11 @@ int simulate(const Options& options, host::Output& standardOutput, host::Output&
   ScenarioCheck expectationsCheck;
   if (!options.stimulus.empty() &&
       !checkScenarioFile(options.stimulus, options.stimulus, ScenarioKind::stimulus, variables,
-                         runEnd, &stimulusCheck, &error))
+                         runEnd, &stimulusCheck, &error, &watched))
     return report.fail(error);
   if (!options.expect.empty() &&
       !checkScenarioFile(options.expect, options.expect, ScenarioKind::expectations, variables,
-                         runEnd, &expectationsCheck, &error))
+                         runEnd, &expectationsCheck, &error, &watched))
     return report.fail(error);
   if (!options.cycles) {
     for (const auto& [file, check] : {std::pair{&options.stimulus, &stimulusCheck},
@@ -136,17 +217,19 @@ int simulate(const Options& options, host::Output& standardOutput, host::Output&
   std::vector<std::uint64_t> initial(variables.size(), 0);
   if (!options.eds.empty()) {
     InitialValues values;
-    if (!readInitialValues(options.eds, options.eds, options.nodeId, variables, &values, &error))
+    if (!readInitialValues(options.eds, options.eds, options.nodeId, program.variables, &values,
+                           &error))
       return report.fail(error);
     for (const std::string& warning : values.warnings) report.warning(warning);
     initial = std::move(values.values);
+    initial.resize(variables.size(), 0);
   }
 
   std::vector<std::size_t> plotted;
   std::vector<std::size_t> hex;
-  if ((!options.plot.empty() &&
-       !namedVariables("--plot-vars", options.plotVariables, variables, true, &plotted, &error)) ||
-      !namedVariables("--hex", options.hexVariables, variables, false, &hex, &error)) {
+  if ((!options.plot.empty() && !namedVariables("--plot-vars", options.plotVariables, variables,
+                                                traced, true, &plotted, &error)) ||
+      !namedVariables("--hex", options.hexVariables, variables, traced, false, &hex, &error)) {
     standardOutput.print(error);
     return 2;
   }
@@ -161,14 +244,15 @@ int simulate(const Options& options, host::Output& standardOutput, host::Output&
       !loop->start(initial, &error))
     return report.fail(error);
 
-  ScenarioReader stimulusReader(options.stimulus, ScenarioKind::stimulus, variables);
+  ScenarioReader stimulusReader(options.stimulus, ScenarioKind::stimulus, variables, &watched);
   StimulusFeed stimulus(stimulusReader);
   if (!options.stimulus.empty()) {
     if (!stimulusReader.open(options.stimulus, &error) || !stimulus.start(&error))
       return report.fail(error);
     loop->observe(&stimulus);
   }
-  ScenarioReader expectationsReader(options.expect, ScenarioKind::expectations, variables);
+  ScenarioReader expectationsReader(options.expect, ScenarioKind::expectations, variables,
+                                    &watched);
   ExpectationCheck expectations(expectationsReader,
                                 [&report](const Mismatch& m) { report.mismatch(m); });
   if (!options.expect.empty()) {
@@ -177,7 +261,7 @@ int simulate(const Options& options, host::Output& standardOutput, host::Output&
     loop->observe(&expectations);
   }
   std::vector<std::string> names;
-  for (std::size_t i = 0; i < variables.size(); ++i)
+  for (std::size_t i = 0; i < traced; ++i)
     names.push_back(text::escapeBytes(columnName(variables, i)));
   TraceWriter trace(options.every, hex);
   if (!options.trace.empty()) {
@@ -224,7 +308,8 @@ int simulate(const Options& options, host::Output& standardOutput, host::Output&
   facts.plotRequested = plot.has_value();
   if (plot) {
     std::vector<std::string> plotNames;
-    for (const std::size_t i : plotted) plotNames.push_back(names[i]);
+    for (const std::size_t i : plotted)
+      plotNames.push_back(text::escapeBytes(columnName(variables, i)));
     std::string svg;
     std::string problem;
     if (!renderPlot(plot->reducer(), plotNames, options.plotTimeout, &svg, &problem)) {
@@ -253,6 +338,7 @@ int runSimulation(const Options& options, host::Output& standardOutput,
   host::Output& messages = options.trace == "-" ? standardError : standardOutput;
   const int exitCode = host::runCatchingOutOfMemory(messages, msg::kOutOfMemoryLine, [&] {
     RunReport report(messages, options.json, options.expect);
+    if (options.listVariables) return listVariables(options, report);
     return simulate(options, standardOutput, standardError, report);
   });
   // A summary or a trace that did not arrive is a run that could not be completed.

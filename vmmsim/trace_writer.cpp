@@ -1,8 +1,10 @@
 #include "trace_writer.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "value.h"
+#include "variable_value.h"
 
 namespace vmmsim {
 
@@ -28,6 +30,7 @@ bool TraceWriter::open(const std::string& path, host::Output& standardOutput) {
 }
 
 void TraceWriter::header(const std::vector<std::string>& names) {
+  columns_ = names.size();
   std::fputs("cycle", file_);
   for (const std::string& name : names) {
     std::fputc(',', file_);
@@ -47,10 +50,10 @@ bool TraceWriter::close() {
 LoopAction TraceWriter::afterCycle(const CycleSnapshot& snapshot) {
   if (file_ == nullptr || snapshot.cycle % every_ != 0) return LoopAction::proceed;
   // Formatted in place: a row of decimal numbers costs no allocation.
-  const std::size_t count = snapshot.variables().size();
+  const std::size_t count = std::min(columns_, snapshot.variables().size());
   row_.resize(21 * (count + 1) + 1);
   char* at = row_.data();
-  char* const end = row_.data() + row_.size();
+  char* end = row_.data() + row_.size();
   at = std::to_chars(at, end, snapshot.cycle).ptr;
   for (std::size_t i = 0; i < count; ++i) {
     *at++ = ',';
@@ -60,6 +63,13 @@ LoopAction TraceWriter::afterCycle(const CycleSnapshot& snapshot) {
       *at++ = '0';
       *at++ = 'x';
       at = std::to_chars(at, end, value & widthMask(variable.type()), 16).ptr;
+    } else if (variable.display != Display::number) {
+      // An enumerator's name may be longer than a number: the row grows for it.
+      const std::string text = variableText(variable, value);
+      const std::size_t used = static_cast<std::size_t>(at - row_.data());
+      row_.resize(row_.size() + text.size());
+      at = std::copy(text.begin(), text.end(), row_.data() + used);
+      end = row_.data() + row_.size();
     } else if (variable.isSigned) {
       at = std::to_chars(at, end, static_cast<std::int64_t>(value)).ptr;
     } else {

@@ -25,6 +25,7 @@ class TraceWriter : public CycleObserver {
   // Creates the file by its UTF-8 name, or empties it, or takes standard output for "-". False
   // when it cannot be created.
   bool open(const std::string& path, host::Output& standardOutput);
+  // The header names the columns: the first variables of each snapshot, as many as it names.
   void header(const std::vector<std::string>& names);
   // Flushes and, for a file, closes it; false when anything written did not arrive.
   bool close();
@@ -38,6 +39,7 @@ class TraceWriter : public CycleObserver {
   std::FILE* file_ = nullptr;
   std::uint64_t every_;
   std::vector<bool> hex_;
+  std::size_t columns_ = 0;
   std::string row_;
 };
 

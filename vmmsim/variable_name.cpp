@@ -1,5 +1,6 @@
 #include "variable_name.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -16,18 +17,24 @@ const char* directionName(Direction direction) {
       return "Out";
     case Direction::inOut:
       return "InOut";
+    case Direction::watched:
+      return "watched";
   }
   return "In";
 }
 
 std::string qualifiedName(const Variable& variable) {
+  if (variable.direction == Direction::watched) return variable.name;
   return std::string(directionName(variable.direction)) + "." + variable.name;
 }
 
 std::string columnName(const Variables& variables, std::size_t which) {
   const Variable& variable = variables[which];
+  if (variable.direction == Direction::watched) return variable.name;
   for (std::size_t other = 0; other < variables.size(); ++other) {
-    if (other != which && variables[other].name == variable.name) return qualifiedName(variable);
+    if (other != which && variables[other].direction != Direction::watched &&
+        variables[other].name == variable.name)
+      return qualifiedName(variable);
   }
   return variable.name;
 }
@@ -86,7 +93,8 @@ NameLookup findVariable(const Variables& variables, const std::string& name) {
   std::uint8_t subindex = 0;
   if (parseObject(name, &index, &subindex)) {
     return findFirst(variables, [&](const Variable& variable) {
-      return variable.index == index && variable.subindex == subindex;
+      return variable.direction != Direction::watched && variable.index == index &&
+             variable.subindex == subindex;
     });
   }
   Direction direction = Direction::input;
@@ -96,10 +104,16 @@ NameLookup findVariable(const Variables& variables, const std::string& name) {
       return variable.direction == direction && variable.name == member;
     });
   }
+  // A member name is the mapped variable's before any watched one's; a watched variable is
+  // named by its whole path, which no other has.
+  const bool mapped = std::any_of(variables.begin(), variables.end(), [&](const Variable& v) {
+    return v.direction != Direction::watched && v.name == name;
+  });
   NameLookup lookup;
   std::size_t matches = 0;
   for (std::size_t i = 0; i < variables.size(); ++i) {
-    if (variables[i].name != name) continue;
+    if (variables[i].name != name || (mapped && variables[i].direction == Direction::watched))
+      continue;
     if (matches++ == 0) {
       lookup.variable = i;
     } else {

@@ -7,14 +7,15 @@
 
 namespace vmmsim {
 
-// "In", "Out" or "InOut": the structure a variable is a member of.
+// "In", "Out" or "InOut": the structure a variable is a member of; "watched" for the others.
 const char* directionName(Direction direction);
 
-// "In.x", "Out.x" or "InOut.x".
+// "In.x", "Out.x" or "InOut.x"; a watched variable's name as it is.
 std::string qualifiedName(const Variable& variable);
 
 // How the stimulus, the expectations and the trace name a variable: its member name, or its
-// qualified name when another structure has a member of the same name.
+// qualified name when another structure has a member of the same name; a watched variable by
+// its name.
 std::string columnName(const Variables& variables, std::size_t which);
 
 // What a column name refers to.

@@ -130,9 +130,10 @@ def main():
         print("FAILED: the quick start ended with %d" % result.returncode)
         return 1
 
-    # What the section says the image listing and the scenario test show.
+    # What the section says the image listing, the scenario test and the watched trace show.
     expected = ["entry 0: 24010110 Outputs", "entry 1: 24010320 Outputs", "VMM version 2",
-                "problems: 0", "100% tests passed, 0 tests failed out of 2"]
+                "problems: 0", "100% tests passed, 0 tests failed out of 2",
+                "cycle,lamp,switches,blinks\n", "\n3,0,4,2\n"]
     absent = [text for text in expected if text not in result.stdout]
     installed = [path for path in ("bin/bindscan", "bin/imgpack", "bin/imginfo", "bin/mapcheck",
                                  "bin/vmmsim")

@@ -207,6 +207,85 @@ def eds_line(text):
     return EDS_LINES.index(text) + 1
 
 
+# The velocity controller (controller.cpp): Idle goes to Ramp while enabled, Ramp to Run once
+# three speeds are in the history, and in Run the PI loop adds ki * (setpoint - speed) to the
+# integral unless the output 4 * error + integral is past the limit 1000; the phase reports the
+# mode as 10, 17, 12 or 31. The stimulus forces Fault before cycle 5, which drops the integral.
+CONTROLLER = program("controller")
+CONTROLLER_SOURCE = os.path.join(SOURCES, "controller.cpp")
+CONTROLLER_EXTRA = os.path.join(SOURCES, "controller_extra.cpp")
+WATCH = "ctl::pi.integral,ctl::mode,main::runCycles,ctl::limited,ctl::filter.history"
+WATCH_STIMULUS = (b"cycle,setpoint,speed,enable,ctl::mode\n"
+                  b"0,100,10,1,\n"
+                  b"3,1000,20,,\n"
+                  b"5,,,,Fault\n")
+WATCH_TRACE = (b"cycle,setpoint,speed,enable,targetTorque,phase,ctl::pi.integral,ctl::mode,"
+               b"main::runCycles,ctl::limited," +
+               b",".join(b"ctl::filter.history[%d]" % i for i in range(8)) + b"\n"
+               b"0,100,10,1,0,17,0,Ramp,0,0,10,0,0,0,0,0,0,0\n"
+               b"1,100,10,1,0,17,0,Ramp,0,0,10,10,0,0,0,0,0,0\n"
+               b"2,100,10,1,360,12,90,Run,0,0,10,10,10,0,0,0,0,0\n"
+               b"3,1000,20,1,1000,12,90,Run,1,1,10,10,10,20,0,0,0,0\n"
+               b"4,1000,20,1,1000,12,90,Run,2,1,10,10,10,20,20,0,0,0\n"
+               b"5,1000,20,1,90,31,0,Fault,2,0,10,10,10,20,20,20,0,0\n"
+               b"6,1000,20,1,0,31,0,Fault,2,0,10,10,10,20,20,20,20,0\n")
+# Names the trace does not show, too: a member of a nested structure, an element, and the ticks
+# of the second source; a range of enumerators, and true for a bool.
+WATCH_EXPECT = (b"cycle,ctl::mode,ctl::pi.integral,main::runCycles,ctl::limited,"
+                b"ctl::filter.state.count,ctl::filter.history[3],ticks@controller_extra.cpp\n"
+                b"2,Run,90,0,false,,,\n"
+                b"4,Ramp..Run,90,2,true,5,20,5\n"
+                b"6,ctl::Mode::Fault,0,,,7,,7\n")
+WATCH_WRONG = (b"cycle,ctl::mode,ctl::pi.integral\n"
+               b"4,Ramp,100\n")
+
+
+def declared(source, text):
+    """The line of the source that declares a variable: the first that holds the text."""
+    with open(source) as source_file:
+        return next(number for number, line in enumerate(source_file.read().splitlines(), 1)
+                    if text in line)
+
+
+def symbol(name, elf="controller"):
+    """A symbol's address, from the cross toolchain's nm."""
+    listing = subprocess.run(["arm-none-eabi-nm", os.path.join(PROGRAMS, elf + ".elf")],
+                             stdout=subprocess.PIPE, text=True).stdout
+    return next(int(line.split()[0], 16) for line in listing.splitlines()
+                if line.split()[-1] == name)
+
+
+def watch_refused(name, watched, message):
+    return usage("--watch: " + name, ["--watch", watched, "controller.elf", "controller.usr"],
+                 "--watch: " + message, given=CONTROLLER)
+
+
+def column_refused(name, header, column, message):
+    return case("refused column: " + name,
+                run("vmmsim", "--expect", "e.csv", "controller.elf", "controller.usr", code=1,
+                    stdout=("e.csv:1:%d: error: %s\n" % (column, message)).encode()),
+                given=dict(CONTROLLER, **{"e.csv": ("cycle,%s\n0,1\n" % header).encode()}))
+
+
+def listing_problem(output):
+    try:
+        document = json.loads(output)
+    except ValueError as error:
+        return "not JSON: %s" % error
+    entries = {entry["name"]: entry for entry in document.get("variables", [])}
+    wanted = {"ctl::pi.integral": ("S32", symbol("_ZN3ctl2piE") + 8, 4),
+              "ctl::mode": ("Mode", symbol("_ZN3ctl4modeE"), 1),
+              "ctl::filter.history": ("S16[8]", symbol("_ZN3ctl6filterE") + 4, 16)}
+    for name, (type_name, address, size) in wanted.items():
+        entry = entries.get(name, {})
+        found = (entry.get("type"), entry.get("address"), entry.get("size"))
+        if found != (type_name, address, size):
+            return "%s is %r, not %r" % (name, found, (type_name, address, size))
+    if entries["ctl::mode"].get("file") != CONTROLLER_SOURCE or document.get("schemaVersion") != 1:
+        return "ctl::mode %r, schemaVersion %r" % (entries["ctl::mode"], document.get("schemaVersion"))
+    return None
+
+
 def bad_program(name, data, message):
     return case("refused: " + name,
                 run("vmmsim", "x.elf", "counter.usr", stdout=("x.elf: error: %s\n" % message).encode(),
@@ -566,6 +645,86 @@ CASES = [
              stderr=b"vmmsim: error: standard output cannot be written; the summary is lost\n"),
          given=COUNTER),
 
+    # Watched variables: the controller's integral, state, function static, flag and array,
+    # traced after the mapped ones, forced by the stimulus and checked by the expectations.
+    case("--watch: a controller's inner values traced, forced and checked",
+         run("vmmsim", "--stimulus", "s.csv", "--expect", "e.csv", "--cycles", "7", "--watch",
+             WATCH, "--trace", "t.csv", "controller.elf", "controller.usr",
+             stdout=matches(summary(7, checks="15 held"))),
+         given=dict(CONTROLLER, **{"s.csv": WATCH_STIMULUS, "e.csv": WATCH_EXPECT}),
+         after={"t.csv": WATCH_TRACE}),
+    case("--watch: a watched value that differs is shown as the trace shows it",
+         run("vmmsim", "--stimulus", "s.csv", "--expect", "e.csv", "controller.elf",
+             "controller.usr", code=1, stdout=matches(re.escape(
+                 "e.csv:2:3: error: cycle 4: ctl::mode is Run, expected Ramp\n"
+                 "e.csv:2:8: error: cycle 4: ctl::pi.integral is 90, expected 100\n")
+                 + summary(6, checks="0 held, 2 failed"))),
+         given=dict(CONTROLLER, **{"s.csv": WATCH_STIMULUS, "e.csv": WATCH_WRONG})),
+    case("--watch: a pointer in hex, --plot-vars and --hex on watched names",
+         run("vmmsim", "--cycles", "3", "--watch", "ctl::newest,ctl::filter.state.count",
+             "--trace", "t.csv", "--hex", "ctl::filter.state.count", "--plot", "p.svg",
+             "--plot-vars", "ctl::filter.state.count", "controller.elf", "controller.usr",
+             path_first="bin", stdout=matches(summary(3) + re.escape("plot: p.svg\n"))),
+         given=dict(CONTROLLER, **{"bin/gnuplot": Executable(
+             b"#!/bin/sh\ncat > /dev/null\necho '<svg></svg>'\n")}),
+         after={"p.svg": ANY, "t.csv": (
+             "cycle,setpoint,speed,enable,targetTorque,phase,ctl::newest,ctl::filter.state.count\n"
+             + "".join("%d,0,0,0,0,10,0x%x,0x%d\n" % (cycle, symbol("_ZN3ctl6filterE") + 4
+                                                      + 2 * cycle, cycle + 1)
+                       for cycle in range(3))).encode()}),
+    watch_refused("an ambiguous name lists the candidates with file and line", "ticks",
+                  "'ticks' names more than one variable; write one of: ticks@controller.cpp "
+                  "(%s:%d), ticks@controller_extra.cpp (%s:%d)"
+                  % (CONTROLLER_SOURCE, declared(CONTROLLER_SOURCE, "U32 ticks;"),
+                     CONTROLLER_EXTRA, declared(CONTROLLER_EXTRA, "U32 ticks;"))),
+    watch_refused("a local", "err", "'err' is a local of main; it exists only during a cycle"),
+    watch_refused("an inlined function's parameter", "clamp::limit",
+                  "'clamp::limit' is a local of clamp; it exists only during a cycle"),
+    watch_refused("a bit field", "ctl::flags.saturated",
+                  "'ctl::flags.saturated' is a bit field, which cannot be watched yet"),
+    watch_refused("a structure", "ctl::filter.state",
+                  "'ctl::filter.state' is a structure: name one of its members, as "
+                  "ctl::filter.state.count"),
+    watch_refused("a member it does not have", "ctl::pi.gain",
+                  "'ctl::pi' has no member 'gain'; its members: kp, ki, integral, limit"),
+    watch_refused("an element past the end", "ctl::filter.history[8]",
+                  "'ctl::filter.history' has 8 elements: [8] is past its end"),
+    watch_refused("an element of a scalar", "ctl::mode[0]",
+                  "'ctl::mode' is not an array, so it has no element [0]"),
+    watch_refused("a namespace left out", "pi.integral",
+                  "the program has no variable 'pi'; did you mean ctl::pi?"),
+    watch_refused("a constant", "ctl::kPhases",
+                  "'ctl::kPhases' is a constant whose value the compiler uses in place, with no "
+                  "place in memory"),
+    watch_refused("not a name", "ctl::pi..kp",
+                  "'ctl::pi..kp' is not a variable's name: write it as C++ does, as "
+                  "ctl::pi.integral or history[3]"),
+    column_refused("a local", "output", 7,
+                   "'output' is a local of main; it exists only during a cycle"),
+    column_refused("a whole array", "ctl::filter.history", 7,
+                   "'ctl::filter.history' is an array, and a column holds one value: name an "
+                   "element, as ctl::filter.history[0]"),
+    column_refused("a name nothing has", "speeed", 7,
+                   "unknown name 'speeed'; the known ones: setpoint, speed, enable, targetTorque, "
+                   "phase"),
+    case("refused cell: a name that is no enumerator",
+         run("vmmsim", "--stimulus", "s.csv", "controller.elf", "controller.usr", code=1,
+             stdout=b"s.csv:2:3: error: 'Running' is neither a number nor an enumerator of "
+                    b"ctl::mode (Idle, Ramp, Run, Fault)\n"),
+         given=dict(CONTROLLER, **{"s.csv": b"cycle,ctl::mode\n0,Running\n"})),
+    case("--list-variables: what can be watched, as text and as JSON",
+         run("vmmsim", "--list-variables", "controller.elf", stdout=Check(
+             lambda output: None if output == listing() else "%r is not %r" % (output, listing()))),
+         run("vmmsim", "--list-variables", "--format", "json", "controller.elf",
+             stdout=Check(listing_problem)),
+         given=CONTROLLER),
+    usage("--list-variables with an image",
+          ["--list-variables", "controller.elf", "controller.usr"],
+          "--list-variables reads the ELF file alone: give no IMAGE", given=CONTROLLER),
+    usage("--list-variables with a run's option",
+          ["--list-variables", "--watch", "ctl::mode", "controller.elf"],
+          "--watch excludes --list-variables", given=CONTROLLER),
+
     # Programs and images that vmmsim refuses.
     case("refused: no debug information",
          run("vmmsim", "nodebug.elf", "nodebug.usr",
@@ -686,6 +845,28 @@ CASES = [
              stdout=matches(r"vmmsim: [^\n]*IMAGE[^\n]*\nRun 'vmmsim --help' for the usage\.\n")),
          given=COUNTER),
 ]
+
+
+def listing():
+    """The text listing of the controller's variables, worked out from its sources."""
+    rows = [(name, kind, CONTROLLER_SOURCE, declared(CONTROLLER_SOURCE, text))
+            for name, kind, text in [
+                ("ctl::pi.kp", "S32", "Pi pi"), ("ctl::pi.ki", "S32", "Pi pi"),
+                ("ctl::pi.integral", "S32", "Pi pi"), ("ctl::pi.limit", "S32", "Pi pi"),
+                ("ctl::mode", "Mode", "Mode mode"),
+                ("ctl::filter.state.count", "U16", "Filter filter"),
+                ("ctl::filter.state.last", "S16", "Filter filter"),
+                ("ctl::filter.history", "S16[8]", "Filter filter"),
+                ("ctl::limited", "bool", "bool limited"),
+                ("ctl::newest", "const S16*", "S16* newest"),
+                ("ticks@controller.cpp", "U32", "U32 ticks"),
+                ("main::runCycles", "U16", "U16 runCycles")]]
+    rows.append(("ticks@controller_extra.cpp", "U32", CONTROLLER_EXTRA,
+                 declared(CONTROLLER_EXTRA, "U32 ticks")))
+    width = max(len(row[0]) for row in rows) + 2
+    type_width = max(len(row[1]) for row in rows) + 2
+    return "".join("%s%s%s:%d\n" % (name.ljust(width), kind.ljust(type_width), file, line)
+                   for name, kind, file, line in rows).encode()
 
 
 def json_problem(output):
