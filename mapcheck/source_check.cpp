@@ -97,8 +97,7 @@ void noteLongSubindex(const statement::MapStatement& statement, const Location& 
   const std::string& digits = statement.subindexText;
   if (digits.size() <= 2 || digits[0] != '0' || statement.subindex > statement::kMaxSubindex)
     return;
-  const std::optional<std::uint64_t> asHex =
-      text::digitsValue(digits, 16, statement::kMaxSubindex);
+  const std::optional<std::uint64_t> asHex = text::digitsValue(digits, 16, statement::kMaxSubindex);
   if (!asHex || *asHex == static_cast<std::uint64_t>(statement.subindex)) return;
   found->push_back({place,
                     Severity::note,

@@ -176,13 +176,34 @@ TEST(ObjectDictionary, FindingsAreCappedPerCode) {
                                               {"eds-syntax", 1000 - kFindingsPerCode}}));
 }
 
-TEST(ObjectDictionary, AnEmptyValueCountsAsMissingWithAWarning) {
-  const Read r = read("[6040]\nDataType=0x0006\nAccessType=rw\nDefaultValue= ; none\n");
-  EXPECT_EQ(summary(r.diagnostics), "4:1 eds-empty-value\n");
+// An empty value counts as missing; it is a warning only where it changes what a statement gets.
+TEST(ObjectDictionary, AnEmptyValueCountsAsMissingWarnedWhereItMatters) {
+  const Read r = read(
+      "[FileInfo]\nLastEDS=\n[6040]\nParameterName=\nDataType=0x0006\nAccessType=rw\n"
+      "DefaultValue= ; none\nHighLimit=\n[6041]\nDataType=0x0006\nAccessType=\nPDOMapping=\n"
+      "[6042]\nObjectType=\nSubNumber=\nCompactSubObj=\n");
+  EXPECT_EQ(summary(r.diagnostics),
+            "11:1 eds-empty-value\n12:1 eds-empty-value\n14:1 eds-empty-value\n"
+            "15:1 eds-empty-value\n16:1 eds-empty-value\n");
   EXPECT_EQ(r.diagnostics[0].severity, Severity::warning);
   const LookupResult control = r.dictionary.lookup(0x6040, 0);
   EXPECT_EQ(control.entry.defaultValue, std::nullopt);
   EXPECT_EQ(control.entry.defaultValueLine, 0);
+  EXPECT_EQ(r.dictionary.faults.at(0x6041).at(0).diagnostic.message, "[6041] has no AccessType");
+}
+
+// Of a key given twice the later counts; keys the dictionary does not read are not kept.
+TEST(ObjectDictionary, TheLastOfAKeyCountsAndOtherKeysArePassedOver) {
+  std::string text = "[6040]\nDataType=0x0005\nAccessType=ro\n";
+  for (int key = 0; key < 1000; ++key) text += "Key" + std::to_string(key) + "=1\n";
+  text += "DATATYPE=0x0006\nparametername=Control\n[6040Name]\n1=a\n0x1=b\n300=c\n";
+  const Read r = read(text);
+  EXPECT_EQ(summary(r.diagnostics), "");
+  const LookupResult control = r.dictionary.lookup(0x6040, 0);
+  EXPECT_EQ(control.entry.dataType, 0x0006);
+  EXPECT_EQ(control.entry.parameterName, "Control");
+  EXPECT_EQ(r.dictionary.objects.at(0x6040).compactNames,
+            (std::map<std::uint8_t, std::string>{{1, "b"}}));
 }
 
 }  // namespace
