@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Peak memory of mapcheck, imginfo and vmmsim on device descriptions of a legal size that are
 built to cost memory: many keys in one section, one endless value, an endless pipe, many
-sections.
+sections, a fault in every object.
 
 Usage: bench/description_memory.py BUILD_DIR [--before OTHER_BUILD_DIR] [--programs DIR]
                                    [--megabytes M] [--dir DIR]
@@ -73,6 +73,8 @@ def descriptions(size):
          HEAD.replace(b"ParameterName=Value", b"ParameterName=" + b"n" * (63 * MIB))),
         ("other sections of distinct names", numbered(HEAD, b"[s%d]\n", size)),
         ("subindex sections with their keys", sub_sections(size)),
+        ("every object (65,536) with faults: a control byte, no DataType, no AccessType",
+         b"".join(b"[%X]\n\x01\n" % index for index in range(0x10000))),
         ("an endless pipe of key lines (refused at 64 MiB)", None),
     ]
 
