@@ -129,8 +129,8 @@ LookupResult ObjectDictionary::lookup(std::uint16_t index, std::uint8_t subindex
   if (!object.hasSubsections()) {
     if (subindex != 0) return result;
     result.entry = object.entry;
-  } else if (const auto sub = object.subs.find(subindex); sub != object.subs.end()) {
-    result.entry = sub->second;
+  } else if (std::optional<DictionaryEntry> sub = object.subs.find(subindex)) {
+    result.entry = std::move(*sub);
   } else if (object.compactSubObj > 0 && subindex <= object.compactSubObj) {
     // The compact form: subindex 0 holds the number of entries, the others share the object's
     // keys.
@@ -274,8 +274,7 @@ class DictionaryReader::Builder : public EdsTextSink {
       case SectionKind::sub: {
         const auto object = dictionary_.objects.find(current_.index);
         if (object == dictionary_.objects.end()) return 0;
-        const auto sub = object->second.subs.find(current_.subindex);
-        return sub == object->second.subs.end() ? 0 : sub->second.sectionLine;
+        return object->second.subs.sectionLine(current_.subindex).value_or(0);
       }
       case SectionKind::names:
         seen = &seenNames_.emplace(current_.index, 0).first->second;
@@ -458,7 +457,9 @@ class DictionaryReader::Builder : public EdsTextSink {
         object.objectType = objectType();
         object.compactSubObj = 0;
         if (object.hasSubsections()) {
-          number("subnumber", "SubNumber", 0xFF);
+          // The sections to come, most often; room for them all at once.
+          const std::optional<std::uint32_t> count = number("subnumber", "SubNumber", 0xFF);
+          if (count && object.subs.empty()) object.subs.reserve(*count);
           object.compactSubObj = compactSubObj();
         }
         object.entry = entry(!object.hasSubsections() || object.compactSubObj > 0);
@@ -467,7 +468,7 @@ class DictionaryReader::Builder : public EdsTextSink {
       case SectionKind::sub: {
         objectType();
         DictionaryEntry sub = entry(true);
-        dictionary_.objects[current_.index].subs[current_.subindex] = std::move(sub);
+        dictionary_.objects[current_.index].subs.set(current_.subindex, sub);
         break;
       }
       default:
