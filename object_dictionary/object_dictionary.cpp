@@ -300,7 +300,7 @@ class DictionaryReader::Builder : public EdsTextSink {
   bool keeps(const char* code, Severity severity) override {
     if (severity == Severity::error && open_ && current_.kind != SectionKind::other) {
       const auto faults = dictionary_.faults.find(current_.index);
-      if (faults == dictionary_.faults.end() || faults->second.size() < kFaultsPerObject) {
+      if (faults == dictionary_.faults.end() || faults->second.size() < faultsPerObject()) {
         return true;
       }
     } else {
@@ -329,14 +329,17 @@ class DictionaryReader::Builder : public EdsTextSink {
       return;
     }
     std::vector<ObjectFault>& faults = dictionary_.faults[current_.index];
-    if (faults.size() >= kFaultsPerObject) {
+    if (faults.size() >= faultsPerObject()) {
       ++dictionary_.findingsLeftOut[fault.code];
       return;
     }
+    ++faultsKept_;
     std::optional<std::uint8_t> subindex;
     if (current_.kind == SectionKind::sub) subindex = current_.subindex;
     faults.push_back({subindex, std::move(fault)});
   }
+
+  std::size_t faultsPerObject() const { return faultsKept_ < kFaultsKept ? kFaultsPerObject : 1; }
 
   void addOther(Diagnostic finding) {
     std::size_t& kept = kept_[finding.code];
@@ -486,6 +489,8 @@ class DictionaryReader::Builder : public EdsTextSink {
   std::map<std::string, std::size_t, std::less<>> kept_;  // per code
   std::unordered_map<std::uint16_t, std::int64_t> seenNames_;
   std::unordered_map<std::string, std::int64_t> seenOther_;
+
+  std::size_t faultsKept_ = 0;
 
   bool open_ = false;
   std::string name_;

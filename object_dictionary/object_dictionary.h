@@ -48,6 +48,9 @@ struct LookupResult {
 inline constexpr std::size_t kFindingsPerCode = 20;
 // At most this many faults are kept per object; a mapping of it needs one to be refused.
 inline constexpr std::size_t kFaultsPerObject = 4;
+// Once this many faults are kept in all, an object keeps its first only: enough to refuse a
+// mapping of it, and a file of faulty objects costs no more than a few tens of MB.
+inline constexpr std::size_t kFaultsKept = 32768;
 
 class ObjectDictionary {
  public:
@@ -57,7 +60,8 @@ class ObjectDictionary {
   std::vector<const ObjectFault*> faultsOf(std::uint16_t index, std::uint8_t subindex) const;
 
   std::unordered_map<std::uint16_t, DictionaryObject> objects;
-  // The faults in each object's sections, the first kFaultsPerObject of each, in line order.
+  // The faults in each object's sections, the first kFaultsPerObject of each (the first alone
+  // past kFaultsKept), in line order.
   std::map<std::uint16_t, std::vector<ObjectFault>> faults;
   // Per code, the findings (object faults included) that were not kept.
   std::map<std::string, std::size_t, std::less<>> findingsLeftOut;

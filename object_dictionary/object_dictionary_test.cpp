@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "eds_text.h"
 
 namespace od {
@@ -154,6 +156,24 @@ TEST(ObjectDictionary, FaultsStayWithTheObjectTheyTouch) {
   EXPECT_EQ(r.dictionary.faultsOf(0x2000, 2).size(), 3u);
   EXPECT_EQ(r.dictionary.faultsOf(0x2000, 1).size(), 0u);
   EXPECT_EQ(r.dictionary.faultsOf(0x6041, 7).size(), 4u);
+}
+
+// Past kFaultsKept faults in all, each further object keeps its first fault, and counts the rest.
+TEST(ObjectDictionary, ManyFaultyObjectsKeepTheirFirstFaultEach) {
+  std::string text;
+  const unsigned objects = kFaultsKept / 2 + 1000;
+  for (unsigned index = 0; index < objects; ++index) {
+    char section[16];
+    std::snprintf(section, sizeof section, "[%X]\n", 0x1000 + index);
+    text += std::string(section) + "DataType=0x0007\nAccessType=x\nPDOMapping=9\n";
+  }
+  const Read r = read(text);
+  std::size_t kept = 0;
+  for (const auto& [index, faults] : r.dictionary.faults) kept += faults.size();
+  EXPECT_EQ(kept, kFaultsKept + 1000);
+  EXPECT_EQ(r.dictionary.faultsOf(0x1000, 0).size(), 2u);
+  EXPECT_EQ(r.dictionary.faultsOf(static_cast<std::uint16_t>(0x1000 + objects - 1), 0).size(), 1u);
+  EXPECT_EQ(r.dictionary.findingsLeftOut.at("eds-bad-value"), 1000u);
 }
 
 TEST(ObjectDictionary, APlainReadingOfAFaultIsKept) {
