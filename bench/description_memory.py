@@ -62,6 +62,21 @@ def sub_sections(size):
     return b"".join(parts)
 
 
+def bare_sub_sections(size):
+    """Objects of 255 subindex sections each, the sections without keys."""
+    parts = []
+    total = 0
+    index = 0x2000
+    while total < size and index <= 0xFFFF:
+        parts.append(b"[%X]\nObjectType=0x9\n" % index)
+        for sub in range(255):
+            part = b"[%Xsub%X]\n" % (index, sub)
+            parts.append(part)
+            total += len(part)
+        index += 1
+    return b"".join(parts)
+
+
 def descriptions(size):
     """(name, bytes) of each description of about size bytes; bytes None for the pipe."""
     return [
@@ -73,6 +88,7 @@ def descriptions(size):
          HEAD.replace(b"ParameterName=Value", b"ParameterName=" + b"n" * (63 * MIB))),
         ("other sections of distinct names", numbered(HEAD, b"[s%d]\n", size)),
         ("subindex sections with their keys", sub_sections(size)),
+        ("subindex sections without keys", bare_sub_sections(size)),
         ("every object (65,536) with faults: a control byte, no DataType, no AccessType",
          b"".join(b"[%X]\n\x01\n" % index for index in range(0x10000))),
         ("an endless pipe of key lines (refused at 64 MiB)", None),
