@@ -460,9 +460,7 @@ class DictionaryReader::Builder : public EdsTextSink {
         object.objectType = objectType();
         object.compactSubObj = 0;
         if (object.hasSubsections()) {
-          // The sections to come, most often; room for them all at once.
-          const std::optional<std::uint32_t> count = number("subnumber", "SubNumber", 0xFF);
-          if (count && object.subs.empty()) object.subs.reserve(*count);
+          number("subnumber", "SubNumber", 0xFF);
           object.compactSubObj = compactSubObj();
         }
         object.entry = entry(!object.hasSubsections() || object.compactSubObj > 0);

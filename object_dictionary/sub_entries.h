@@ -25,8 +25,6 @@ class SubEntries {
   std::size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
   void clear();
-  // Room for this many entries, so that a known count costs no growth beyond it.
-  void reserve(std::size_t count) { entries_.reserve(count); }
 
  private:
   struct Packed {
