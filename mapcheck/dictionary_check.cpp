@@ -32,7 +32,7 @@ const char* objectKind(std::uint32_t objectType) {
 std::string subindexList(const od::DictionaryObject& object) {
   if (!object.hasSubsections()) return "subindex 0 only";
   std::set<unsigned> present;
-  for (const auto& sub : object.subs) present.insert(sub.first);
+  for (const std::uint8_t sub : object.subs.subindexes()) present.insert(sub);
   if (object.compactSubObj > 0) {
     for (unsigned sub = 0; sub <= object.compactSubObj; ++sub) present.insert(sub);
   }

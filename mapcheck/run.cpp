@@ -148,27 +148,32 @@ void printOutOfMemory(host::Output& out) {
 
 // The description's findings that no statement's diagnostic carries, in line order: its faults
 // in objects no statement maps, and the rest. Each fault is a warning here.
-void printDescriptionFindings(const od::ObjectDictionary& dictionary, Diagnostics findings,
+void printDescriptionFindings(const od::ObjectDictionary& dictionary, const Diagnostics& findings,
                               const std::unordered_set<std::uint32_t>& mapped, Printer* printer) {
   std::unordered_set<std::uint32_t> mappedIndexes;
   for (const std::uint32_t object : mapped) mappedIndexes.insert(object >> 8);
+  // Pointers, not copies: a description may hold a fault in each of tens of thousands of
+  // objects, and only the first of a code are shown.
+  std::vector<const Diagnostic*> shown;
+  shown.reserve(findings.size());
+  for (const Diagnostic& finding : findings) shown.push_back(&finding);
   for (const auto& [index, faults] : dictionary.faults) {
     for (const od::ObjectFault& fault : faults) {
       const bool used = fault.subindex
                             ? mapped.count((std::uint32_t{index} << 8) | *fault.subindex) > 0
                             : mappedIndexes.count(index) > 0;
-      if (used) continue;
-      findings.push_back(fault.diagnostic);
+      if (!used) shown.push_back(&fault.diagnostic);
     }
   }
-  // A fault outside every object touches no statement either.
-  for (Diagnostic& finding : findings) {
-    if (finding.severity == Severity::error) finding.severity = Severity::warning;
-  }
-  std::stable_sort(findings.begin(), findings.end(), [](const Diagnostic& a, const Diagnostic& b) {
-    return a.location.line < b.location.line;
+  std::stable_sort(shown.begin(), shown.end(), [](const Diagnostic* a, const Diagnostic* b) {
+    return a->location.line < b->location.line;
   });
-  for (Diagnostic& finding : findings) printer->descriptionFinding(std::move(finding));
+  for (const Diagnostic* finding : shown) {
+    Diagnostic copy = *finding;
+    // A fault outside every object touches no statement either.
+    if (copy.severity == Severity::error) copy.severity = Severity::warning;
+    printer->descriptionFinding(std::move(copy));
+  }
 }
 
 int check(const Options& options, host::Output& out) {
@@ -198,7 +203,7 @@ int check(const Options& options, host::Output& out) {
                                         code::kEdsNoObjects,
                                         od::msg::kEdsNoObjects,
                                         {}});
-      printDescriptionFindings(read, std::move(descriptionFindings), {}, &printer);
+      printDescriptionFindings(read, descriptionFindings, {}, &printer);
       for (const auto& [code, count] : read.findingsLeftOut) {
         printer.leaveOut(options.edsFile, code, count);
       }
@@ -225,7 +230,7 @@ int check(const Options& options, host::Output& out) {
     printer.flush();
   }
   if (dictionary) {
-    printDescriptionFindings(*dictionary, std::move(descriptionFindings), mapped, &printer);
+    printDescriptionFindings(*dictionary, descriptionFindings, mapped, &printer);
     for (const auto& [code, count] : dictionary->findingsLeftOut) {
       printer.leaveOut(options.edsFile, code, count);
     }

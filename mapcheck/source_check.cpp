@@ -89,11 +89,16 @@ void checkName(const statement::MapStatement& statement, const Location& place,
   }
 }
 
-// Digits beyond two, or a leading zero, suggest that the subindex was meant in hex; it is decimal.
+// A written leading zero before two more digits ("010", "0010") suggests that the subindex was
+// meant in hex; it is decimal. Without one, or where the digits read as hex are no subindex
+// ("100" to "254") or the same value ("009"), nothing can have been meant otherwise.
 void noteLongSubindex(const statement::MapStatement& statement, const Location& place,
                       Diagnostics* found) {
   const std::string& digits = statement.subindexText;
-  if (digits.size() <= 2 || statement.subindex > statement::kMaxSubindex) return;
+  if (digits.size() <= 2 || digits[0] != '0' || statement.subindex > statement::kMaxSubindex)
+    return;
+  const std::optional<std::uint64_t> asHex = text::digitsValue(digits, 16, statement::kMaxSubindex);
+  if (!asHex || *asHex == static_cast<std::uint64_t>(statement.subindex)) return;
   found->push_back({place,
                     Severity::note,
                     code::kSubindexDecimal,

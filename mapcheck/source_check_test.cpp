@@ -129,12 +129,15 @@ TEST(SourceCheck, ASourceThatNeverIncludesTheGeneratedHeader) {
   EXPECT_EQ(check("int main() {}", false), "");
 }
 
-TEST(SourceCheck, ALongSubindexIsReadAsDecimal) {
+// Only where a leading zero hints at hex and hex would give another subindex.
+TEST(SourceCheck, ALeadingZeroSubindexIsReadAsDecimal) {
   EXPECT_EQ(check("map U16 a as input 0x6040:0010\nmap U16 b as input 0x6041:010\n"
                   "map U16 c as input 0x6042:100\nmap U16 d as input 0x6043:01\n"
-                  "map U16 e as input 0x6044:00\nmap U16 f as input 0x6045:0300"),
-            "1:27 subindex-decimal\n2:27 subindex-decimal\n3:27 subindex-decimal\n"
-            "6:27 subindex-out-of-range\n");
+                  "map U16 e as input 0x6044:00\nmap U16 f as input 0x6045:0300\n"
+                  "map U16 g as input 0x6046:254\nmap U16 h as input 0x6047:009\n"
+                  "map U16 i as input 0x6048:0099\nmap U16 j as input 0x6049:0100"),
+            "1:27 subindex-decimal\n2:27 subindex-decimal\n6:27 subindex-out-of-range\n"
+            "9:27 subindex-decimal\n");
 }
 
 TEST(SourceCheck, ALineBeyondTheLimitEndsTheReading) {

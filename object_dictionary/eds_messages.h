@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "description_file.h"
 #include "text/escape.h"
@@ -59,6 +60,10 @@ inline std::string edsUnknownAccessType(const std::string& sectionName, const st
 }
 inline std::string edsMissingKey(const std::string& sectionName, const char* key) {
   return section(sectionName) + " has no " + key;
+}
+// A value too long to be kept: its first bytes and its length.
+inline std::string cutValue(std::string_view first, std::uint64_t length) {
+  return std::string(first) + "... (" + std::to_string(length) + " bytes)";
 }
 inline std::string edsEmptyValue(const std::string& sectionName, const std::string& key) {
   return section(sectionName) + ": " + text::escapeBytes(key) +

@@ -24,12 +24,25 @@ bool isCommentOrEmpty(std::string_view trimmed) {
   return trimmed.empty() || trimmed[0] == ';' || trimmed[0] == '#';
 }
 
+// The first bytes of text, at most limit, without a character cut in two.
+std::string_view utf8Prefix(std::string_view text, std::size_t limit) {
+  if (text.size() <= limit) return text;
+  // While the first byte left out continues a character, that character's first bytes go too.
+  std::size_t end = limit;
+  for (int back = 0; back < 3 && end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80;
+       ++back)
+    --end;
+  return text.substr(0, end);
+}
+
 }  // namespace
 
 EdsTextReader::EdsTextReader(const std::string& fileName, EdsTextSink* sink)
     : fileName_(fileName),
       sink_(sink),
-      lines_([this](std::string_view text, std::int64_t number) { line(text, number); }) {}
+      lines_([this](std::string_view text, std::int64_t number,
+                    std::uint64_t length) { line(text, number, length); },
+             kKeptLineBytes) {}
 
 void EdsTextReader::feed(std::string_view bytes) { lines_.feed(bytes); }
 
@@ -43,7 +56,7 @@ void EdsTextReader::fault(std::int64_t line, std::int64_t column, const char* co
   sink_->finding({{fileName_, line, column}, severity, code, message(), {}});
 }
 
-void EdsTextReader::line(std::string_view text, std::int64_t number) {
+void EdsTextReader::line(std::string_view text, std::int64_t number, std::uint64_t length) {
   const bool afterKey = afterKey_;
   afterKey_ = false;
   if (const std::size_t bad = controlByte(text); bad != std::string_view::npos) {
@@ -103,9 +116,8 @@ void EdsTextReader::line(std::string_view text, std::int64_t number) {
     return;
   }
   std::string_view rawValue = trimmed.substr(equals + 1);
-  if (const std::size_t comment = rawValue.find(';'); comment != std::string_view::npos) {
-    rawValue = rawValue.substr(0, comment);
-  }
+  const std::size_t comment = rawValue.find(';');
+  if (comment != std::string_view::npos) rawValue = rawValue.substr(0, comment);
   const std::size_t valueLeading = text::skipBlanks(rawValue, 0);
   const std::string_view value = text::trimBlanks(rawValue);
   const std::string_view keyName = text::trimBlanks(trimmed.substr(0, equals));
@@ -113,16 +125,27 @@ void EdsTextReader::line(std::string_view text, std::int64_t number) {
   continued_ = false;
   lastKey_ = std::string(keyName);
   lastKeyLine_ = number;
+  std::string lowerName = text::lowerCase(keyName);
+  const KeyUse use = sink_->keyUse(lowerName);
   if (value.empty()) {
-    fault(number, static_cast<std::int64_t>(leading) + 1, code::kEdsEmptyValue, Severity::warning,
-          [&] { return msg::edsEmptyValue(sectionName_, lastKey_); });
+    if (use == KeyUse::meaningful) {
+      fault(number, static_cast<std::int64_t>(leading) + 1, code::kEdsEmptyValue, Severity::warning,
+            [&] { return msg::edsEmptyValue(sectionName_, lastKey_); });
+    }
     return;
   }
+  if (use == KeyUse::unused) return;
   EdsKey key;
-  key.name = text::lowerCase(keyName);
-  key.value = std::string(value);
+  key.name = std::move(lowerName);
+  const std::size_t valueStart = leading + equals + 1 + valueLeading;
+  if (length > text.size() && comment == std::string_view::npos) {
+    // The value runs on past the part of its line that was kept.
+    key.value = msg::cutValue(utf8Prefix(value, kShownValueBytes), length - valueStart);
+  } else {
+    key.value = std::string(value);
+  }
   key.line = number;
-  key.valueColumn = static_cast<std::int64_t>(leading + equals + 1 + valueLeading) + 1;
+  key.valueColumn = static_cast<std::int64_t>(valueStart) + 1;
   sink_->key(std::move(key));
 }
 

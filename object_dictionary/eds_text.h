@@ -12,10 +12,25 @@ namespace od {
 // The INI-like text of a device description, with the line of every section and key, so that a
 // finding can point into the file. Nothing of CANopen is known at this level.
 struct EdsKey {
-  std::string name;   // in lower case: key names are compared without case
-  std::string value;  // trimmed, without a trailing ";" comment; never empty
+  std::string name;  // in lower case: key names are compared without case
+  // Trimmed, without a trailing ";" comment; never empty. A value that runs past the part of its
+  // line that is kept is its first kShownValueBytes and its length (msg::cutValue), so that it
+  // reads as no number or word.
+  std::string value;
   std::int64_t line = 0;
   std::int64_t valueColumn = 0;
+};
+
+// Of a line, at most this many bytes are kept: a longer one is cut, its length told.
+inline constexpr std::size_t kKeptLineBytes = 1024;
+// Of a value that was cut, this many bytes are shown.
+inline constexpr std::size_t kShownValueBytes = 256;
+
+// What the reader's receiver does with a key, by its name.
+enum class KeyUse {
+  unused,      // not handed on; an empty value is nothing to report
+  used,        // handed on; an empty value counts as missing, which is what leaving it out says
+  meaningful,  // handed on; an empty value changes what the key gives: a warning
 };
 
 // Receives the text as it is read: each section header, each key of the current section, and
@@ -24,6 +39,9 @@ class EdsTextSink {
  public:
   virtual ~EdsTextSink() = default;
   virtual void section(std::string_view name, std::int64_t line) = 0;  // the name trimmed
+  // Whether a key of the current section is used, by its name in lower case; only used keys
+  // are built and handed to key().
+  virtual KeyUse keyUse(std::string_view lowerName) = 0;
   virtual void key(EdsKey key) = 0;
   virtual void finding(Diagnostic finding) = 0;
   // Whether a finding of the code would be kept; one that would not is only counted, so that
@@ -35,7 +53,8 @@ class EdsTextSink {
 // never kept. Takes every line end and the common encodings (see TextLines); takes ";" and "#"
 // lines for comments (the latter with a note, once) and a ";" comment behind a value. A line of
 // neither kind right after a key continues its value: a warning, and the value ends where its
-// line does. Every other line it cannot read is an error at its line.
+// line does. Every other line it cannot read is an error at its line. Of a line, only the first
+// kKeptLineBytes are read.
 class EdsTextReader {
  public:
   EdsTextReader(const std::string& fileName, EdsTextSink* sink);
@@ -43,7 +62,7 @@ class EdsTextReader {
   void finish();
 
  private:
-  void line(std::string_view text, std::int64_t number);
+  void line(std::string_view text, std::int64_t number, std::uint64_t length);
   template <typename Message>
   void fault(std::int64_t line, std::int64_t column, const char* code, Severity severity,
              const Message& message);

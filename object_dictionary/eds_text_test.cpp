@@ -17,6 +17,11 @@ class Recorder : public EdsTextSink {
   void section(std::string_view name, std::int64_t line) override {
     events.push_back("section [" + std::string(name) + "] " + std::to_string(line));
   }
+  // An empty AccessType matters; "unused" is passed over; other keys are used.
+  KeyUse keyUse(std::string_view lowerName) override {
+    if (lowerName == "accesstype") return KeyUse::meaningful;
+    return lowerName == "unused" ? KeyUse::unused : KeyUse::used;
+  }
   void key(EdsKey key) override {
     events.push_back("key " + key.name + "=" + key.value + " " + std::to_string(key.line) + ":" +
                      std::to_string(key.valueColumn));
@@ -49,7 +54,10 @@ TEST(EdsTextReader, SectionsKeysCommentsAndFaultsWithTheirPlaces) {
       {" [ 6040sub1 ] ; comment\r\n", {"section [6040sub1] 1"}},
       {"; a comment\n\n[b]\n", {"section [b] 3"}},
       {"# a comment\n# another\n[b]\n", {"note eds-hash-comment 1:1", "section [b] 3"}},
-      {"[a]\nAccessType=\n", {"section [a] 1", "warning eds-empty-value 2:1"}},
+      // An empty value is a warning only where it matters; an unused key is passed over.
+      {"[a]\nAccessType=\nLastEDS=\nDefaultValue= ; none\n",
+       {"section [a] 1", "warning eds-empty-value 2:1"}},
+      {"[a]\nUnused=1\nUNUSED=\n", {"section [a] 1"}},
       {"Key=1\n[a]\n", {"error eds-syntax 1:1", "section [a] 2"}},
       {"[a\nKey=1\n", {"section [] 1", "error eds-syntax 1:1", "key key=1 2:5"}},
       {"[a]\nno key here\n", {"section [a] 1", "error eds-syntax 2:1"}},
@@ -62,6 +70,29 @@ TEST(EdsTextReader, SectionsKeysCommentsAndFaultsWithTheirPlaces) {
   for (const auto& [description, events] : table) {
     EXPECT_EQ(eventsOf(description), events) << description;
   }
+}
+
+// A value past the kept part of its line is shown cut, with its length; the line ends and the
+// next one is read as usual.
+TEST(EdsTextReader, AValueTooLongToKeepIsCutWithItsLength) {
+  const std::string head = "[a]\nParameterName=";
+  const std::string tail = "\nX=1\n";
+  const std::string longValue(kKeptLineBytes * 3, 'n');
+  EXPECT_EQ(
+      eventsOf(head + longValue + tail),
+      (Events{"section [a] 1",
+              "key parametername=" + std::string(kShownValueBytes, 'n') + "... (3072 bytes) 2:15",
+              "key x=1 3:3"}));
+  // A character across the cut is left out whole.
+  std::string umlauts;
+  while (umlauts.size() < kKeptLineBytes * 2) umlauts += "\xC3\xBC";
+  const std::vector<std::string> events = eventsOf(head + "n" + umlauts + tail);
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[1], "key parametername=n" + umlauts.substr(0, kShownValueBytes - 2) + "... (" +
+                           std::to_string(umlauts.size() + 1) + " bytes) 2:15");
+  // A ";" comment within the kept part ends the value there.
+  EXPECT_EQ(eventsOf(head + "short ;" + longValue + tail),
+            (Events{"section [a] 1", "key parametername=short 2:15", "key x=1 3:3"}));
 }
 
 TEST(ParseEdsNumber, HexOctalAndDecimalUpTo32Bits) {

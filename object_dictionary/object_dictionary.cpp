@@ -1,6 +1,7 @@
 #include "object_dictionary.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -83,6 +84,33 @@ bool isKnownObjectType(std::uint32_t type) {
 
 bool isSingleEntry(std::uint32_t type) { return type == 0x2 || type == 0x5 || type == 0x7; }
 
+// The keys of an object's sections that the dictionary reads; every other key is passed over.
+// An empty value of those that give a statement's fit is a warning; an empty ParameterName or
+// DefaultValue is as good as none.
+struct KnownKey {
+  const char* lowerName;
+  KeyUse use;
+};
+constexpr KnownKey kKnownKeys[] = {
+    {"parametername", KeyUse::used},    {"defaultvalue", KeyUse::used},
+    {"datatype", KeyUse::meaningful},   {"accesstype", KeyUse::meaningful},
+    {"pdomapping", KeyUse::meaningful}, {"objecttype", KeyUse::meaningful},
+    {"subnumber", KeyUse::meaningful},  {"compactsubobj", KeyUse::meaningful},
+};
+constexpr std::size_t kKnownKeyCount = sizeof kKnownKeys / sizeof kKnownKeys[0];
+
+// The position of a known key in kKnownKeys; none for another.
+std::optional<std::size_t> knownKey(std::string_view lowerName) {
+  for (std::size_t at = 0; at < kKnownKeyCount; ++at) {
+    if (lowerName == kKnownKeys[at].lowerName) return at;
+  }
+  return std::nullopt;
+}
+
+// Sections other than an object's are remembered by name, for a duplicate's warning, up to
+// this many; real descriptions have a dozen.
+constexpr std::size_t kRememberedOtherSections = 4096;
+
 }  // namespace
 
 bool canRead(Access access) { return access != Access::writeOnly; }
@@ -101,8 +129,8 @@ LookupResult ObjectDictionary::lookup(std::uint16_t index, std::uint8_t subindex
   if (!object.hasSubsections()) {
     if (subindex != 0) return result;
     result.entry = object.entry;
-  } else if (const auto sub = object.subs.find(subindex); sub != object.subs.end()) {
-    result.entry = sub->second;
+  } else if (std::optional<DictionaryEntry> sub = object.subs.find(subindex)) {
+    result.entry = std::move(*sub);
   } else if (object.compactSubObj > 0 && subindex <= object.compactSubObj) {
     // The compact form: subindex 0 holds the number of entries, the others share the object's
     // keys.
@@ -176,7 +204,7 @@ class DictionaryReader::Builder : public EdsTextSink {
     closeSection();
     name_ = std::string(name);
     line_ = line;
-    keys_.clear();
+    clearKeys();
     current_ = classify(name_);
     open_ = true;
     if (!current_.inRange) {
@@ -195,8 +223,37 @@ class DictionaryReader::Builder : public EdsTextSink {
     }
   }
 
+  KeyUse keyUse(std::string_view lowerName) override {
+    if (!open_) return KeyUse::unused;
+    switch (current_.kind) {
+      case SectionKind::object:
+      case SectionKind::sub:
+        if (const std::optional<std::size_t> known = knownKey(lowerName))
+          return kKnownKeys[*known].use;
+        return KeyUse::unused;
+      case SectionKind::names: {
+        std::uint32_t subindex = 0;
+        return parseEdsNumber(lowerName, &subindex) && subindex <= 0xFF ? KeyUse::used
+                                                                        : KeyUse::unused;
+      }
+      default:
+        return KeyUse::unused;
+    }
+  }
+
+  // Only the last of each known key counts, so a section of any length keeps a few.
   void key(EdsKey key) override {
-    if (open_ && current_.kind != SectionKind::other) keys_.push_back(std::move(key));
+    if (!open_) return;
+    if (current_.kind == SectionKind::names) {
+      std::uint32_t subindex = 0;
+      if (parseEdsNumber(key.name, &subindex) && subindex <= 0xFF) {
+        dictionary_.objects[current_.index].compactNames[static_cast<std::uint8_t>(subindex)] =
+            std::move(key.value);
+      }
+    } else if (current_.kind != SectionKind::other) {
+      if (const std::optional<std::size_t> known = knownKey(key.name))
+        keys_[*known] = std::move(key);
+    }
   }
 
   void finding(Diagnostic finding) override {
@@ -217,15 +274,21 @@ class DictionaryReader::Builder : public EdsTextSink {
       case SectionKind::sub: {
         const auto object = dictionary_.objects.find(current_.index);
         if (object == dictionary_.objects.end()) return 0;
-        const auto sub = object->second.subs.find(current_.subindex);
-        return sub == object->second.subs.end() ? 0 : sub->second.sectionLine;
+        return object->second.subs.sectionLine(current_.subindex).value_or(0);
       }
       case SectionKind::names:
         seen = &seenNames_.emplace(current_.index, 0).first->second;
         break;
-      default:
-        seen = &seenOther_.emplace(text::lowerCase(name_), 0).first->second;
+      default: {
+        std::string lowerName = text::lowerCase(name_);
+        auto known = seenOther_.find(lowerName);
+        if (known == seenOther_.end()) {
+          if (seenOther_.size() >= kRememberedOtherSections) return 0;
+          known = seenOther_.emplace(std::move(lowerName), 0).first;
+        }
+        seen = &known->second;
         break;
+      }
     }
     const std::int64_t earlier = *seen;
     *seen = line_;
@@ -237,7 +300,7 @@ class DictionaryReader::Builder : public EdsTextSink {
   bool keeps(const char* code, Severity severity) override {
     if (severity == Severity::error && open_ && current_.kind != SectionKind::other) {
       const auto faults = dictionary_.faults.find(current_.index);
-      if (faults == dictionary_.faults.end() || faults->second.size() < kFaultsPerObject) {
+      if (faults == dictionary_.faults.end() || faults->second.size() < faultsPerObject()) {
         return true;
       }
     } else {
@@ -266,14 +329,17 @@ class DictionaryReader::Builder : public EdsTextSink {
       return;
     }
     std::vector<ObjectFault>& faults = dictionary_.faults[current_.index];
-    if (faults.size() >= kFaultsPerObject) {
+    if (faults.size() >= faultsPerObject()) {
       ++dictionary_.findingsLeftOut[fault.code];
       return;
     }
+    ++faultsKept_;
     std::optional<std::uint8_t> subindex;
     if (current_.kind == SectionKind::sub) subindex = current_.subindex;
     faults.push_back({subindex, std::move(fault)});
   }
+
+  std::size_t faultsPerObject() const { return faultsKept_ < kFaultsKept ? kFaultsPerObject : 1; }
 
   void addOther(Diagnostic finding) {
     std::size_t& kept = kept_[finding.code];
@@ -286,10 +352,12 @@ class DictionaryReader::Builder : public EdsTextSink {
   }
 
   const EdsKey* find(std::string_view lowerName) const {
-    for (auto key = keys_.rbegin(); key != keys_.rend(); ++key) {
-      if (key->name == lowerName) return &*key;
-    }
-    return nullptr;
+    const std::optional<std::size_t> known = knownKey(lowerName);
+    return known && keys_[*known] ? &*keys_[*known] : nullptr;
+  }
+
+  void clearKeys() {
+    for (std::optional<EdsKey>& key : keys_) key.reset();
   }
 
   template <typename Message>
@@ -401,23 +469,13 @@ class DictionaryReader::Builder : public EdsTextSink {
       case SectionKind::sub: {
         objectType();
         DictionaryEntry sub = entry(true);
-        dictionary_.objects[current_.index].subs[current_.subindex] = std::move(sub);
-        break;
-      }
-      case SectionKind::names: {
-        DictionaryObject& object = dictionary_.objects[current_.index];
-        for (const EdsKey& key : keys_) {
-          std::uint32_t subindex = 0;
-          if (parseEdsNumber(key.name, &subindex) && subindex <= 0xFF) {
-            object.compactNames[static_cast<std::uint8_t>(subindex)] = key.value;
-          }
-        }
+        dictionary_.objects[current_.index].subs.set(current_.subindex, sub);
         break;
       }
       default:
         break;
     }
-    keys_.clear();
+    clearKeys();
     open_ = false;
   }
 
@@ -430,11 +488,13 @@ class DictionaryReader::Builder : public EdsTextSink {
   std::unordered_map<std::uint16_t, std::int64_t> seenNames_;
   std::unordered_map<std::string, std::int64_t> seenOther_;
 
+  std::size_t faultsKept_ = 0;
+
   bool open_ = false;
   std::string name_;
   std::int64_t line_ = 0;
   SectionName current_;
-  std::vector<EdsKey> keys_;
+  std::array<std::optional<EdsKey>, kKnownKeyCount> keys_;
 };
 
 DictionaryReader::DictionaryReader(const std::string& fileName)

@@ -11,27 +11,10 @@
 #include <vector>
 
 #include "dictionary_diagnostic.h"
+#include "dictionary_entry.h"
+#include "sub_entries.h"
 
 namespace od {
-
-enum class Access { readOnly, writeOnly, readWrite, readWriteRead, readWriteWrite, constant };
-
-bool canRead(Access access);
-bool canWrite(Access access);
-
-// One entry of the dictionary: a VAR, or one subindex of an ARRAY or RECORD.
-struct DictionaryEntry {
-  std::string parameterName;
-  std::optional<std::uint16_t> dataType;    // none when the description lacks a usable one
-  std::optional<Access> access;             // the same
-  std::string accessText;                   // as written
-  bool pdoMapping = false;                  // a missing key counts as 0
-  bool pdoMappingGiven = false;             // whether the key is there
-  bool pdoMappingBad = false;               // its value is neither 0 nor 1 (an error of its own)
-  std::int64_t sectionLine = 0;             // the header of the section that defines the entry
-  std::optional<std::string> defaultValue;  // as written; none when the key is missing or empty
-  std::int64_t defaultValueLine = 0;        // the line of DefaultValue, when there is one
-};
 
 struct DictionaryObject {
   std::uint16_t index = 0;
@@ -39,7 +22,7 @@ struct DictionaryObject {
   std::int64_t sectionLine = 0;
   DictionaryEntry entry;  // the object section's own keys
   std::uint32_t compactSubObj = 0;
-  std::map<std::uint8_t, DictionaryEntry> subs;      // its [XXXXsubN] sections
+  SubEntries subs;                                   // its [XXXXsubN] sections
   std::map<std::uint8_t, std::string> compactNames;  // its [XXXXName] section
 
   // VAR, DOMAIN and DEFTYPE have subindex 0 only; ARRAY, RECORD and DEFSTRUCT have sections.
@@ -65,6 +48,9 @@ struct LookupResult {
 inline constexpr std::size_t kFindingsPerCode = 20;
 // At most this many faults are kept per object; a mapping of it needs one to be refused.
 inline constexpr std::size_t kFaultsPerObject = 4;
+// Once this many faults are kept in all, an object keeps its first only: enough to refuse a
+// mapping of it, and a file of faulty objects costs no more than a few tens of MB.
+inline constexpr std::size_t kFaultsKept = 32768;
 
 class ObjectDictionary {
  public:
@@ -74,7 +60,8 @@ class ObjectDictionary {
   std::vector<const ObjectFault*> faultsOf(std::uint16_t index, std::uint8_t subindex) const;
 
   std::unordered_map<std::uint16_t, DictionaryObject> objects;
-  // The faults in each object's sections, the first kFaultsPerObject of each, in line order.
+  // The faults in each object's sections, the first kFaultsPerObject of each (the first alone
+  // past kFaultsKept), in line order.
   std::map<std::uint16_t, std::vector<ObjectFault>> faults;
   // Per code, the findings (object faults included) that were not kept.
   std::map<std::string, std::size_t, std::less<>> findingsLeftOut;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "eds_text.h"
 
 namespace od {
@@ -156,6 +158,24 @@ TEST(ObjectDictionary, FaultsStayWithTheObjectTheyTouch) {
   EXPECT_EQ(r.dictionary.faultsOf(0x6041, 7).size(), 4u);
 }
 
+// Past kFaultsKept faults in all, each further object keeps its first fault, and counts the rest.
+TEST(ObjectDictionary, ManyFaultyObjectsKeepTheirFirstFaultEach) {
+  std::string text;
+  const unsigned objects = kFaultsKept / 2 + 1000;
+  for (unsigned index = 0; index < objects; ++index) {
+    char section[16];
+    std::snprintf(section, sizeof section, "[%X]\n", 0x1000 + index);
+    text += std::string(section) + "DataType=0x0007\nAccessType=x\nPDOMapping=9\n";
+  }
+  const Read r = read(text);
+  std::size_t kept = 0;
+  for (const auto& [index, faults] : r.dictionary.faults) kept += faults.size();
+  EXPECT_EQ(kept, kFaultsKept + 1000);
+  EXPECT_EQ(r.dictionary.faultsOf(0x1000, 0).size(), 2u);
+  EXPECT_EQ(r.dictionary.faultsOf(static_cast<std::uint16_t>(0x1000 + objects - 1), 0).size(), 1u);
+  EXPECT_EQ(r.dictionary.findingsLeftOut.at("eds-bad-value"), 1000u);
+}
+
 TEST(ObjectDictionary, APlainReadingOfAFaultIsKept) {
   // Subindex 255 is reserved, but 0 to 254 plainly exist.
   const Read r = read("[1003]\nObjectType=0x8\nCompactSubObj=255\nDataType=7\nAccessType=ro\n");
@@ -176,13 +196,34 @@ TEST(ObjectDictionary, FindingsAreCappedPerCode) {
                                               {"eds-syntax", 1000 - kFindingsPerCode}}));
 }
 
-TEST(ObjectDictionary, AnEmptyValueCountsAsMissingWithAWarning) {
-  const Read r = read("[6040]\nDataType=0x0006\nAccessType=rw\nDefaultValue= ; none\n");
-  EXPECT_EQ(summary(r.diagnostics), "4:1 eds-empty-value\n");
+// An empty value counts as missing; it is a warning only where it changes what a statement gets.
+TEST(ObjectDictionary, AnEmptyValueCountsAsMissingWarnedWhereItMatters) {
+  const Read r = read(
+      "[FileInfo]\nLastEDS=\n[6040]\nParameterName=\nDataType=0x0006\nAccessType=rw\n"
+      "DefaultValue= ; none\nHighLimit=\n[6041]\nDataType=0x0006\nAccessType=\nPDOMapping=\n"
+      "[6042]\nObjectType=\nSubNumber=\nCompactSubObj=\n");
+  EXPECT_EQ(summary(r.diagnostics),
+            "11:1 eds-empty-value\n12:1 eds-empty-value\n14:1 eds-empty-value\n"
+            "15:1 eds-empty-value\n16:1 eds-empty-value\n");
   EXPECT_EQ(r.diagnostics[0].severity, Severity::warning);
   const LookupResult control = r.dictionary.lookup(0x6040, 0);
   EXPECT_EQ(control.entry.defaultValue, std::nullopt);
   EXPECT_EQ(control.entry.defaultValueLine, 0);
+  EXPECT_EQ(r.dictionary.faults.at(0x6041).at(0).diagnostic.message, "[6041] has no AccessType");
+}
+
+// Of a key given twice the later counts; keys the dictionary does not read are not kept.
+TEST(ObjectDictionary, TheLastOfAKeyCountsAndOtherKeysArePassedOver) {
+  std::string text = "[6040]\nDataType=0x0005\nAccessType=ro\n";
+  for (int key = 0; key < 1000; ++key) text += "Key" + std::to_string(key) + "=1\n";
+  text += "DATATYPE=0x0006\nparametername=Control\n[6040Name]\n1=a\n0x1=b\n300=c\n";
+  const Read r = read(text);
+  EXPECT_EQ(summary(r.diagnostics), "");
+  const LookupResult control = r.dictionary.lookup(0x6040, 0);
+  EXPECT_EQ(control.entry.dataType, 0x0006);
+  EXPECT_EQ(control.entry.parameterName, "Control");
+  EXPECT_EQ(r.dictionary.objects.at(0x6040).compactNames,
+            (std::map<std::uint8_t, std::string>{{1, "b"}}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "text_lines.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "wtf8.h"
@@ -22,7 +23,8 @@ constexpr unsigned kReplacement = 0xFFFD;
 
 }  // namespace
 
-TextLines::TextLines(LineHandler handler) : handler_(std::move(handler)) {}
+TextLines::TextLines(LineHandler handler, std::size_t keptLength)
+    : handler_(std::move(handler)), keptLength_(keptLength) {}
 
 void TextLines::feed(std::string_view bytes) {
   switch (encoding_) {
@@ -51,7 +53,7 @@ void TextLines::finish() {
   }
   // A held Ctrl-Z ends the file: it and what follows it are dropped.
   heldTail_.clear();
-  if (!line_.empty()) endLine();
+  if (lineLength_ != 0) endLine();
 }
 
 // Decides the encoding from the first bytes, then passes them on.
@@ -158,7 +160,9 @@ void TextLines::plainText(std::string_view utf8) {
     }
     std::size_t end = at;
     while (end < utf8.size() && utf8[end] != '\n' && utf8[end] != '\r') ++end;
-    line_.append(utf8.data() + at, end - at);
+    const std::size_t room = keptLength_ - line_.size();
+    line_.append(utf8.data() + at, std::min(end - at, room));
+    lineLength_ += end - at;
     if (end == utf8.size()) return;
     afterCarriageReturn_ = utf8[end] == '\r';
     endLine();
@@ -167,9 +171,10 @@ void TextLines::plainText(std::string_view utf8) {
 }
 
 void TextLines::endLine() {
-  handler_(line_, number_);
+  handler_(line_, number_, lineLength_);
   ++number_;
   line_.clear();
+  lineLength_ = 0;
 }
 
 }  // namespace od

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -12,13 +13,17 @@ namespace od {
 // known by its byte order mark or by the zero bytes of its first two characters, is turned into
 // UTF-8 on the way (a unit that is no character becomes U+FFFD). Ctrl-Z bytes that only line
 // ends and blanks follow end the file, as old DOS editors left them; elsewhere a Ctrl-Z is a byte
-// of its line. Only the line being cut is kept.
+// of its line. Only the line being cut is kept, and of it at most `keptLength` bytes, so that an
+// endless line costs no memory.
 class TextLines {
  public:
-  // Called with each line, without its end, and its 1-based number.
-  using LineHandler = std::function<void(std::string_view line, std::int64_t number)>;
+  // Called with each line, without its end, its 1-based number and its whole length, which is
+  // more than the line's size where the line was cut.
+  using LineHandler =
+      std::function<void(std::string_view line, std::int64_t number, std::uint64_t length)>;
 
-  explicit TextLines(LineHandler handler);
+  explicit TextLines(LineHandler handler,
+                     std::size_t keptLength = std::numeric_limits<std::size_t>::max());
   void feed(std::string_view bytes);
   // The last line, also when the text ends without a line end.
   void finish();
@@ -39,7 +44,9 @@ class TextLines {
   unsigned highSurrogate_ = 0;
   std::string decoded_;
   std::string heldTail_;  // a Ctrl-Z and what followed it, while only line ends and blanks did
+  std::size_t keptLength_;
   std::string line_;
+  std::uint64_t lineLength_ = 0;
   std::int64_t number_ = 1;
   bool afterCarriageReturn_ = false;
 };

@@ -2,17 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace od {
 namespace {
 
-// The lines as "number:text|", the bytes fed in pieces of the given size.
-std::string linesOf(const std::string& bytes, std::size_t piece = 1 << 16) {
+// The lines as "number:text|", the bytes fed in pieces of the given size; a cut line as
+// "number:text/length|".
+std::string linesOf(const std::string& bytes, std::size_t piece = 1 << 16,
+                    std::size_t kept = std::numeric_limits<std::size_t>::max()) {
   std::string out;
-  TextLines lines([&](std::string_view text, std::int64_t number) {
-    out += std::to_string(number) + ":" + std::string(text) + "|";
-  });
+  TextLines lines(
+      [&](std::string_view text, std::int64_t number, std::uint64_t length) {
+        out += std::to_string(number) + ":" + std::string(text);
+        if (length != text.size()) out += "/" + std::to_string(length);
+        out += "|";
+      },
+      kept);
   for (std::size_t at = 0; at < bytes.size(); at += piece) lines.feed(bytes.substr(at, piece));
   lines.finish();
   return out;
@@ -49,6 +56,26 @@ TEST(TextLines, EveryLineEndAndTheCommonEncodings) {
     EXPECT_EQ(linesOf(c.bytes), c.lines) << c.what;
     // Whatever the pieces the bytes arrive in.
     EXPECT_EQ(linesOf(c.bytes, 1), c.lines) << c.what << ", byte by byte";
+  }
+}
+
+TEST(TextLines, ALongLineIsCutWithItsLengthTold) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string lines;
+  } cases[] = {
+      {"at the limit and past it", "abcd\nabcdef\r\nab\n", "1:abcd|2:abcd/6|3:ab|"},
+      {"the last line without an end", "x\nabcdefgh", "1:x|2:abcd/8|"},
+      {"a cut line of UTF-16",
+       std::string("\xFF\xFE"
+                   "a\0b\0c\0d\0e\0\n\0",
+                   14),
+       "1:abcd/5|"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(linesOf(c.bytes, 1 << 16, 4), c.lines) << c.what;
+    EXPECT_EQ(linesOf(c.bytes, 1, 4), c.lines) << c.what << ", byte by byte";
   }
 }
 

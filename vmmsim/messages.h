@@ -292,7 +292,7 @@ inline std::string scenarioEmptyRange(std::string_view text) {
 // Starting values from the device description.
 inline std::string defaultValueMissing(const std::string& file, std::int64_t line,
                                        const std::string& what) {
-  return file + ":" + std::to_string(line) + ": warning: " + what +
+  return file + ":" + std::to_string(line) + ": note: " + what +
          " has no DefaultValue: it starts from 0";
 }
 inline std::string objectNotDescribed(const std::string& file, const std::string& what) {
@@ -305,6 +305,10 @@ inline std::string defaultValueUnusable(const std::string& file, std::int64_t li
          " of " + what + " " + problem;
 }
 inline constexpr const char* kNotANumber = "is not a number";
+inline std::string realNeedsWidth(const char* type, int bits) {
+  return std::string("is a ") + type + ", which only a " + std::to_string(bits) +
+         "-bit variable can start from";
+}
 inline std::string doesNotFitType(ValueType type) {
   return "does not fit the variable's type (" + rangeText(type) + ")";
 }

@@ -505,6 +505,9 @@ bool checkScenarioFile(const std::string& path, const std::string& displayName, 
     if (!reader.next(&row, error)) return false;
     if (row == nullptr) return true;
     check->lastCycle = row->cycle;
+    if (row->cycle == 0) {
+      for (const ScenarioCell& cell : row->cells) check->setInCycleZero.push_back(cell.variable);
+    }
     if (runEnd && row->cycle >= *runEnd && !check->firstPast) {
       check->firstPast = ScenarioRow();
       check->firstPast->cycle = row->cycle;

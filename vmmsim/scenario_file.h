@@ -83,11 +83,12 @@ class ScenarioReader {
   bool atEnd_ = false;
 };
 
-// What a whole pass over a file found, before the run: its last cycle and the first row at or
-// past the end of the run.
+// What a whole pass over a file found, before the run: its last cycle, the first row at or past
+// the end of the run and the variables that the row of cycle 0 names.
 struct ScenarioCheck {
   std::optional<std::uint64_t> lastCycle;  // none without rows
   std::optional<ScenarioRow> firstPast;    // without its cells
+  std::vector<std::uint32_t> setInCycleZero;
 };
 
 // Reads the whole file once and keeps nothing but what ScenarioCheck holds, so that every fault

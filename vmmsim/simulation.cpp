@@ -217,8 +217,9 @@ int simulate(const Options& options, host::Output& standardOutput, host::Output&
   std::vector<std::uint64_t> initial(variables.size(), 0);
   if (!options.eds.empty()) {
     InitialValues values;
-    if (!readInitialValues(options.eds, options.eds, options.nodeId, program.variables, &values,
-                           &error))
+    // The mapped variables come first, so that their indexes are those of the stimulus's cells.
+    if (!readInitialValues(options.eds, options.eds, options.nodeId, program.variables,
+                           stimulusCheck.setInCycleZero, &values, &error))
       return report.fail(error);
     for (const std::string& warning : values.warnings) report.warning(warning);
     initial = std::move(values.values);

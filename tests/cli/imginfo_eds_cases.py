@@ -233,10 +233,11 @@ CASES = [
         ("warning", b"device description line %d: [6040]: the line continues the value of "
                     b"DefaultValue on line %d; the value ends where that line does"
          % (line_of(CONTINUED, b"second"), line_of(CONTINUED, b"DefaultValue")))]),
-    remarked("an empty value counts as missing, with a warning",
-             EDS.replace(b"FileName=small.eds", b"FileName="), [
-                 ("warning", b"device description line 3: [FileInfo]: FileName has an empty "
-                             b"value; it counts as missing")]),
+    remarked("an empty value counts as missing, with a warning where it matters",
+             EDS.replace(b"FileName=small.eds", b"FileName=\r\nLastEDS=")
+             .replace(b"[2400]\r\n", b"[2400]\r\nDefaultValue=\r\nCompactSubObj=\r\n"), [
+                 ("warning", b"device description line %d: [2400]: CompactSubObj has an empty "
+                             b"value; it counts as missing" % (line_of(EDS, b"[2400]") + 3))]),
     remarked("# lines are comments, with a note", b"# by hand\r\n" + EDS + b"# the end\r\n", [
         ("note", b"device description line 1: a line that begins with # is taken for a comment; "
                  b"the format's comments begin with ;")]),
@@ -247,6 +248,14 @@ CASES = [
              b"[6041]\nParameterName=Statusword\nDataType=0x0006\nAccessType=ro\nPDOMapping=1\n",
              [("warning", b"device description line %d: [6041] appears a second time; this later "
                           b"one counts" % A_LINE)], data=image([0x60410010])),
+    # Of a line only the first KiB is kept: the name is shown cut, with its length.
+    case("a ParameterName too long to keep is shown cut, with its length",
+         run("imginfo", "--eds", "d.eds", "img.usr", stdout=eds_report(
+             [line.replace(b'name "Statusword"', b'name "%s... (3000000 bytes)"' % (b"\xc3\xa9" * 128))
+              for line in with_objects(FITTING)], [])),
+         given={"img.usr": FITTING,
+                "d.eds": EDS.replace(b"ParameterName=Statusword",
+                                     b"ParameterName=" + b"\xc3\xa9" * 1500000)}),
 ] + [
     case("line ends and encodings are read as editors read them: " + name,
          run("imginfo", "--eds", "d.eds", "img.usr", stdout=report(with_objects(FITTING), [])),

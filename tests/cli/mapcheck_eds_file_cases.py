@@ -72,8 +72,9 @@ checked("a value with a raw line break: a warning, the value ends with its line"
                      "ends where that line does")],
         {1: CONTROL_OBJECT})
 
-checked("an empty value counts as missing, with a warning",
-        GOOD_6040.replace(b"PDOMapping=1", b"PDOMapping="),
+checked("an empty value counts as missing, with a warning where it changes the fit",
+        GOOD_6040.replace(b"PDOMapping=1", b"PDOMapping=\nDefaultValue=\nLowLimit= ; none")
+        + b"[FileInfo]\nLastEDS=\n",
         [diag("prog.cpp", 1, 28, "warning", "od-not-pdo-mappable",
               "object 0x6040 subindex 0 cannot be mapped into a PDO (no PDOMapping key)",
               note("d.eds", 1, 1, "'Controlword': DataType 0x0006 UNSIGNED16, AccessType rww")),

@@ -93,8 +93,9 @@ CASES += check(
     "a quoted include may bring mapping.h in",
     b'#include "motor.h"\nmap U16 speed as input 0x6040:00\n', [])
 CASES += check(
-    "a subindex of more than two digits is read as decimal",
-    INCLUDE + b"map U16 gain as input 0x2600:0010\nmap U16 speed as input 0x6040:00\n",
+    "a subindex with a leading zero is read as decimal; one from 100 up is plainly so",
+    INCLUDE + b"map U16 gain as input 0x2600:0010\nmap U16 speed as input 0x6040:00\n"
+    b"map U16 limit as input 0x2601:200\n",
     [at(2, 30, "note", "subindex-decimal",
         "the subindex '0010' is read as decimal 10, which is 0x0A in hex")])
 CASES += [

@@ -286,6 +286,18 @@ def listing_problem(output):
     return None
 
 
+NOT_DESCRIBED = ("counter.eds: warning: 0x2102:03 (InOut.level) is not in the description: it "
+                 "starts from 0\n")
+# The same objects with the DefaultValue forms that real descriptions write.
+EDS_FORMS = (EDS.replace(b"DefaultValue=-20", b"DefaultValue=-0x10")
+             .replace(b"DefaultValue=$nodeid+2", b"DefaultValue=$NODEID + 0x80")
+             .replace(b"DataType=0x001B\r\n", b"DataType=0x001B\r\nDefaultValue=0x600+$NODEID\r\n")
+             .replace(b"DefaultValue=0x7F", b"DefaultValue=$NODEID")
+             .replace(b"DataType=0x0007\r\nAccessType=rw\r\nPDOMapping=1\r\nDefaultValue=010",
+                      b"DataType=0x0008\r\nAccessType=rw\r\nPDOMapping=1\r\nDefaultValue=5.2"))
+assert EDS_FORMS.count(b"$NODEID") == 3 and b"=5.2" in EDS_FORMS
+
+
 def bad_program(name, data, message):
     return case("refused: " + name,
                 run("vmmsim", "x.elf", "counter.usr", stdout=("x.elf: error: %s\n" % message).encode(),
@@ -398,12 +410,35 @@ CASES = [
          run("vmmsim", "--eds", "counter.eds", "--node-id", "5", "--trace", "t.csv",
              "counter.elf", "counter.usr",
              stdout=matches(re.escape(
-                 "counter.eds:%d: warning: 0x2100:03 (In.stamp) has no DefaultValue: it starts "
-                 "from 0\n"
-                 "counter.eds: warning: 0x2102:03 (InOut.level) is not in the description: it "
-                 "starts from 0\n" % eds_line("[2100sub3]")) + summary(1))),
+                 "counter.eds:%d: note: 0x2100:03 (In.stamp) has no DefaultValue: it starts "
+                 "from 0\n" % eds_line("[2100sub3]") + NOT_DESCRIBED) + summary(1))),
          given=dict(COUNTER, **{"counter.eds": EDS}),
          after={"t.csv": TRACE.splitlines(True)[0] + b"0,-20,7,0,-13,1,0,127,15,-6\n"}),
+    case("--eds: no note of a missing DefaultValue when the stimulus sets the variable in cycle 0",
+         run("vmmsim", "--eds", "counter.eds", "--stimulus", "zero.csv", "counter.elf",
+             "counter.usr", stdout=matches(re.escape(NOT_DESCRIBED) + summary(1))),
+         run("vmmsim", "--eds", "counter.eds", "--stimulus", "one.csv", "counter.elf",
+             "counter.usr", stdout=matches(re.escape(
+                 "counter.eds:%d: note: 0x2100:03 (In.stamp) has no DefaultValue: it starts "
+                 "from 0\n" % eds_line("[2100sub3]") + NOT_DESCRIBED) + summary(2))),
+         given=dict(COUNTER, **{"counter.eds": EDS, "zero.csv": b"cycle,stamp,gain\n0,9,\n",
+                                "one.csv": b"cycle,stamp\n1,9\n"})),
+    # Node-ID 5: setpoint -16, gain 5 + 0x80, stamp 0x600 + 5, bias 5, and total the REAL32 5.2
+    # as its bit pattern 0x40A66666; so level = -16 * 133 + 5, total 1084647014 + 133.
+    case("--eds: $NODEID on either side of a + or alone, a signed hex value, a REAL32",
+         run("vmmsim", "--eds", "forms.eds", "--node-id", "5", "--trace", "t.csv", "counter.elf",
+             "counter.usr", stdout=matches(re.escape(NOT_DESCRIBED.replace("counter.eds",
+                                                                           "forms.eds"))
+                                           + summary(1))),
+         given=dict(COUNTER, **{"forms.eds": EDS_FORMS}),
+         after={"t.csv": TRACE.splitlines(True)[0]
+                + b"0,-16,133,1541,-2123,1,-4623,5,1084647147,-1061\n"}),
+    case("--eds --format json: a DefaultValue that is no number, its bytes escaped",
+         run("vmmsim", "--format", "json", "--eds", "counter.eds", "counter.elf", "counter.usr",
+             code=1, stdout=(b'{\n  "error": "counter.eds:%d: error: DefaultValue \\\\xE9 + '
+                             b'\\\\xFF of 0x2100:02 (In.gain) is not a number",\n'
+                             b'  "schemaVersion": 1\n}\n' % eds_line("DefaultValue=$nodeid+2"))),
+         given=dict(COUNTER, **{"counter.eds": EDS.replace(b"$nodeid+2", b"\xE9 + \xFF")})),
     case("--eds: a DefaultValue that does not fit is an error at its line",
          run("vmmsim", "--eds", "counter.eds", "--node-id", "127", "counter.elf", "counter.usr",
              code=1, stdout=("counter.eds:%d: error: DefaultValue $NODEID+0x81 of 0x2100:02 "
