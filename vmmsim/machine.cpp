@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <deque>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "block_counter.h"
@@ -31,6 +32,9 @@ constexpr std::uint32_t kExceptionReturn = 8;  // a branch to an EXC_RETURN valu
 constexpr std::uint32_t kExceptionNoCoprocessor = 17;
 constexpr std::uint32_t kExceptionInvalidState = 18;
 constexpr std::uint32_t kThumbBit = 1u << 24;  // of xPSR
+// A cycle that runs out of its budget has its blocks counted over this many last instructions,
+// which find the loop it was stuck in.
+constexpr std::uint64_t kLoopWindow = 10000;
 
 std::uint32_t roundUp(std::uint32_t value, std::uint32_t unit) {
   return (value + unit - 1) / unit * unit;
@@ -98,6 +102,13 @@ struct Machine::Engine {
   std::uint32_t programEnd = 0;  // of its last page
   std::uint64_t budget = 0;
   std::uint64_t instructions = 0;
+  // Past this count the block hook counts each block's runs, up to the budget.
+  std::uint64_t countFrom = 0;
+  struct BlockRuns {
+    std::uint32_t size = 0;
+    std::uint64_t runs = 0;
+  };
+  std::unordered_map<std::uint32_t, BlockRuns> lastBlocks;
   bool faulted = false;
   // The memory hooks see the start of the translated block as PC; only a replay with the
   // instruction hook on knows the instruction.
@@ -143,6 +154,7 @@ struct Machine::Engine {
     fault.address = address;
     fault.pc = pc;
     fault.branch.reset();
+    fault.loop.clear();
     fault.lr = reg(UC_ARM_REG_LR);
     fault.sp = reg(UC_ARM_REG_SP);
     uc_emu_stop(uc);
@@ -243,6 +255,36 @@ void checkAtEntry(Machine::Engine& engine, const BlockCounter::Block& block) {
   }
 }
 
+// The blocks that ran most often in the last instructions: those run at least half as often as
+// the one run most.
+std::vector<std::pair<std::uint32_t, std::uint32_t>> loopOf(const Machine::Engine& engine) {
+  std::uint64_t most = 0;
+  for (const auto& block : engine.lastBlocks) most = std::max(most, block.second.runs);
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> loop;
+  for (const auto& block : engine.lastBlocks)
+    if (2 * block.second.runs >= most)
+      loop.emplace_back(block.first, block.first + block.second.size);
+  std::sort(loop.begin(), loop.end());
+  return loop;
+}
+
+// Near the end of the budget: counts the block's runs, and stops the run past the budget. True
+// when it stopped.
+bool nearBudget(Machine::Engine& engine, std::uint32_t at, std::uint32_t size,
+                std::uint64_t before) {
+  Machine::Engine::BlockRuns& runs = engine.lastBlocks[at];
+  runs.size = size;
+  ++runs.runs;
+  if (engine.instructions <= engine.budget || engine.faulted) return false;
+  // The instruction past the budget, found within the block.
+  const std::uint32_t pc =
+      engine.counter.instructionAddress(at, engine.code(at, size), engine.budget - before);
+  engine.stop(FaultKind::budget, pc, pc);
+  engine.fault.number = engine.budget;
+  engine.fault.loop = loopOf(engine);
+  return true;
+}
+
 void onBlock(uc_engine* uc, std::uint64_t address, std::uint32_t size, void* data) {
   auto* engine = static_cast<Machine::Engine*>(data);
   const auto at = static_cast<std::uint32_t>(address);
@@ -266,14 +308,7 @@ void onBlock(uc_engine* uc, std::uint64_t address, std::uint32_t size, void* dat
   }
   const std::uint64_t before = engine->instructions;
   engine->instructions += n;
-  if (engine->instructions > engine->budget && !engine->faulted) {
-    // The instruction past the budget, found within the block.
-    const std::uint32_t pc =
-        engine->counter.instructionAddress(at, engine->code(at, size), engine->budget - before);
-    engine->stop(FaultKind::budget, pc, pc);
-    engine->fault.number = engine->budget;
-    return;
-  }
+  if (engine->instructions > engine->countFrom && nearBudget(*engine, at, size, before)) return;
   // The replay checks each instruction as it comes instead.
   if (block.checks != 0 && !engine->tracing) checkAtEntry(*engine, block);
 }
@@ -455,6 +490,8 @@ uc_err startCycle(Machine::Engine& engine) {
   for (int i = 0; i < kCount; ++i) pointers[i] = &values[i];
   uc_reg_write_batch(engine.uc, registers, pointers, kCount);
   engine.instructions = 0;
+  engine.countFrom = engine.budget > kLoopWindow ? engine.budget - kLoopWindow : 0;
+  if (!engine.lastBlocks.empty()) engine.lastBlocks.clear();
   engine.faulted = false;
   engine.pcInexact = false;
   engine.foreseen = false;

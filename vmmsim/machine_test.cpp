@@ -310,3 +310,28 @@ TEST(MachineTest, AProgramThatReachesTheStackGuardIsRefused) {
 
 }  // namespace
 }  // namespace vmmsim
+
+namespace vmmsim {
+namespace {
+
+TEST(MachineTest, ABudgetRunOutInALoopNamesTheLoopsCode) {
+  // movs r0, #0; loop: adds r0, #1; b loop
+  const std::vector<std::uint16_t> code = {0x2000, 0x3001, 0xe7fd};
+  // Shorter than the stretch of last instructions whose blocks are counted, and longer.
+  for (const std::uint64_t budget : {100u, 50000u}) {
+    SCOPED_TRACE(budget);
+    std::unique_ptr<Machine> machine;
+    std::string error;
+    ASSERT_TRUE(Machine::create(codeProgram(code), 1024, budget, &machine, &error)) << error;
+    for (int cycle = 0; cycle < 2; ++cycle) {
+      const CycleOutcome outcome = machine->runCycle();
+      ASSERT_FALSE(outcome.returned);
+      EXPECT_EQ(outcome.fault.kind, FaultKind::budget);
+      const std::vector<std::pair<std::uint32_t, std::uint32_t>> loop = {{2, 6}};
+      EXPECT_EQ(outcome.fault.loop, loop);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vmmsim
