@@ -88,6 +88,7 @@ BlockCounter::Block BlockCounter::decode(std::uint32_t address,
   block.firstCheck = static_cast<std::uint32_t>(checks_.size());
   // The registers that may differ, modulo 4, from their values at the block's entry.
   std::uint16_t changed = 0;
+  std::uint16_t checked = 0;  // the base registers checked at the entry
   const auto consider = [&](std::uint32_t at, const unsigned char* bytes, std::size_t size,
                             std::uint16_t writes) {
     std::optional<SpecialInstruction> special = specialInstruction(at, bytes, size);
@@ -96,8 +97,13 @@ BlockCounter::Block BlockCounter::decode(std::uint32_t address,
       const std::uint16_t base = static_cast<std::uint16_t>(1u << special->baseRegister);
       if (special->kind == SpecialKind::multiWord && itState == 0 && (changed & base) == 0) {
         specials_.emplace(at, *special);
-        checks_.push_back(*special);
-        ++block.checks;
+        // Every offset is a multiple of 4: one check of a base covers the later accesses
+        // through it, which the first one's fault would come before.
+        if ((checked & base) == 0) {
+          checks_.push_back(*special);
+          ++block.checks;
+          checked = static_cast<std::uint16_t>(checked | base);
+        }
       } else {
         watch(*special);
       }

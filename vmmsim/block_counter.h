@@ -28,7 +28,8 @@ class BlockCounter {
     std::uint32_t size = 0;
     std::uint32_t count = 0;  // of instructions
     // The multi-word accesses, entryChecks()[firstCheck] on, that run unconditionally and whose
-    // base register has the alignment at the block's entry that it has at the instruction.
+    // base register has the alignment at the block's entry that it has at the instruction: the
+    // first of them through each base.
     std::uint32_t firstCheck = 0;
     std::uint32_t checks = 0;
   };

@@ -46,6 +46,57 @@ TEST(BlockCounterTest, TheAddressOfAnInstructionWithinTheBlock) {
   EXPECT_EQ(counter.instructionAddress(0x40, kBlock, 3), 0x48u);  // past the end: the end
 }
 
+// Which multi-word accesses the block hook checks at the block's entry, and which a hook of their
+// own watches.
+TEST(BlockCounterTest, TheAccessesCheckedAtTheBlocksEntry) {
+  struct Case {
+    const char* text;
+    std::vector<unsigned char> code;  // at 0x40
+    std::vector<std::uint32_t> checked;
+    std::vector<std::uint32_t> watched;
+  };
+  const Case cases[] = {
+      {"ldrd r2, r3, [r1]; bx lr", {0xd1, 0xe9, 0x00, 0x23, 0x70, 0x47}, {0x40}, {}},
+      {"subs r1, #1; ldrd r2, r3, [r1]", {0x01, 0x39, 0xd1, 0xe9, 0x00, 0x23}, {}, {0x42}},
+      {"ldm r1!, {r2}; ldrd r2, r3, [r1, #-4]: one check of r1",
+       {0x04, 0xc9, 0x51, 0xe9, 0x01, 0x23},
+       {0x40},
+       {}},
+      {"ldm r1, {r1, r2}; ldrd r2, r3, [r1]: r1 loaded",
+       {0x06, 0xc9, 0xd1, 0xe9, 0x00, 0x23},
+       {0x40},
+       {0x42}},
+      {"ldrd r2, r3, [r0]; ldrd r0, r1, [r1]",
+       {0xd0, 0xe9, 0x00, 0x23, 0xd1, 0xe9, 0x00, 0x01},
+       {0x40, 0x44},
+       {}},
+      {"it eq; ldrdeq r2, r3, [r1]", {0x08, 0xbf, 0xd1, 0xe9, 0x00, 0x23}, {}, {0x42}},
+      {"vadd.f32 s0, s0, s1", {0x30, 0xee, 0x20, 0x0a}, {}, {0x40}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    BlockCounter counter;
+    counter.reserve(0x100);
+    std::vector<unsigned char> bytes;
+    const auto read = [&](std::uint32_t at,
+                          std::uint32_t size) -> const std::vector<unsigned char>& {
+      bytes.assign(size, 0);
+      if (at == 0x40) bytes = c.code;
+      return bytes;
+    };
+    const BlockCounter::Block& block =
+        counter.block(0x40, static_cast<std::uint32_t>(c.code.size()), read);
+    std::vector<std::uint32_t> checked;
+    for (std::uint32_t i = 0; i < block.checks; ++i)
+      checked.push_back(counter.entryChecks()[block.firstCheck + i].address);
+    EXPECT_EQ(checked, c.checked);
+    std::vector<std::uint32_t> watched;
+    for (const SpecialInstruction& special : counter.takeFound())
+      watched.push_back(special.address);
+    EXPECT_EQ(watched, c.watched);
+  }
+}
+
 // A block begins inside an IT block where the emulator ends one at a page's end.
 TEST(BlockCounterTest, TheItBlockThatABlockBeginsInside) {
   struct Case {
