@@ -28,7 +28,8 @@ struct SpecialInstruction {
   // multiWord: the core registers it loads (bit n for Rn); a writeback of its base is a multiple
   // of 4, so only a load into the base changes the base's alignment.
   std::uint16_t loads = 0;
-  // The condition it runs under, inside an IT block (a condition code); the machine sets it.
+  // The condition it runs under inside an IT block (a condition code), set when its block is
+  // decoded.
   std::uint8_t condition = 0xE;
 };
 
