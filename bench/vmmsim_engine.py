@@ -2,7 +2,7 @@
 """vmmsim's engine against the hookless Unicorn loop, on real work and on a changing stimulus.
 
 Usage: bench/vmmsim_engine.py TOOLS_BUILD EXAMPLE_BUILD [--compare VMMSIM] [--rounds N]
-           [--filter-cycles N] [--example-cycles N] [--memory-rows N]
+           [--filter-cycles N] [--example-cycles N] [--pairs-cycles N] [--memory-rows N]
 
 TOOLS_BUILD holds vmmsim/vmmsim and the programs vmm_add_program() runs (RelWithDebInfo or
 Release); EXAMPLE_BUILD is the example firmware built against it (motor.elf, motor.bin,
@@ -15,6 +15,8 @@ Side by side, in rounds whose order turns, CPU time (user + system) of:
   (uc_emu_start per cycle, count 0, no hooks), both with inputs that step every 1000 cycles;
 - the example, 1,000,000 cycles with a stimulus that changes every cycle: vmmsim, vmmsim with
   --trace to a file, and the same floor writing the inputs every cycle;
+- tests/cross/vmmsim_programs/pairs.cpp, 20,000 cycles, whose hot loop reads through a pointer
+  with ldrd: vmmsim, which checks those accesses' alignment, and the floor;
 then vmmsim's peak resident memory on a 5,000,000-row stimulus with --trace and --plot. With
 --compare, the vmmsim rows again with another build of it (the one before a change), in the same
 rounds. A benchmark, never a test: it prints the figures next to the targets and judges nothing.
@@ -50,9 +52,10 @@ def build_filter(tools_build, work):
                      "-B", programs, "-DCMAKE_BUILD_TYPE=MinSizeRel",
                      "-DCMAKE_TOOLCHAIN_FILE=%s/cmake/arm_none_eabi_toolchain.cmake" % source,
                      "-DVmmTools_DIR=%s" % os.path.abspath(tools_build)],
-                    ["cmake", "--build", programs, "--target", "filter_image", "-j", "2"]):
+                    ["cmake", "--build", programs, "--target", "filter_image", "pairs_image",
+                     "-j", "2"]):
         subprocess.run(command, env=env, check=True, stdout=subprocess.DEVNULL)
-    return os.path.join(programs, "filter")
+    return os.path.join(programs, "filter"), os.path.join(programs, "pairs")
 
 
 def write_stimulus(path, header, rows):
@@ -71,6 +74,7 @@ def main():
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--filter-cycles", type=int, default=100000)
     parser.add_argument("--example-cycles", type=int, default=1000000)
+    parser.add_argument("--pairs-cycles", type=int, default=20000)
     parser.add_argument("--memory-rows", type=int, default=5000000)
     args = parser.parse_args()
 
@@ -83,7 +87,7 @@ def main():
         floor = os.path.join(work, "vmmsim_floor")
         subprocess.run(["cc", "-O2", "-o", floor, os.path.join(HERE, "vmmsim_floor.c"),
                         "-lunicorn"], check=True)
-        filter_program = build_filter(args.tools_build, work)
+        filter_program, pairs_program = build_filter(args.tools_build, work)
 
         # The filter's sample steps every 1000 cycles, as the floor's first input bytes do.
         filter_csv = os.path.join(work, "filter.csv")
@@ -102,16 +106,21 @@ def main():
 
         fn = str(args.filter_cycles)
         en = str(args.example_cycles)
+        pn = str(args.pairs_cycles)
         commands = {
             "filter: floor": [floor, filter_program + ".bin"] + layout(filter_program + ".elf")
                              + [fn, "unlimited"],
             "example: floor": [floor, motor + ".bin"] + layout(motor + ".elf")
                               + [en, "unlimited", "changing"],
+            "pairs: floor": [floor, pairs_program + ".bin"] + layout(pairs_program + ".elf")
+                            + [pn, "unlimited"],
         }
         for suffix, path in vmmsim.items():
             commands["filter: vmmsim" + suffix] = [
                 path, "--stimulus", filter_csv, "--cycles", fn, filter_program + ".elf",
                 filter_program + ".usr"]
+            commands["pairs: vmmsim" + suffix] = [
+                path, "--cycles", pn, pairs_program + ".elf", pairs_program + ".usr"]
             commands["example: vmmsim" + suffix] = [
                 path, "--stimulus", example_csv, "--cycles", en, motor + ".elf", motor + ".usr"]
             commands["example: vmmsim --trace" + suffix] = [
@@ -144,7 +153,8 @@ def main():
     print("| Command | Cycles | Wall (median) | CPU (median) |")
     print("|---|---|---|---|")
     for name in names:
-        cycles = args.filter_cycles if name.startswith("filter") else args.example_cycles
+        cycles = {"filter": args.filter_cycles, "pairs": args.pairs_cycles}.get(
+            name.split(":")[0], args.example_cycles)
         print("| %s | %s | %.2f s | %.2f s |" % (name, format(cycles, ","),
                                                  statistics.median(walls[name]), cpu[name]))
     print()
@@ -153,6 +163,8 @@ def main():
     for suffix in vmmsim:
         print("| filter: vmmsim%s / floor | %.2f | at most 1.5 |"
               % (suffix, cpu["filter: vmmsim" + suffix] / cpu["filter: floor"]))
+        print("| pairs: vmmsim%s / floor | %.2f | |"
+              % (suffix, cpu["pairs: vmmsim" + suffix] / cpu["pairs: floor"]))
         print("| example, changing stimulus: vmmsim%s / floor | %.2f | at most 1.5 |"
               % (suffix, cpu["example: vmmsim" + suffix] / cpu["example: floor"]))
         print("| example: vmmsim --trace%s / vmmsim | %.2f | at most 1.5 |"

@@ -2,13 +2,49 @@
 
 #include <capstone/capstone.h>
 
+#include "conditional_execution.h"
+
 namespace vmmsim {
+
+namespace {
+
+constexpr std::uint16_t kAllRegisters = 0xFFFF;
+
+std::uint16_t registerBit(unsigned reg) {
+  if (reg >= ARM_REG_R0 && reg <= ARM_REG_R12)
+    return static_cast<std::uint16_t>(1u << (reg - ARM_REG_R0));
+  if (reg == ARM_REG_SP) return 1u << 13;
+  if (reg == ARM_REG_LR) return 1u << 14;
+  if (reg == ARM_REG_PC) return 1u << 15;
+  return 0;
+}
+
+}  // namespace
+
+std::uint8_t itStateAtEnd(const std::vector<unsigned char>& before) {
+  const std::size_t end = before.size() & ~std::size_t{1};
+  // The nearest IT instruction whose block, decoded forward, reaches the end still inside it.
+  for (std::size_t back = 2; back <= end; back += 2) {
+    const std::size_t at = end - back;
+    std::uint8_t state = itStateSetBy(before.data() + at, 2);
+    if (state == 0) continue;
+    std::size_t next = at + 2;
+    while (state != 0 && next + 2 <= end) {
+      next += thumbInstructionSize(before.data() + next);
+      state = itAdvance(state);
+    }
+    if (next == end && state != 0) return state;
+  }
+  return 0;
+}
 
 BlockCounter::BlockCounter() {
   csh handle = 0;
   if (cs_open(CS_ARCH_ARM, static_cast<cs_mode>(CS_MODE_THUMB | CS_MODE_MCLASS), &handle) ==
-      CS_ERR_OK)
+      CS_ERR_OK) {
     handle_ = handle;
+    cs_option(handle, CS_OPT_DETAIL, CS_OPT_ON);
+  }
 }
 
 BlockCounter::~BlockCounter() {
@@ -18,18 +54,73 @@ BlockCounter::~BlockCounter() {
   }
 }
 
-void BlockCounter::note(std::uint32_t address, const unsigned char* bytes, std::size_t size) {
-  const std::optional<SpecialInstruction> special = specialInstruction(address, bytes, size);
-  if (special && specials_.emplace(address, *special).second) found_.push_back(*special);
+std::uint16_t BlockCounter::written(const void* instruction) const {
+  const auto* insn = static_cast<const cs_insn*>(instruction);
+  if (insn->detail == nullptr) return kAllRegisters;
+  cs_regs read;
+  cs_regs write;
+  std::uint8_t reads = 0;
+  std::uint8_t writes = 0;
+  if (cs_regs_access(handle_, insn, read, &reads, write, &writes) != CS_ERR_OK)
+    return kAllRegisters;
+  std::uint16_t result = 0;
+  for (std::uint8_t i = 0; i < writes; ++i) result |= registerBit(write[i]);
+  // A writeback changes the base, whether or not the decoder lists it.
+  if (insn->detail->arm.writeback) {
+    for (std::uint8_t i = 0; i < insn->detail->arm.op_count; ++i) {
+      const cs_arm_op& op = insn->detail->arm.operands[i];
+      if (op.type == ARM_OP_MEM) result |= registerBit(static_cast<unsigned>(op.mem.base));
+      if (op.type == ARM_OP_REG && i == 0) result |= registerBit(static_cast<unsigned>(op.reg));
+    }
+  }
+  return result;
 }
 
-unsigned BlockCounter::decode(std::uint32_t address, const std::vector<unsigned char>& code) {
+void BlockCounter::watch(const SpecialInstruction& special) {
+  specials_.emplace(special.address, special);
+  if (watched_.insert(special.address).second) found_.push_back(special);
+}
+
+BlockCounter::Block BlockCounter::decode(std::uint32_t address,
+                                         const std::vector<unsigned char>& code,
+                                         std::uint8_t itState) {
+  Block block;
+  block.firstCheck = static_cast<std::uint32_t>(checks_.size());
+  // The registers that may differ, modulo 4, from their values at the block's entry.
+  std::uint16_t changed = 0;
+  std::uint16_t checked = 0;  // the base registers checked at the entry
+  const auto consider = [&](std::uint32_t at, const unsigned char* bytes, std::size_t size,
+                            std::uint16_t writes) {
+    std::optional<SpecialInstruction> special = specialInstruction(at, bytes, size);
+    if (special) {
+      special->condition = itCondition(itState);
+      const std::uint16_t base = static_cast<std::uint16_t>(1u << special->baseRegister);
+      if (special->kind == SpecialKind::multiWord && itState == 0 && (changed & base) == 0) {
+        specials_.emplace(at, *special);
+        // Every offset is a multiple of 4: one check of a base covers the later accesses
+        // through it, which the first one's fault would come before.
+        if ((checked & base) == 0) {
+          checks_.push_back(*special);
+          ++block.checks;
+          checked = static_cast<std::uint16_t>(checked | base);
+        }
+      } else {
+        watch(*special);
+      }
+      // Its own writeback moves the base by a multiple of 4.
+      if (special->kind == SpecialKind::multiWord && (special->loads & base) == 0)
+        writes = static_cast<std::uint16_t>(writes & ~base);
+    }
+    changed |= writes;
+    const std::uint8_t opened = itStateSetBy(bytes, size);
+    itState = opened != 0 ? opened : itAdvance(itState);
+  };
   cs_insn* instructions = nullptr;
   const std::size_t n = cs_disasm(handle_, code.data(), code.size(), address, 0, &instructions);
   std::size_t decoded = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    note(static_cast<std::uint32_t>(instructions[i].address), instructions[i].bytes,
-         instructions[i].size);
+    consider(static_cast<std::uint32_t>(instructions[i].address), instructions[i].bytes,
+             instructions[i].size, written(&instructions[i]));
     decoded += instructions[i].size;
   }
   if (instructions != nullptr) cs_free(instructions, n);
@@ -37,22 +128,23 @@ unsigned BlockCounter::decode(std::uint32_t address, const std::vector<unsigned 
   if (decoded + 2 <= code.size()) {
     const std::size_t size = thumbInstructionSize(code.data() + decoded);
     if (decoded + size <= code.size())
-      note(address + static_cast<std::uint32_t>(decoded), code.data() + decoded, size);
+      consider(address + static_cast<std::uint32_t>(decoded), code.data() + decoded, size,
+               kAllRegisters);
   }
   // A block always runs at least its first instruction, even one the decoder does not know.
-  return n == 0 ? 1u : static_cast<unsigned>(n);
+  block.count = n == 0 ? 1u : static_cast<unsigned>(n);
+  return block;
 }
 
-unsigned BlockCounter::countSlow(std::uint32_t address, std::uint32_t size,
-                                 const std::vector<unsigned char>& code) {
-  const unsigned n = decode(address, code);
+const BlockCounter::Block& BlockCounter::blockSlow(std::uint32_t address, std::uint32_t size,
+                                                   const std::vector<unsigned char>& code,
+                                                   const std::vector<unsigned char>& before) {
+  // A block may begin inside an IT block, where one ends at a page's end.
+  Block block = decode(address, code, itStateAtEnd(before));
+  block.size = size;
   const std::size_t slot = address >> 1;
-  if (slot < fast_.size()) {
-    fast_[slot] = Entry{size, n};
-  } else {
-    slow_[(std::uint64_t{size} << 32) | address] = n;
-  }
-  return n;
+  if (slot < fast_.size()) return fast_[slot] = block;
+  return slow_[(std::uint64_t{size} << 32) | address] = block;
 }
 
 std::uint32_t BlockCounter::instructionAddress(std::uint32_t address,

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vmmsim {
 
@@ -38,6 +40,9 @@ struct Fault {
   std::optional<std::uint32_t> branch;
   std::uint64_t number = 0;  // the budget, the exception's number or the engine's error
   std::uint32_t stackSize = 0;
+  // budget: the code that ran most in the last instructions before it ran out, as address
+  // ranges [first, second): the loop that did not end.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> loop;
 };
 
 // The JSON name of the kind: "budget", "readOutside", ...

@@ -1,9 +1,34 @@
 #include "fault_report.h"
 
+#include <algorithm>
+
 #include "symbol_name.h"
 #include "vmmsim/messages.h"
 
 namespace vmmsim {
+
+namespace {
+
+// The lines, in the file of the fault's line, of the loop that ran out of the budget, when they are
+// more than one.
+std::optional<std::pair<int, int>> loopLines(const Fault& fault, const DebugInfo& debugInfo,
+                                             const std::string& file) {
+  int first = 0;
+  int last = 0;
+  for (const auto& range : fault.loop) {
+    for (std::uint32_t address = range.first; address < range.second; address += 2) {
+      if (!debugInfo.isUserCode(address)) continue;
+      const std::optional<SourceLine> line = debugInfo.lineAt(address);
+      if (!line || line->line <= 0 || line->file != file) continue;
+      first = first == 0 ? line->line : std::min(first, line->line);
+      last = std::max(last, line->line);
+    }
+  }
+  if (first == last) return std::nullopt;
+  return std::make_pair(first, last);
+}
+
+}  // namespace
 
 FaultReport reportFault(const Fault& fault, std::uint64_t cycle, const ElfProgram& program,
                         const DebugInfo& debugInfo, const std::string& programName) {
@@ -37,6 +62,9 @@ FaultReport reportFault(const Fault& fault, std::uint64_t cycle, const ElfProgra
   const std::string location =
       report.line ? report.line->file + ":" + std::to_string(report.line->line) : programName;
   report.message = msg::faultMessage(location, cycle, fault, where);
+  if (report.line) report.loopLines = loopLines(fault, debugInfo, report.line->file);
+  if (report.loopLines)
+    report.message += msg::loopLines(report.loopLines->first, report.loopLines->second);
   return report;
 }
 

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <deque>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "block_counter.h"
+#include "conditional_execution.h"
 #include "vmmsim/messages.h"
 
 namespace vmmsim {
@@ -30,6 +32,9 @@ constexpr std::uint32_t kExceptionReturn = 8;  // a branch to an EXC_RETURN valu
 constexpr std::uint32_t kExceptionNoCoprocessor = 17;
 constexpr std::uint32_t kExceptionInvalidState = 18;
 constexpr std::uint32_t kThumbBit = 1u << 24;  // of xPSR
+// A cycle that runs out of its budget has its blocks counted over this many last instructions,
+// which find the loop it was stuck in.
+constexpr std::uint64_t kLoopWindow = 10000;
 
 std::uint32_t roundUp(std::uint32_t value, std::uint32_t unit) {
   return (value + unit - 1) / unit * unit;
@@ -97,10 +102,20 @@ struct Machine::Engine {
   std::uint32_t programEnd = 0;  // of its last page
   std::uint64_t budget = 0;
   std::uint64_t instructions = 0;
+  // Past this count the block hook counts each block's runs, up to the budget.
+  std::uint64_t countFrom = 0;
+  struct BlockRuns {
+    std::uint32_t size = 0;
+    std::uint64_t runs = 0;
+  };
+  std::unordered_map<std::uint32_t, BlockRuns> lastBlocks;
   bool faulted = false;
   // The memory hooks see the start of the translated block as PC; only a replay with the
   // instruction hook on knows the instruction.
   bool pcInexact = false;
+  // The fault was foreseen at a block's entry, before any of the block ran: the replay finds
+  // what the block really does first.
+  bool foreseen = false;
   bool tracing = false;          // the instruction hook is on
   std::uint32_t lastPc = 0;      // of the instruction running now, while tracing
   std::uint32_t previousPc = 0;  // of the one before it
@@ -114,9 +129,10 @@ struct Machine::Engine {
   // cycle instead, and a replay with the write hook on finds the store.
   std::vector<SavedRange> constants;  // as loaded
   std::vector<unsigned char> constantsNow;
-  // The instructions that the emulator would run otherwise than the core, each watched by a
-  // code hook of its own once its block is decoded. That block has run without the hook, so the
-  // block hook stops the run at the block's start and it goes on from there.
+  // The instructions that the emulator would run otherwise than the core and that the block
+  // hook does not check at the block's entry, each watched by a code hook of its own once its
+  // block is decoded. That block has not run yet: the block hook stops the run at the block's
+  // start, and it goes on from there with the hook.
   std::deque<Watch> watches;
   std::vector<SpecialInstruction> toWatch;
   std::optional<Interval> restartBlock;
@@ -138,6 +154,7 @@ struct Machine::Engine {
     fault.address = address;
     fault.pc = pc;
     fault.branch.reset();
+    fault.loop.clear();
     fault.lr = reg(UC_ARM_REG_LR);
     fault.sp = reg(UC_ARM_REG_SP);
     uc_emu_stop(uc);
@@ -200,11 +217,80 @@ struct Machine::Engine {
 
 namespace {
 
+int baseRegisterId(const SpecialInstruction& instruction) {
+  return instruction.baseRegister <= 12   ? UC_ARM_REG_R0 + instruction.baseRegister
+         : instruction.baseRegister == 13 ? UC_ARM_REG_SP
+                                          : UC_ARM_REG_LR;
+}
+
+// Stops the run when the watched instruction, about to run, faults; one that its IT block skips
+// does not run.
+void checkSpecial(Machine::Engine& engine, const SpecialInstruction& instruction) {
+  if (instruction.condition != kConditionAlways &&
+      !conditionPasses(instruction.condition, engine.reg(UC_ARM_REG_XPSR)))
+    return;
+  if (instruction.kind == SpecialKind::coprocessor) {
+    engine.stop(FaultKind::coprocessor, instruction.address, instruction.address);
+    return;
+  }
+  const std::uint32_t target =
+      engine.reg(baseRegisterId(instruction)) + static_cast<std::uint32_t>(instruction.offset);
+  if ((target & 3) != 0) engine.stop(FaultKind::unalignedAccess, target, instruction.address);
+}
+
+// The block's multi-word accesses by their base registers as the block starts, which have the
+// alignment there that they have at the instruction. One that faults is reported at its
+// instruction; an earlier one of the block may fault first, which the replay finds.
+void checkAtEntry(Machine::Engine& engine, const BlockCounter::Block& block) {
+  const SpecialInstruction* checks = engine.counter.entryChecks() + block.firstCheck;
+  for (std::uint32_t i = 0; i < block.checks; ++i) {
+    const SpecialInstruction& check = checks[i];
+    const std::uint32_t target =
+        engine.reg(baseRegisterId(check)) + static_cast<std::uint32_t>(check.offset);
+    if ((target & 3) == 0) continue;
+    engine.stop(FaultKind::unalignedAccess, target, check.address);
+    engine.pcInexact = true;
+    engine.foreseen = true;
+    return;
+  }
+}
+
+// The blocks that ran most often in the last instructions: those run at least half as often as
+// the one run most.
+std::vector<std::pair<std::uint32_t, std::uint32_t>> loopOf(const Machine::Engine& engine) {
+  std::uint64_t most = 0;
+  for (const auto& block : engine.lastBlocks) most = std::max(most, block.second.runs);
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> loop;
+  for (const auto& block : engine.lastBlocks)
+    if (2 * block.second.runs >= most)
+      loop.emplace_back(block.first, block.first + block.second.size);
+  std::sort(loop.begin(), loop.end());
+  return loop;
+}
+
+// Near the end of the budget: counts the block's runs, and stops the run past the budget. True
+// when it stopped.
+bool nearBudget(Machine::Engine& engine, std::uint32_t at, std::uint32_t size,
+                std::uint64_t before) {
+  Machine::Engine::BlockRuns& runs = engine.lastBlocks[at];
+  runs.size = size;
+  ++runs.runs;
+  if (engine.instructions <= engine.budget || engine.faulted) return false;
+  // The instruction past the budget, found within the block.
+  const std::uint32_t pc =
+      engine.counter.instructionAddress(at, engine.code(at, size), engine.budget - before);
+  engine.stop(FaultKind::budget, pc, pc);
+  engine.fault.number = engine.budget;
+  engine.fault.loop = loopOf(engine);
+  return true;
+}
+
 void onBlock(uc_engine* uc, std::uint64_t address, std::uint32_t size, void* data) {
   auto* engine = static_cast<Machine::Engine*>(data);
   const auto at = static_cast<std::uint32_t>(address);
-  const unsigned n = engine->counter.count(
+  const BlockCounter::Block& block = engine->counter.block(
       at, size, [engine](std::uint32_t a, std::uint32_t s) { return engine->code(a, s); });
+  const unsigned n = block.count;
   if (engine->counter.foundAny()) {
     bool watched = false;
     for (const SpecialInstruction& special : engine->counter.takeFound()) {
@@ -222,38 +308,28 @@ void onBlock(uc_engine* uc, std::uint64_t address, std::uint32_t size, void* dat
   }
   const std::uint64_t before = engine->instructions;
   engine->instructions += n;
-  if (engine->instructions > engine->budget && !engine->faulted) {
-    // The instruction past the budget, found within the block.
-    const std::uint32_t pc =
-        engine->counter.instructionAddress(at, engine->code(at, size), engine->budget - before);
-    engine->stop(FaultKind::budget, pc, pc);
-    engine->fault.number = engine->budget;
-  }
+  if (engine->instructions > engine->countFrom && nearBudget(*engine, at, size, before)) return;
+  // The replay checks each instruction as it comes instead.
+  if (block.checks != 0 && !engine->tracing) checkAtEntry(*engine, block);
 }
 
 // On only while a faulting cycle is replayed: a hook on every instruction costs several times
-// the emulation itself.
+// the emulation itself. It checks the multi-word accesses that the block hook checks at the
+// blocks' entries in a normal run, here each at its instruction.
 void onInstruction(uc_engine*, std::uint64_t address, std::uint32_t, void* data) {
   auto* engine = static_cast<Machine::Engine*>(data);
+  const auto at = static_cast<std::uint32_t>(address);
   engine->previousPc = engine->lastPc;
-  engine->lastPc = static_cast<std::uint32_t>(address);
+  engine->lastPc = at;
+  const SpecialInstruction* special = engine->counter.specialAt(at);
+  if (special != nullptr && special->kind == SpecialKind::multiWord)
+    checkSpecial(*engine, *special);
 }
 
 // On the watched instructions only, before each runs.
-void onWatched(uc_engine*, std::uint64_t address, std::uint32_t, void* data) {
+void onWatched(uc_engine*, std::uint64_t, std::uint32_t, void* data) {
   const auto* watch = static_cast<const Watch*>(data);
-  Machine::Engine* engine = watch->engine;
-  const SpecialInstruction& instruction = watch->instruction;
-  const auto at = static_cast<std::uint32_t>(address);
-  if (instruction.kind == SpecialKind::coprocessor) {
-    engine->stop(FaultKind::coprocessor, at, at);
-    return;
-  }
-  const int base = instruction.baseRegister <= 12   ? UC_ARM_REG_R0 + instruction.baseRegister
-                   : instruction.baseRegister == 13 ? UC_ARM_REG_SP
-                                                    : UC_ARM_REG_LR;
-  const std::uint32_t target = engine->reg(base) + static_cast<std::uint32_t>(instruction.offset);
-  if ((target & 3) != 0) engine->stop(FaultKind::unalignedAccess, target, at);
+  checkSpecial(*watch->engine, watch->instruction);
 }
 
 // On only in a replay, over the read-only parts of the pages that hold writable data.
@@ -414,8 +490,11 @@ uc_err startCycle(Machine::Engine& engine) {
   for (int i = 0; i < kCount; ++i) pointers[i] = &values[i];
   uc_reg_write_batch(engine.uc, registers, pointers, kCount);
   engine.instructions = 0;
+  engine.countFrom = engine.budget > kLoopWindow ? engine.budget - kLoopWindow : 0;
+  if (!engine.lastBlocks.empty()) engine.lastBlocks.clear();
   engine.faulted = false;
   engine.pcInexact = false;
+  engine.foreseen = false;
   return runFrom(engine, 0);
 }
 
@@ -426,6 +505,7 @@ uc_err startCycle(Machine::Engine& engine) {
 // outcome stands. The memory is left as the replay left it, for stackUse().
 uc_err replayCycle(Machine::Engine& engine, uc_err firstStatus, bool constantsChanged) {
   const bool firstFaulted = engine.faulted;
+  const bool foreseen = engine.foreseen;
   const Fault first = engine.fault;
   uc_err status = firstStatus;
   uc_hook instructionHook = 0;
@@ -451,7 +531,8 @@ uc_err replayCycle(Machine::Engine& engine, uc_err firstStatus, bool constantsCh
     for (const uc_hook hook : writeHooks) uc_hook_del(engine.uc, hook);
     engine.dropAllBlocks();
     reproduced =
-        engine.faulted && ((firstFaulted && engine.fault.kind == first.kind &&
+        engine.faulted && (foreseen ||
+                           (firstFaulted && engine.fault.kind == first.kind &&
                             engine.fault.address == first.address) ||
                            (constantsChanged && engine.fault.kind == FaultKind::writeToCode));
   }

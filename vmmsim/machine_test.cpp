@@ -150,6 +150,7 @@ TEST(MachineTest, InstructionsTheCoreRunsOtherwiseThanTheEmulator) {
     std::vector<std::uint16_t> instruction;
     std::optional<FaultKind> kind;  // none: the cycle returns
     std::uint32_t address = 0;
+    std::uint32_t pc = 4;
   };
   const Case cases[] = {
       {"nop", {0xbf00}, std::nullopt},
@@ -167,6 +168,39 @@ TEST(MachineTest, InstructionsTheCoreRunsOtherwiseThanTheEmulator) {
       {"subs r1, #1; ldrd r2, r3, [r1]", {0x3901, 0xe9d1, 0x2300}, std::nullopt},
       {"subs r1, #1; stm.w r1, {r2, r3}", {0x3901, 0xe881, 0x000c}, std::nullopt},
       {"ldr r2, [r1]", {0x680a}, std::nullopt},  // unaligned single words are allowed
+      // After a branch, in a block of their own, where the base register is as the block starts.
+      {"b; ldrd r2, r3, [r1]", {0xe7ff, 0xe9d1, 0x2300}, FaultKind::unalignedAccess, 0x401, 6},
+      {"b; subs r1, #1; ldrd r2, r3, [r1]", {0xe7ff, 0x3901, 0xe9d1, 0x2300}, std::nullopt},
+      {"subs r1, #1; b; ldm r1!, {r2}; ldrd r2, r3, [r1, #-4]",
+       {0x3901, 0xe7ff, 0xc904, 0xe951, 0x2301},
+       std::nullopt},
+      {"b; ldm r1!, {r2}; ldrd r2, r3, [r1, #-4]",
+       {0xe7ff, 0xc904, 0xe951, 0x2301},
+       FaultKind::unalignedAccess,
+       0x401,
+       6},
+      // An instruction before it in the block faults first.
+      {"movt r2, #0x4000; b; ldr r0, [r2]; ldrd r2, r3, [r1]",
+       {0xf2c4, 0x0200, 0xe7ff, 0x6810, 0xe9d1, 0x2300},
+       FaultKind::readOutside,
+       0x40000000,
+       0xa},
+      // In IT blocks, where only those whose condition holds run (r1 is not 0).
+      {"cmp r1, #0; it eq; ldrdeq r2, r3, [r1]", {0x2900, 0xbf08, 0xe9d1, 0x2300}, std::nullopt},
+      {"cmp r1, #0; it ne; ldrdne r2, r3, [r1]",
+       {0x2900, 0xbf18, 0xe9d1, 0x2300},
+       FaultKind::unalignedAccess,
+       0x401,
+       8},
+      {"cmp r1, #0; b; it eq; ldrdeq r2, r3, [r1]",
+       {0x2900, 0xe7ff, 0xbf08, 0xe9d1, 0x2300},
+       std::nullopt},
+      {"cmp r1, #0; b; ite eq; ldrdeq r2, r3, [r1]; ldmne r1, {r2}",
+       {0x2900, 0xe7ff, 0xbf0c, 0xe9d1, 0x2300, 0xc904},
+       FaultKind::unalignedAccess,
+       0x401,
+       0xe},
+      {"cmp r1, #0; it eq; vaddeq.f32 s0, s0, s1", {0x2900, 0xbf08, 0xee30, 0x0a20}, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -182,7 +216,7 @@ TEST(MachineTest, InstructionsTheCoreRunsOtherwiseThanTheEmulator) {
         continue;
       }
       EXPECT_EQ(outcome.fault.kind, *c.kind);
-      EXPECT_EQ(outcome.fault.pc, 4u);
+      EXPECT_EQ(outcome.fault.pc, c.pc);
       EXPECT_EQ(outcome.fault.address, c.address);
     }
   }
@@ -272,6 +306,31 @@ TEST(MachineTest, AProgramThatReachesTheStackGuardIsRefused) {
             "0x20000000, where an access is a stack overflow: the program must end by 0x1fff0000");
   program.sections.back().address = kStackBase - kStackGuard - 0x80;
   EXPECT_TRUE(Machine::create(program, 1024, 1000, &machine, &error)) << error;
+}
+
+}  // namespace
+}  // namespace vmmsim
+
+namespace vmmsim {
+namespace {
+
+TEST(MachineTest, ABudgetRunOutInALoopNamesTheLoopsCode) {
+  // movs r0, #0; loop: adds r0, #1; b loop
+  const std::vector<std::uint16_t> code = {0x2000, 0x3001, 0xe7fd};
+  // Shorter than the stretch of last instructions whose blocks are counted, and longer.
+  for (const std::uint64_t budget : {100u, 50000u}) {
+    SCOPED_TRACE(budget);
+    std::unique_ptr<Machine> machine;
+    std::string error;
+    ASSERT_TRUE(Machine::create(codeProgram(code), 1024, budget, &machine, &error)) << error;
+    for (int cycle = 0; cycle < 2; ++cycle) {
+      const CycleOutcome outcome = machine->runCycle();
+      ASSERT_FALSE(outcome.returned);
+      EXPECT_EQ(outcome.fault.kind, FaultKind::budget);
+      const std::vector<std::pair<std::uint32_t, std::uint32_t>> loop = {{2, 6}};
+      EXPECT_EQ(outcome.fault.loop, loop);
+    }
+  }
 }
 
 }  // namespace

@@ -414,6 +414,10 @@ inline std::string calledFrom(const std::string& caller, std::uint32_t returnAdd
   return ", called from " + (caller.empty() ? std::string("code") : text::escapeBytes(caller)) +
          " (return address " + hex(returnAddress) + ")";
 }
+// After a fault's place: the lines of the loop that ran out of the budget.
+inline std::string loopLines(int first, int last) {
+  return "; the loop runs over lines " + std::to_string(first) + "-" + std::to_string(last);
+}
 inline std::string faultMessage(const std::string& location, std::uint64_t cycle,
                                 const Fault& fault, const std::string& where) {
   return text::escapeControls(location) + ": error: cycle " + std::to_string(cycle) + ": " +

@@ -35,11 +35,12 @@ std::optional<SpecialKind> hint(unsigned number) {
 }
 
 std::optional<SpecialInstruction> multiWord(std::uint32_t address, std::size_t size, unsigned base,
-                                            std::int32_t offset) {
+                                            std::int32_t offset, unsigned loads) {
   if (base == kSp || base == kPc) return std::nullopt;
   SpecialInstruction instruction = special(SpecialKind::multiWord, address, size);
   instruction.baseRegister = static_cast<std::uint8_t>(base);
   instruction.offset = offset;
+  instruction.loads = static_cast<std::uint16_t>(loads);
   return instruction;
 }
 
@@ -61,7 +62,9 @@ std::optional<SpecialInstruction> specialInstruction(std::uint32_t address,
       return std::nullopt;
     }
     // ldm and stm: 1100 L Rn list, increment after.
-    if ((first & 0xF000) == 0xC000) return multiWord(address, size, (first >> 8) & 7, 0);
+    if ((first & 0xF000) == 0xC000)
+      return multiWord(address, size, (first >> 8) & 7, 0,
+                       (first & 0x0800) != 0 ? first & 0xFF : 0);
     return std::nullopt;
   }
   if (size != 4) return std::nullopt;
@@ -75,13 +78,15 @@ std::optional<SpecialInstruction> specialInstruction(std::uint32_t address,
     return std::nullopt;
   }
   const unsigned base = first & 0xF;
+  const bool load = (first & 0x0010) != 0;
   // ldm and stm: 1110 100 op 0 W L Rn, op 01 increment after, 10 decrement before.
   if ((first & 0xFE40) == 0xE800) {
     const unsigned op = (first >> 7) & 3;
-    if (op == 1) return multiWord(address, size, base, 0);
+    const unsigned loads = load ? second : 0;
+    if (op == 1) return multiWord(address, size, base, 0, loads);
     if (op == 2) {
       const auto registers = static_cast<std::int32_t>(std::bitset<16>(second).count());
-      return multiWord(address, size, base, -4 * registers);
+      return multiWord(address, size, base, -4 * registers, loads);
     }
     return std::nullopt;
   }
@@ -91,7 +96,8 @@ std::optional<SpecialInstruction> specialInstruction(std::uint32_t address,
     const bool indexed = (first & 0x0100) != 0;
     const bool up = (first & 0x0080) != 0;
     const std::int32_t immediate = 4 * (second & 0xFF);
-    return multiWord(address, size, base, indexed ? (up ? immediate : -immediate) : 0);
+    const unsigned loads = load ? (1u << (second >> 12)) | (1u << ((second >> 8) & 0xF)) : 0;
+    return multiWord(address, size, base, indexed ? (up ? immediate : -immediate) : 0, loads);
   }
   return std::nullopt;
 }

@@ -25,6 +25,12 @@ struct SpecialInstruction {
   // `offset`.
   std::uint8_t baseRegister = 0;
   std::int32_t offset = 0;
+  // multiWord: the core registers it loads (bit n for Rn); a writeback of its base is a multiple
+  // of 4, so only a load into the base changes the base's alignment.
+  std::uint16_t loads = 0;
+  // The condition it runs under inside an IT block (a condition code), set when its block is
+  // decoded.
+  std::uint8_t condition = 0xE;
 };
 
 // The instruction whose `size` bytes (2 or 4, as the decoder delimits it) are at `bytes` and at

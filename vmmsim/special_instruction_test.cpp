@@ -13,6 +13,7 @@ struct Case {
   std::optional<SpecialKind> kind;
   std::uint8_t base = 0;
   std::int32_t offset = 0;
+  std::uint16_t loads = 0;
 };
 
 TEST(SpecialInstructionTest, WhatTheCoreRunsOtherwiseThanTheEmulator) {
@@ -32,14 +33,15 @@ TEST(SpecialInstructionTest, WhatTheCoreRunsOtherwiseThanTheEmulator) {
       {"vldr s0, [r0]", {0x90, 0xed, 0x00, 0x0a}, SpecialKind::coprocessor},
       {"mcr p15, 0, r0, c1, c0, 0", {0x01, 0xee, 0x10, 0x0f}, SpecialKind::coprocessor},
       {"cdp2 p1, ...", {0x00, 0xfe, 0x00, 0x01}, SpecialKind::coprocessor},
-      {"ldm r0!, {r2, r3}", {0x0c, 0xc8}, SpecialKind::multiWord, 0},
+      {"ldm r0!, {r2, r3}", {0x0c, 0xc8}, SpecialKind::multiWord, 0, 0, 0x000c},
+      {"ldm r1, {r1, r2}", {0x06, 0xc9}, SpecialKind::multiWord, 1, 0, 0x0006},
       {"stm r5!, {r0}", {0x01, 0xc5}, SpecialKind::multiWord, 5},
-      {"ldmia.w r4, {r0-r3}", {0x94, 0xe8, 0x0f, 0x00}, SpecialKind::multiWord, 4},
+      {"ldmia.w r4, {r0-r3}", {0x94, 0xe8, 0x0f, 0x00}, SpecialKind::multiWord, 4, 0, 0x000f},
       {"stmdb r1, {r2, r3, r4}", {0x01, 0xe9, 0x1c, 0x00}, SpecialKind::multiWord, 1, -12},
       {"push.w {r4-r11, lr}", {0x2d, 0xe9, 0xf0, 0x4f}, std::nullopt},
       {"pop.w {r4-r11, pc}", {0xbd, 0xe8, 0xf0, 0x8f}, std::nullopt},
-      {"ldrd r2, r3, [r0]", {0xd0, 0xe9, 0x00, 0x23}, SpecialKind::multiWord, 0},
-      {"ldrd r2, r3, [r1, #8]", {0xd1, 0xe9, 0x02, 0x23}, SpecialKind::multiWord, 1, 8},
+      {"ldrd r2, r3, [r0]", {0xd0, 0xe9, 0x00, 0x23}, SpecialKind::multiWord, 0, 0, 0x000c},
+      {"ldrd r1, r3, [r1, #8]", {0xd1, 0xe9, 0x02, 0x13}, SpecialKind::multiWord, 1, 8, 0x000a},
       {"strd r2, r3, [r7, #-16]!", {0x67, 0xe9, 0x04, 0x23}, SpecialKind::multiWord, 7, -16},
       {"strd r2, r3, [r6], #8", {0xe6, 0xe8, 0x02, 0x23}, SpecialKind::multiWord, 6, 0},
       {"ldrd r0, r1, [sp, #4]", {0xdd, 0xe9, 0x01, 0x01}, std::nullopt},
@@ -62,6 +64,7 @@ TEST(SpecialInstructionTest, WhatTheCoreRunsOtherwiseThanTheEmulator) {
     if (special->kind != SpecialKind::multiWord) continue;
     EXPECT_EQ(special->baseRegister, c.base);
     EXPECT_EQ(special->offset, c.offset);
+    EXPECT_EQ(special->loads, c.loads);
   }
 }
 

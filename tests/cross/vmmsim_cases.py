@@ -123,6 +123,21 @@ def fault_at(marker, cycle, what, function=None, caller=None, then="", name="fau
     return matches(head + where + then, placed)
 
 
+def budget_in_loop(first, last, cycle, budget, then=""):
+    """The budget running out in the loop of faults.cpp from the line marked FIRST to the one
+    marked LAST: the fault's line is one of them, and the message names them all."""
+    start, end = marked(first), marked(last)
+    pattern = (re.escape(FAULTS_SOURCE + ":") + r"(\d+)" + re.escape(
+        ": error: cycle %d: the entry function did not return within %d instructions"
+        % (cycle, budget)) + r"; at 0x[0-9a-f]+ in main"
+        + re.escape("; the loop runs over lines %d-%d" % (start, end)) + "\n" + then)
+
+    def inside(match):
+        line = int(match.group(1))
+        return None if start <= line <= end else "line %d is outside the loop" % line
+    return matches(pattern, inside)
+
+
 def choose(mode, address=0, depth=0, cycle=2):
     """A stimulus for the faults program: its mode and details from the cycle on."""
     return ("cycle,mode,address,depth\n%d,%d,%d,%d\n" % (cycle, mode, address, depth)).encode()
@@ -514,6 +529,15 @@ CASES = [
                  "the entry function did not return within 5000 instructions"), "main",
                  then=summary(2))),
          given=dict(FAULTS, **{"s.csv": choose(8)})),
+    # The loop's lines after the place, when it runs over several; within the budget's last
+    # instructions, and from the cycle's start when the budget is shorter than them.
+    *[case("fault: the budget runs out in a loop over several lines (budget %d)" % budget,
+           run("vmmsim", "--stimulus", "s.csv", "--budget", str(budget), "faults.elf",
+               "faults.usr", code=1,
+               stdout=budget_in_loop("loop over lines", "loop end", 2, budget,
+                                     then=summary(2))),
+           given=dict(FAULTS, **{"s.csv": choose(16, 0, 3)}))
+      for budget in (5000, 1000000)],
     case("fault: in library code, at the user's call",
          run("vmmsim", "--stimulus", "s.csv", "faults.elf", "faults.usr", code=1,
              stdout=fault_at("library", 2, re.escape("write to 0x0, into code or constant data"),

@@ -75,6 +75,12 @@ int main() {
     case 15:
       __asm__ volatile("bx %0" : : "r"(In.address));  // fault: bx
       break;
+    case 16:
+      while (InOut.calls != 0) {  // fault: loop over lines
+        Out.result += In.depth;
+        InOut.calls += 2;  // fault: loop end
+      }
+      break;
     default:
       Out.result = In.mode;
       break;
