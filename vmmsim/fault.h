@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vmmsim {
 
@@ -38,7 +40,18 @@ struct Fault {
   std::optional<std::uint32_t> branch;
   std::uint64_t number = 0;  // the budget, the exception's number or the engine's error
   std::uint32_t stackSize = 0;
+  // The core as the faulting instruction began: r0 to r12, sp, lr, pc and xPSR.
+  std::array<std::uint32_t, 17> registers{};
+  bool registersKnown = false;
+  // The stack's bytes at the fault, from stackBase up, for unwinding the calls.
+  std::uint32_t stackBase = 0;
+  std::vector<unsigned char> stack;
 };
+
+inline constexpr int kRegisterSp = 13;
+inline constexpr int kRegisterLr = 14;
+inline constexpr int kRegisterPc = 15;
+inline constexpr int kRegisterXpsr = 16;
 
 // The JSON name of the kind: "budget", "readOutside", ...
 const char* faultKindName(FaultKind kind);

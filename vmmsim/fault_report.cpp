@@ -37,6 +37,7 @@ FaultReport reportFault(const Fault& fault, std::uint64_t cycle, const ElfProgra
   const std::string location =
       report.line ? report.line->file + ":" + std::to_string(report.line->line) : programName;
   report.message = msg::faultMessage(location, cycle, fault, where);
+  report.details = faultDetails(fault, program, debugInfo);
   return report;
 }
 

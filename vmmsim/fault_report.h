@@ -7,6 +7,7 @@
 #include "debug_info.h"
 #include "elf_program.h"
 #include "fault.h"
+#include "fault_details.h"
 
 namespace vmmsim {
 
@@ -20,6 +21,7 @@ struct FaultReport {
   // address 0xLR)]"; the
   // ELF's name stands for FILE:LINE when the line table has no line for either.
   std::string message;
+  FaultDetails details;  // the lines below it
 };
 
 FaultReport reportFault(const Fault& fault, std::uint64_t cycle, const ElfProgram& program,
