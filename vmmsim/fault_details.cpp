@@ -77,6 +77,9 @@ FaultDetails faultDetails(const Fault& fault, const ElfProgram& program,
     const std::vector<CallFrame> frames = unwindAt(fault, program);
     for (std::size_t i = 0; i < frames.size() && i < kShownFrames; ++i)
       details.frames.push_back(frameReport(frames[i], names, debugInfo));
+    // Where a jump went is no function's code, whatever lies there.
+    if (jumped(fault.kind) && !fault.branch && !details.frames.empty())
+      details.frames.front() = FrameReport{fault.pc, std::string(), std::nullopt};
     details.moreFrames = frames.size() - details.frames.size();
 
     if (fault.kind == FaultKind::stackOverflow && !frames.empty()) {
