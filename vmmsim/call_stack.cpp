@@ -24,7 +24,8 @@ struct Evaluated {
 };
 
 std::optional<Evaluated> evaluate(const Dwarf_Op* ops, std::size_t count,
-                                  const FrameRegisters& registers, std::optional<std::uint32_t> cfa) {
+                                  const FrameRegisters& registers,
+                                  std::optional<std::uint32_t> cfa) {
   std::uint32_t stack[8];
   std::size_t depth = 0;
   Evaluated result;

@@ -149,11 +149,10 @@ struct Machine::Engine {
   // The registers for the report; a hook sees them before its instruction has written any, PC
   // aside, which is the faulting instruction's.
   void captureRegisters(std::uint32_t pc) {
-    static int ids[] = {UC_ARM_REG_R0,  UC_ARM_REG_R1,  UC_ARM_REG_R2, UC_ARM_REG_R3,
-                        UC_ARM_REG_R4,  UC_ARM_REG_R5,  UC_ARM_REG_R6, UC_ARM_REG_R7,
-                        UC_ARM_REG_R8,  UC_ARM_REG_R9,  UC_ARM_REG_R10, UC_ARM_REG_R11,
-                        UC_ARM_REG_R12, UC_ARM_REG_SP,  UC_ARM_REG_LR, UC_ARM_REG_PC,
-                        UC_ARM_REG_XPSR};
+    static int ids[] = {
+        UC_ARM_REG_R0,  UC_ARM_REG_R1, UC_ARM_REG_R2, UC_ARM_REG_R3, UC_ARM_REG_R4,  UC_ARM_REG_R5,
+        UC_ARM_REG_R6,  UC_ARM_REG_R7, UC_ARM_REG_R8, UC_ARM_REG_R9, UC_ARM_REG_R10, UC_ARM_REG_R11,
+        UC_ARM_REG_R12, UC_ARM_REG_SP, UC_ARM_REG_LR, UC_ARM_REG_PC, UC_ARM_REG_XPSR};
     constexpr int kCount = sizeof ids / sizeof ids[0];
     static_assert(kCount == std::tuple_size<decltype(fault.registers)>::value);
     void* pointers[kCount];
@@ -171,7 +170,8 @@ struct Machine::Engine {
       into->stack.clear();
       return;
     }
-    if (uc_mem_read(uc, kStackBase, into->stack.data(), stackSize) != UC_ERR_OK) into->stack.clear();
+    if (uc_mem_read(uc, kStackBase, into->stack.data(), stackSize) != UC_ERR_OK)
+      into->stack.clear();
   }
 
   // A fault found by a memory hook, at the instruction when tracing, else at its block.

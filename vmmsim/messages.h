@@ -334,7 +334,7 @@ inline std::string word32(std::uint32_t value) {
 }
 // r0 to r12, sp, lr, pc and xPSR, six to a line.
 inline std::string faultRegisters(const std::array<std::uint32_t, 17>& registers) {
-  static const char* const names[] = {"r0", "r1", "r2",  "r3",  "r4", "r5", "r6", "r7",  "r8",
+  static const char* const names[] = {"r0", "r1",  "r2",  "r3",  "r4", "r5", "r6", "r7",  "r8",
                                       "r9", "r10", "r11", "r12", "sp", "lr", "pc", "xpsr"};
   std::string text;
   for (std::size_t i = 0; i < registers.size(); ++i) {
@@ -345,8 +345,8 @@ inline std::string faultRegisters(const std::array<std::uint32_t, 17>& registers
 }
 inline constexpr const char* kCallStack = "  call stack:";
 // `place` is "FILE:LINE" or empty, `function` empty when no function holds the address.
-inline std::string callFrame(std::size_t index, std::uint32_t address,
-                             const std::string& function, const std::string& place) {
+inline std::string callFrame(std::size_t index, std::uint32_t address, const std::string& function,
+                             const std::string& place) {
   std::string text = "    #" + std::to_string(index) + " " + word32(address);
   if (!function.empty()) text += " in " + text::escapeBytes(function);
   if (!place.empty()) text += " at " + text::escapeControls(place);

@@ -21,16 +21,16 @@ std::optional<Recursion> deepestRecursion(const std::vector<std::uint32_t>& func
   std::size_t deepestInnermost = 0;
   for (const auto& [function, s] : seen) {
     if (s.count < 2) continue;
-    if (deepest && (s.count < deepest->depth ||
-                    (s.count == deepest->depth && s.innermost > deepestInnermost)))
+    if (deepest &&
+        (s.count < deepest->depth || (s.count == deepest->depth && s.innermost > deepestInnermost)))
       continue;
     deepest = Recursion{function, s.count, s.outermost, false};
     deepestInnermost = s.innermost;
   }
   if (deepest) {
     const std::size_t frames = deepest->outermost + 1;
-    deepest->fillsStack = deepest->depth >= kEndlessDepth &&
-                          4 * frames >= kEndlessShareInQuarters * functions.size();
+    deepest->fillsStack =
+        deepest->depth >= kEndlessDepth && 4 * frames >= kEndlessShareInQuarters * functions.size();
   }
   return deepest;
 }

@@ -40,8 +40,8 @@ std::vector<std::string> detailLines(const FaultDetails& details) {
     if (depth->recursionDepth > 0) {
       text += msg::deepestRecursion(depth->recursive, depth->recursionDepth);
       for (std::size_t i = 0; i < depth->callers.size(); ++i)
-        text += msg::recursionCaller(i == 0, depth->callers[i].function,
-                                     place(depth->callers[i].line));
+        text +=
+            msg::recursionCaller(i == 0, depth->callers[i].function, place(depth->callers[i].line));
     }
     lines.push_back(text);
     lines.push_back(depth->endlessRecursion ? msg::endlessRecursion(depth->recursive)
@@ -73,7 +73,7 @@ void addDetails(const FaultDetails& details, nlohmann::json* f) {
   (*f)["callStack"] = frames;
   (*f)["moreFrames"] = details.moreFrames;
   if (details.registersKnown) {
-    static const char* const names[] = {"r0", "r1", "r2",  "r3",  "r4", "r5", "r6", "r7",  "r8",
+    static const char* const names[] = {"r0", "r1",  "r2",  "r3",  "r4", "r5", "r6", "r7",  "r8",
                                         "r9", "r10", "r11", "r12", "sp", "lr", "pc", "xpsr"};
     nlohmann::json registers = nlohmann::json::object();
     for (std::size_t i = 0; i < details.registers.size(); ++i)
