@@ -12,8 +12,8 @@ namespace vmmsim {
 
 namespace {
 
-constexpr int kSp = 13;
-constexpr int kLr = 14;
+constexpr std::size_t kSp = 13;
+constexpr std::size_t kLr = 14;
 constexpr std::uint32_t kThumb = 1;
 
 // A DWARF expression of the simple kinds that call-frame rules use: a register plus an offset,
@@ -135,11 +135,11 @@ struct CallStack::Handles {
     const int raColumn = dwarf_frame_info(frame, nullptr, nullptr, nullptr);
     if (raColumn < 0 || raColumn >= static_cast<int>(registers->values.size())) return false;
     FrameRegisters caller;
-    for (int regno = 0; regno < static_cast<int>(registers->values.size()); ++regno) {
+    for (std::size_t regno = 0; regno < registers->values.size(); ++regno) {
       Dwarf_Op memory[3];
       ops = nullptr;
       count = 0;
-      if (dwarf_frame_register(frame, regno, memory, &ops, &count) != 0) continue;
+      if (dwarf_frame_register(frame, static_cast<int>(regno), memory, &ops, &count) != 0) continue;
       if (count == 0) {
         // Same value when ops is null; undefined otherwise.
         if (ops == nullptr) {
@@ -157,8 +157,9 @@ struct CallStack::Handles {
         caller.known[regno] = stack.word(rule->number, &caller.values[regno]);
       }
     }
-    if (!caller.known[raColumn]) return false;
-    *returnAddress = caller.values[raColumn];
+    const auto ra = static_cast<std::size_t>(raColumn);
+    if (!caller.known[ra]) return false;
+    *returnAddress = caller.values[ra];
     // The caller's SP is the CFA, unless a rule says otherwise.
     if (!caller.known[kSp] || caller.values[kSp] == registers->values[kSp]) {
       caller.values[kSp] = cfa->number;
