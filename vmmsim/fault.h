@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -43,7 +44,18 @@ struct Fault {
   // budget: the code that ran most in the last instructions before it ran out, as address
   // ranges [first, second): the loop that did not end.
   std::vector<std::pair<std::uint32_t, std::uint32_t>> loop;
+  // The core as the faulting instruction began: r0 to r12, sp, lr, pc and xPSR.
+  std::array<std::uint32_t, 17> registers{};
+  bool registersKnown = false;
+  // The stack's bytes at the fault, from stackBase up, for unwinding the calls.
+  std::uint32_t stackBase = 0;
+  std::vector<unsigned char> stack;
 };
+
+inline constexpr int kRegisterSp = 13;
+inline constexpr int kRegisterLr = 14;
+inline constexpr int kRegisterPc = 15;
+inline constexpr int kRegisterXpsr = 16;
 
 // The JSON name of the kind: "budget", "readOutside", ...
 const char* faultKindName(FaultKind kind);

@@ -62,9 +62,8 @@ FaultReport reportFault(const Fault& fault, std::uint64_t cycle, const ElfProgra
   const std::string location =
       report.line ? report.line->file + ":" + std::to_string(report.line->line) : programName;
   report.message = msg::faultMessage(location, cycle, fault, where);
-  if (report.line) report.loopLines = loopLines(fault, debugInfo, report.line->file);
-  if (report.loopLines)
-    report.message += msg::loopLines(report.loopLines->first, report.loopLines->second);
+  report.details = faultDetails(fault, program, debugInfo);
+  if (report.line) report.details.loopLines = loopLines(fault, debugInfo, report.line->file);
   return report;
 }
 

@@ -8,6 +8,7 @@
 #include "debug_info.h"
 #include "elf_program.h"
 #include "fault.h"
+#include "fault_details.h"
 
 namespace vmmsim {
 
@@ -17,12 +18,11 @@ struct FaultReport {
   std::string function;            // the function holding the instruction, demangled
   std::string caller;              // in library code, the user function LR leads to
   std::uint32_t callerAddress = 0;
-  // After the budget ran out, the first and last line of the loop it was in, when they differ.
-  std::optional<std::pair<int, int>> loopLines;
   // "FILE:LINE: error: cycle C: WHAT; at 0xPC in FUNCTION[, called from CALLER (return
-  // address 0xLR)][; the loop runs over lines A-B]"; the ELF's name stands for FILE:LINE when the
-  // line table has no line for either.
+  // address 0xLR)]"; the ELF's name stands for FILE:LINE when the line table has no line for
+  // either.
   std::string message;
+  FaultDetails details;  // the lines below it
 };
 
 FaultReport reportFault(const Fault& fault, std::uint64_t cycle, const ElfProgram& program,

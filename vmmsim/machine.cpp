@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <deque>
+#include <new>
 #include <optional>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -157,7 +159,36 @@ struct Machine::Engine {
     fault.loop.clear();
     fault.lr = reg(UC_ARM_REG_LR);
     fault.sp = reg(UC_ARM_REG_SP);
+    captureRegisters(pc);
     uc_emu_stop(uc);
+  }
+
+  // The registers for the report; a hook sees them before its instruction has written any, PC
+  // aside, which is the faulting instruction's.
+  void captureRegisters(std::uint32_t pc) {
+    static int ids[] = {
+        UC_ARM_REG_R0,  UC_ARM_REG_R1, UC_ARM_REG_R2, UC_ARM_REG_R3, UC_ARM_REG_R4,  UC_ARM_REG_R5,
+        UC_ARM_REG_R6,  UC_ARM_REG_R7, UC_ARM_REG_R8, UC_ARM_REG_R9, UC_ARM_REG_R10, UC_ARM_REG_R11,
+        UC_ARM_REG_R12, UC_ARM_REG_SP, UC_ARM_REG_LR, UC_ARM_REG_PC, UC_ARM_REG_XPSR};
+    constexpr int kCount = sizeof ids / sizeof ids[0];
+    static_assert(kCount == std::tuple_size<decltype(fault.registers)>::value);
+    void* pointers[kCount];
+    for (std::size_t i = 0; i < kCount; ++i) pointers[i] = &fault.registers[i];
+    fault.registersKnown = uc_reg_read_batch(uc, ids, pointers, kCount) == UC_ERR_OK;
+    fault.registers[kRegisterPc] = pc;
+  }
+
+  // The stack as the fault left it, for unwinding the calls; none when it cannot be had.
+  void captureStack(Fault* into) {
+    into->stackBase = kStackBase;
+    try {
+      into->stack.resize(stackSize);
+    } catch (const std::bad_alloc&) {
+      into->stack.clear();
+      return;
+    }
+    if (uc_mem_read(uc, kStackBase, into->stack.data(), stackSize) != UC_ERR_OK)
+      into->stack.clear();
   }
 
   // A fault found by a memory hook, at the instruction when tracing, else at its block.
@@ -687,9 +718,11 @@ CycleOutcome Machine::runCycle() {
   outcome.instructions = instructions;
   if (engine.faulted) {
     outcome.fault = engine.fault;
+    engine.captureStack(&outcome.fault);
     return outcome;
   }
   if (status != UC_ERR_OK) {
+    engine.captureRegisters(engine.reg(UC_ARM_REG_PC));
     outcome.fault = engine.fault;
     outcome.fault.kind = FaultKind::engineError;
     outcome.fault.number = status;
@@ -697,6 +730,7 @@ CycleOutcome Machine::runCycle() {
     outcome.fault.lr = engine.reg(UC_ARM_REG_LR);
     outcome.fault.sp = engine.reg(UC_ARM_REG_SP);
     outcome.fault.address = outcome.fault.pc;
+    engine.captureStack(&outcome.fault);
     // The emulator stops at an instruction it cannot run: an undefined one, or any at all after a
     // branch that cleared the Thumb bit, which a Cortex-M cannot leave.
     if (status == UC_ERR_INSN_INVALID)
@@ -707,11 +741,13 @@ CycleOutcome Machine::runCycle() {
   }
   if (engine.reg(UC_ARM_REG_PC) != kReturnAddress) {
     // Stopped for a reason of the emulator's own, without an error.
+    engine.captureRegisters(engine.reg(UC_ARM_REG_PC));
     outcome.fault = engine.fault;
     outcome.fault.kind = FaultKind::engineError;
     outcome.fault.number = status;
     outcome.fault.pc = engine.reg(UC_ARM_REG_PC);
     outcome.fault.address = outcome.fault.pc;
+    engine.captureStack(&outcome.fault);
     return outcome;
   }
   outcome.returned = true;

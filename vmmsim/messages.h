@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -414,14 +415,84 @@ inline std::string calledFrom(const std::string& caller, std::uint32_t returnAdd
   return ", called from " + (caller.empty() ? std::string("code") : text::escapeBytes(caller)) +
          " (return address " + hex(returnAddress) + ")";
 }
-// After a fault's place: the lines of the loop that ran out of the budget.
+// Below a budget fault: the lines of the loop that ran out of the budget.
 inline std::string loopLines(int first, int last) {
-  return "; the loop runs over lines " + std::to_string(first) + "-" + std::to_string(last);
+  return "  the loop runs over lines " + std::to_string(first) + "-" + std::to_string(last);
 }
 inline std::string faultMessage(const std::string& location, std::uint64_t cycle,
                                 const Fault& fault, const std::string& where) {
   return text::escapeControls(location) + ": error: cycle " + std::to_string(cycle) + ": " +
          describeFault(fault) + "; " + where;
+}
+
+// The lines below a fault's one line; each begins with a blank, so that matchers of the first
+// line pass them by.
+inline std::string word32(std::uint32_t value) {
+  static const char digits[] = "0123456789abcdef";
+  std::string text = "0x00000000";
+  for (std::size_t i = 9; i >= 2; --i, value >>= 4) text[i] = digits[value & 15];
+  return text;
+}
+// r0 to r12, sp, lr, pc and xPSR, six to a line.
+inline std::string faultRegisters(const std::array<std::uint32_t, 17>& registers) {
+  static const char* const names[] = {"r0", "r1",  "r2",  "r3",  "r4", "r5", "r6", "r7",  "r8",
+                                      "r9", "r10", "r11", "r12", "sp", "lr", "pc", "xpsr"};
+  std::string text;
+  for (std::size_t i = 0; i < registers.size(); ++i) {
+    text += i % 6 == 0 ? (i == 0 ? "  registers:" : "\n            ") : "";
+    text += std::string(" ") + names[i] + " " + word32(registers[i]);
+  }
+  return text;
+}
+inline constexpr const char* kCallStack = "  call stack:";
+// `place` is "FILE:LINE" or empty, `function` empty when no function holds the address.
+inline std::string callFrame(std::size_t index, std::uint32_t address, const std::string& function,
+                             const std::string& place) {
+  std::string text = "    #" + std::to_string(index) + " " + word32(address);
+  if (!function.empty()) text += " in " + text::escapeBytes(function);
+  if (!place.empty()) text += " at " + text::escapeControls(place);
+  return text;
+}
+inline std::string moreFrames(std::size_t count) {
+  return "    ... " + std::to_string(count) + " more";
+}
+inline std::string stackDepth(std::size_t calls) {
+  return "  the stack holds " + std::to_string(calls) + (calls == 1 ? " call" : " calls");
+}
+inline std::string deepestRecursion(const std::string& function, std::size_t depth) {
+  return "; the deepest recursion is " + text::escapeBytes(function) + ", " +
+         std::to_string(depth) + " calls deep";
+}
+inline std::string recursionCaller(bool first, const std::string& function,
+                                   const std::string& place) {
+  std::string text = first ? ", called from " : ", from ";
+  text += function.empty() ? std::string("code") : text::escapeBytes(function);
+  if (!place.empty()) text += " at " + text::escapeControls(place);
+  return text;
+}
+inline std::string endlessRecursion(const std::string& function) {
+  return "  hint: the recursion in " + text::escapeBytes(function) + " does not end";
+}
+inline constexpr const char* kDeepCallChain =
+    "  hint: the call chain is simply deep: give the program more stack with --stack";
+// The object beside an access outside memory: "0x2110 is 16 bytes past the end of history (16
+// bytes at 0x2100)".
+inline std::string nearObject(std::uint32_t address, const std::string& name,
+                              std::uint32_t objectAddress, std::uint32_t size, int nearness,
+                              std::uint32_t distance) {
+  std::string text = "  " + hex(address) + " is ";
+  const std::string object = text::escapeBytes(name);
+  if (nearness < 0) {
+    text += std::to_string(distance) + (distance == 1 ? " byte" : " bytes") + " before " + object;
+  } else if (nearness > 0) {
+    text += distance == 0 ? "just past the end of " + object
+                          : std::to_string(distance) + (distance == 1 ? " byte" : " bytes") +
+                                " past the end of " + object;
+  } else {
+    text += std::to_string(distance) + (distance == 1 ? " byte" : " bytes") + " into " + object;
+  }
+  return text + " (" + std::to_string(size) + (size == 1 ? " byte" : " bytes") + " at " +
+         hex(objectAddress) + ")";
 }
 
 // The summary's lines.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string_view>
+#include <vector>
 
 #include "text/escape.h"
 #include "vmmsim/messages.h"
@@ -15,6 +16,94 @@ constexpr int kJsonSchemaVersion = 1;
 
 // A JSON string carries only UTF-8: bytes from a file that are not go in escaped.
 nlohmann::json jsonText(const std::string& text) { return text::escapeInvalidUtf8(text); }
+
+std::string place(const std::optional<SourceLine>& line) {
+  return line ? line->file + ":" + std::to_string(line->line) : std::string();
+}
+
+int nearnessSign(Nearness nearness) {
+  return nearness == Nearness::before ? -1 : nearness == Nearness::past ? 1 : 0;
+}
+
+const char* nearnessName(Nearness nearness) {
+  return nearness == Nearness::before ? "before" : nearness == Nearness::past ? "past" : "inside";
+}
+
+// The lines below a fault's one line: what is beside the access, how deep the stack is, the
+// calls, the registers.
+std::vector<std::string> detailLines(const FaultDetails& details) {
+  std::vector<std::string> lines;
+  if (details.loopLines)
+    lines.push_back(msg::loopLines(details.loopLines->first, details.loopLines->second));
+  if (const std::optional<NearObject>& n = details.nearObject)
+    lines.push_back(msg::nearObject(details.address, n->object.name, n->object.address,
+                                    n->object.size, nearnessSign(n->nearness), n->distance));
+  if (const std::optional<StackDepth>& depth = details.stackDepth) {
+    std::string text = msg::stackDepth(depth->calls);
+    if (depth->recursionDepth > 0) {
+      text += msg::deepestRecursion(depth->recursive, depth->recursionDepth);
+      for (std::size_t i = 0; i < depth->callers.size(); ++i)
+        text +=
+            msg::recursionCaller(i == 0, depth->callers[i].function, place(depth->callers[i].line));
+    }
+    lines.push_back(text);
+    lines.push_back(depth->endlessRecursion ? msg::endlessRecursion(depth->recursive)
+                                            : msg::kDeepCallChain);
+  }
+  if (!details.frames.empty()) {
+    lines.push_back(msg::kCallStack);
+    for (std::size_t i = 0; i < details.frames.size(); ++i)
+      lines.push_back(msg::callFrame(i, details.frames[i].address, details.frames[i].function,
+                                     place(details.frames[i].line)));
+    if (details.moreFrames > 0) lines.push_back(msg::moreFrames(details.moreFrames));
+  }
+  if (details.registersKnown) lines.push_back(msg::faultRegisters(details.registers));
+  return lines;
+}
+
+nlohmann::json frameJson(const FrameReport& frame) {
+  nlohmann::json f = {{"address", frame.address}, {"function", jsonText(frame.function)}};
+  if (frame.line) {
+    f["file"] = jsonText(frame.line->file);
+    f["line"] = frame.line->line;
+  }
+  return f;
+}
+
+void addDetails(const FaultDetails& details, nlohmann::json* f) {
+  nlohmann::json frames = nlohmann::json::array();
+  for (const FrameReport& frame : details.frames) frames.push_back(frameJson(frame));
+  (*f)["callStack"] = frames;
+  (*f)["moreFrames"] = details.moreFrames;
+  if (details.loopLines)
+    (*f)["loopLines"] = {{"first", details.loopLines->first}, {"last", details.loopLines->second}};
+  if (details.registersKnown) {
+    static const char* const names[] = {"r0", "r1",  "r2",  "r3",  "r4", "r5", "r6", "r7",  "r8",
+                                        "r9", "r10", "r11", "r12", "sp", "lr", "pc", "xpsr"};
+    nlohmann::json registers = nlohmann::json::object();
+    for (std::size_t i = 0; i < details.registers.size(); ++i)
+      registers[names[i]] = details.registers[i];
+    (*f)["registers"] = registers;
+  }
+  if (const std::optional<StackDepth>& depth = details.stackDepth) {
+    nlohmann::json d = {{"calls", depth->calls},
+                        {"hint", depth->endlessRecursion ? "endlessRecursion" : "moreStack"}};
+    if (depth->recursionDepth > 0) {
+      nlohmann::json callers = nlohmann::json::array();
+      for (const FrameReport& caller : depth->callers) callers.push_back(frameJson(caller));
+      d["recursion"] = {{"function", jsonText(depth->recursive)},
+                        {"depth", depth->recursionDepth},
+                        {"callers", callers}};
+    }
+    (*f)["stackDepth"] = d;
+  }
+  if (const std::optional<NearObject>& n = details.nearObject)
+    (*f)["nearObject"] = {{"name", jsonText(n->object.name)},
+                          {"address", n->object.address},
+                          {"size", n->object.size},
+                          {"where", nearnessName(n->nearness)},
+                          {"distance", n->distance}};
+}
 
 }  // namespace
 
@@ -78,6 +167,7 @@ void RunReport::mismatch(const Mismatch& m) {
 void RunReport::fault(const FaultReport& report, const CycleFault& fault) {
   if (!json_) {
     line(report.message);
+    for (const std::string& detail : detailLines(report.details)) line(detail);
     return;
   }
   nlohmann::json& f = document_->fault;
@@ -91,6 +181,7 @@ void RunReport::fault(const FaultReport& report, const CycleFault& fault) {
     f["line"] = report.line->line;
   }
   if (!report.caller.empty()) f["caller"] = jsonText(report.caller);
+  addDetails(report.details, &f);
 }
 
 void RunReport::error(const std::string& text) {

@@ -97,30 +97,93 @@ def matches(pattern, judge_more=None):
     return Check(judge)
 
 
-def fault_at(marker, cycle, what, function=None, caller=None, then="", name="faults"):
+def line_with(text, name="faults"):
+    """The line of NAME.cpp that holds the text."""
+    with open(os.path.join(SOURCES, name + ".cpp")) as source_file:
+        lines = source_file.read().splitlines()
+    return next(number for number, line in enumerate(lines, 1) if text in line)
+
+
+REGISTER_NAMES = ["r%d" % n for n in range(13)] + ["sp", "lr", "pc", "xpsr"]
+
+
+def registers():
+    """The register block: six to a line, each value in eight hex digits."""
+    text = ""
+    for i, register in enumerate(REGISTER_NAMES):
+        text += ("  registers:" if i == 0 else "\n            ") if i % 6 == 0 else ""
+        text += " %s 0x[0-9a-f]{8}" % register
+    return text + "\n"
+
+
+def call_stack(calls, more=None, name="faults"):
+    """The call stack's lines: each call a function (None where no function holds the address)
+    and its line in NAME.cpp (a marker or a line number; None for a library's own line)."""
+    source = os.path.join(SOURCES, name + ".cpp")
+    text = re.escape("  call stack:\n")
+    for index, (function, line) in enumerate(calls):
+        text += r"    #%d 0x[0-9a-f]{8}" % index
+        if function:
+            text += re.escape(" in " + function)
+        if isinstance(line, str):
+            line = marked(line, name)
+        if line is not None:
+            text += re.escape(" at %s:%d" % (source, line))
+        elif function:
+            text += r"(?: at [^\n]*)?"
+        text += "\n"
+    if more:
+        text += r"    \.\.\. %s more\n" % more
+    return text
+
+
+def fault_at(marker, cycle, what, function=None, caller=None, then="", name="faults", calls=None,
+             more=None, notes=""):
     """A fault message at the marked line of NAME.cpp; its address (in user code) placed there by
-    addr2line too. With caller, the fault is in library code and the line is the caller's."""
+    addr2line too. With caller, the fault is in library code and the line is the caller's. Below
+    it the notes (a pattern), the call stack (by default the faulting function, or the library
+    function and its caller, or the jump's target and main) and the registers; each frame in the
+    user's source placed at its line by addr2line."""
     line = marked(marker, name)
     source = os.path.join(SOURCES, name + ".cpp")
     head = re.escape("%s:%d: error: cycle %d: " % (source, line, cycle)) + what
     if caller:
-        where = r"; at 0x([0-9a-f]+) in %s, called from %s \(return address 0x([0-9a-f]+)\)\n" % (
-            re.escape(function), re.escape(caller))
+        where = (r"; at 0x(?P<pc>[0-9a-f]+) in %s, called from %s "
+                 r"\(return address 0x(?P<ret>[0-9a-f]+)\)\n" % (re.escape(function), re.escape(caller)))
     elif function:
-        where = r"; at 0x([0-9a-f]+) in %s\n" % re.escape(function)
+        where = r"; at 0x(?P<pc>[0-9a-f]+) in %s\n" % re.escape(function)
     else:
-        where = r"; at 0x([0-9a-f]+), called from main \(return address 0x([0-9a-f]+)\)\n"
+        where = (r"; at 0x(?P<pc>[0-9a-f]+), called from main "
+                 r"\(return address 0x(?P<ret>[0-9a-f]+)\)\n")
+    if calls is None:
+        if caller:
+            calls = [(function, None), (caller, marker)]
+        elif function:
+            calls = [(function, marker)]
+        else:
+            calls = [(None, None), ("main", marker)]
+    details = notes + call_stack(calls, more, name) + registers()
+    elf = os.path.join(PROGRAMS, name + ".elf")
+
+    def addr2line(address):
+        found = subprocess.run([ADDR2LINE, "-e", elf, "0x%x" % address], stdout=subprocess.PIPE,
+                               text=True).stdout
+        return found.split(" (discriminator")[0].strip()
 
     def placed(match):
         # In user code the instruction's own line; otherwise the call's, just before the return.
-        address = int(match.group(1), 16) if function and not caller else int(match.group(2), 16) - 2
-        found = subprocess.run([ADDR2LINE, "-e", os.path.join(PROGRAMS, name + ".elf"),
-                                "0x%x" % address], stdout=subprocess.PIPE, text=True).stdout
-        found = found.split(" (discriminator")[0].strip()
+        address = (int(match.group("pc"), 16) if function and not caller
+                   else int(match.group("ret"), 16) - 2)
+        found = addr2line(address)
         if found != "%s:%d" % (source, line):
             return "addr2line places 0x%x at %s" % (address, found)
+        for frame in re.finditer(r"    #\d+ 0x([0-9a-f]{8}) in .* at (%s:\d+)\n" % re.escape(source),
+                                 match.string):
+            found = addr2line(int(frame.group(1), 16))
+            if found != frame.group(2):
+                return "addr2line places frame 0x%s at %s" % (frame.group(1), found)
         return None
-    return matches(head + where + then, placed)
+    return matches(head + where + details + then, placed)
 
 
 def budget_in_loop(first, last, cycle, budget, then=""):
@@ -129,8 +192,9 @@ def budget_in_loop(first, last, cycle, budget, then=""):
     start, end = marked(first), marked(last)
     pattern = (re.escape(FAULTS_SOURCE + ":") + r"(\d+)" + re.escape(
         ": error: cycle %d: the entry function did not return within %d instructions"
-        % (cycle, budget)) + r"; at 0x[0-9a-f]+ in main"
-        + re.escape("; the loop runs over lines %d-%d" % (start, end)) + "\n" + then)
+        % (cycle, budget)) + r"; at 0x[0-9a-f]+ in main\n"
+        + re.escape("  the loop runs over lines %d-%d\n" % (start, end))
+        + call_stack([("main", None)], None, "faults") + registers() + then)
 
     def inside(match):
         line = int(match.group(1))
@@ -144,6 +208,17 @@ def choose(mode, address=0, depth=0, cycle=2):
 
 
 OUTSIDE = 0x40000000
+DESCEND = "(anonymous namespace)::descend(unsigned long)"
+STORE_AT_CALLS = [("(anonymous namespace)::storeAt(unsigned long, unsigned long)", "write"),
+                  ("main", line_with("storeAt(In.address, 1);"))]
+# chain<24> calls down to chain<0>; a 1024-byte stack ends at chain<CHAIN_REACHED>, with main's
+# frame and the 64-byte frames of the levels above it.
+CHAIN_LEVELS = 24
+CHAIN_REACHED = 3
+
+
+def chain(level):
+    return "unsigned long (anonymous namespace)::chain<%d>(unsigned long)" % level
 
 # The counter program over four cycles (counter.cpp): level = setpoint * gain + bias, steps
 # counts the cycles, scaled = stamp * -3 as S64, total adds the gain, InOut.level = level / 2.
@@ -476,14 +551,14 @@ CASES = [
          run("vmmsim", "--stimulus", "s.csv", "--trace", "t.csv", "faults.elf", "faults.usr",
              code=1, stdout=fault_at("write", 2, re.escape("write to 0x0, into code or constant data"),
                                      "(anonymous namespace)::storeAt(unsigned long, unsigned long)",
-                                     then=summary(2))),
+                                     calls=STORE_AT_CALLS, then=summary(2))),
          given=dict(FAULTS, **{"s.csv": choose(1, 0)}),
          after={"t.csv": b"cycle,mode,address,depth,result,calls\n0,0,0,0,0,1\n1,0,0,0,0,2\n"}),
     case("fault: a write outside the program's memory",
          run("vmmsim", "--stimulus", "s.csv", "faults.elf", "faults.usr", code=1,
              stdout=fault_at("write", 2, re.escape("write to 0x40000000, outside the program's memory"),
                              "(anonymous namespace)::storeAt(unsigned long, unsigned long)",
-                             then=summary(2))),
+                             calls=STORE_AT_CALLS, then=summary(2))),
          given=dict(FAULTS, **{"s.csv": choose(1, OUTSIDE)})),
     case("fault: a read outside the program's memory",
          run("vmmsim", "--stimulus", "s.csv", "faults.elf", "faults.usr", code=1,
@@ -507,8 +582,39 @@ CASES = [
                  "recursion", 0,
                  r"stack overflow: the 1024-byte stack is exhausted \(SP 0x1fff[0-9a-f]{4}, "
                  r"access at 0x1fff[0-9a-f]{4}\); give more with --stack",
-                 "(anonymous namespace)::descend(unsigned long)", then=summary(0, stack=1024))),
+                 DESCEND, then=summary(0, stack=1024),
+                 notes=(r"  the stack holds (\d+) calls; the deepest recursion is %s, (\d+) calls "
+                        r"deep, called from main at %s\n" % (
+                            re.escape(DESCEND),
+                            re.escape("%s:%d" % (FAULTS_SOURCE, line_with("descend(In.depth)"))))
+                        + re.escape("  hint: the recursion in %s does not end\n" % DESCEND)),
+                 calls=[(DESCEND, "recursion")]
+                 + [(DESCEND, line_with("descend(depth - 1)"))] * 15, more=r"\d+")),
          given=dict(FAULTS, **{"s.csv": choose(4, 0, 100000, cycle=0)})),
+    case("fault: a call chain too deep for the stack, which more stack lets end",
+         run("vmmsim", "--stimulus", "s.csv", "--stack", "1024", "faults.elf", "faults.usr",
+             code=1, stdout=fault_at(
+                 "chain", 0,
+                 r"stack overflow: the 1024-byte stack is exhausted \(SP 0x1fff[0-9a-f]{4}, "
+                 r"access at 0x1fff[0-9a-f]{4}\); give more with --stack",
+                 chain(CHAIN_REACHED), then=summary(0, stack=1024),
+                 notes=r"  the stack holds (\d+) calls\n" + re.escape(
+                     "  hint: the call chain is simply deep: give the program more stack with "
+                     "--stack\n"),
+                 calls=[(chain(CHAIN_REACHED), "chain")]
+                 + [(chain(level), line_with("chain<Level - 1>(value + 1)"))
+                    for level in range(CHAIN_REACHED + 1, CHAIN_REACHED + 16)],
+                 more=str(CHAIN_LEVELS - CHAIN_REACHED - 15 + 1))),
+         run("vmmsim", "--stimulus", "s.csv", "faults.elf", "faults.usr",
+             stdout=matches(summary(1))),
+         given=dict(FAULTS, **{"s.csv": choose(17, cycle=0)})),
+    case("fault: a read past the end of an array, named by the array",
+         run("vmmsim", "--stimulus", "s.csv", "faults.elf", "faults.usr", code=1,
+             stdout=fault_at("history", 0, r"read from 0x(?P<access>[0-9a-f]+), outside the program's memory",
+                             "main", then=summary(0),
+                             notes=r"  0x(?P=access) is 16 bytes past the end of history \(1024 bytes at "
+                                   r"0x[0-9a-f]+\)\n")),
+         given=dict(FAULTS, **{"s.csv": choose(18, 256 + 4, cycle=0)})),
     case("fault: a breakpoint",
          run("vmmsim", "--stimulus", "s.csv", "faults.elf", "faults.usr", code=1,
              stdout=fault_at("bkpt", 2, re.escape("breakpoint (bkpt)"), "main", then=summary(2))),
@@ -964,6 +1070,15 @@ def json_fault_problem(output):
     if not fault.get("message", "").startswith("%s:%d: error: cycle 2: write to 0x0"
                                                % (FAULTS_SOURCE, marked("write"))):
         return "fault message %r" % fault.get("message")
+    frames = [(frame.get("function"), frame.get("file"), frame.get("line"))
+              for frame in fault.get("callStack", [])]
+    wanted_frames = [(name, FAULTS_SOURCE, line) for name, line in
+                     [(STORE_AT_CALLS[0][0], marked("write")), ("main", STORE_AT_CALLS[1][1])]]
+    if frames != wanted_frames or fault.get("moreFrames") != 0:
+        return "call stack %r, %r more" % (frames, fault.get("moreFrames"))
+    registers = fault.get("registers", {})
+    if sorted(registers) != sorted(REGISTER_NAMES) or registers["pc"] != fault.get("address"):
+        return "registers %r" % registers
     if document.get("cycles") != 2 or document.get("checks") is not None:
         return "cycles %r, checks %r" % (document.get("cycles"), document.get("checks"))
     return None

@@ -12,12 +12,28 @@ map U32 result as output 0x2001:01
 
 map U32 calls as inout 0x2002:01
 
+// The last data the program has, so that reading past its end leaves the program's memory.
+__attribute__((section(".bss.zz_history"), aligned(1024))) U32 history[256];
+
 namespace {
 
 U32 descend(U32 depth) {  // fault: recursion
   volatile U32 frame[8];
   frame[depth % 8] = depth;
   return depth == 0 ? 0 : descend(depth - 1) + frame[depth % 8];
+}
+
+// A call chain of distinct functions, each with a frame of its own: deep, but it ends.
+template <int Level>
+__attribute__((noinline)) U32 chain(U32 value) {  // fault: chain
+  volatile U32 frame[8];
+  frame[value % 8] = value;
+  return chain<Level - 1>(value + 1) + frame[value % 8];
+}
+
+template <>
+__attribute__((noinline)) U32 chain<0>(U32 value) {
+  return value;
 }
 
 void storeAt(U32 address, U32 value) {
@@ -80,6 +96,12 @@ int main() {
         Out.result += In.depth;
         InOut.calls += 2;  // fault: loop end
       }
+      break;
+    case 17:
+      Out.result = chain<24>(0);
+      break;
+    case 18:
+      Out.result = history[In.address];  // fault: history
       break;
     default:
       Out.result = In.mode;
