@@ -54,12 +54,13 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       ->type_name("NAME,...")
       ->delimiter(',')
       ->allow_extra_args(false);
+  app.add_option("--coverage", options.coverage, msg::kCoverageHelp)->type_name("FILE.info");
   CLI::Option* listOption =
       app.add_flag("--list-variables", options.listVariables, msg::kListVariablesHelp);
   // The listing reads the ELF alone: every option of a run is out of place beside it.
   for (const char* option :
        {"--stimulus", "--expect", "--cycles", "--trace", "--every", "--budget", "--stack", "--eds",
-        "--node-id", "--plot", "--plot-vars", "--plot-timeout", "--hex", "--watch"})
+        "--node-id", "--plot", "--plot-vars", "--plot-timeout", "--hex", "--watch", "--coverage"})
     listOption->excludes(app.get_option(option));
   app.add_option("PROGRAM", options.program, msg::kProgramHelp)->type_name("ELF");
   app.add_option("IMAGE", options.image, msg::kImageHelp)->type_name("USR");
@@ -85,6 +86,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   if (stack > msg::kMaxStack) problem = msg::kStackTooLarge;
   if (format == "json" && options.trace == "-") problem = msg::kJsonWithTraceOnStdout;
   if (options.plot == "-") problem = msg::kPlotOnStandardOutput;
+  if (options.coverage == "-") problem = msg::kCoverageOnStandardOutput;
   if (options.plot.empty() && plotVariablesOption->count() > 0) problem = msg::kPlotVarsWithoutPlot;
   if (options.plot.empty() && plotTimeoutOption->count() > 0)
     problem = msg::kPlotTimeoutWithoutPlot;

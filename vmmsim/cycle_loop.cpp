@@ -187,4 +187,6 @@ bool CycleLoop::run(std::uint64_t cycles, RunEnd* end, std::string* error) {
 
 std::uint32_t CycleLoop::stackUse() { return state_->machine->stackUse(); }
 
+void CycleLoop::countCoverage(CoverageCounter* counter) { state_->machine->countCoverage(counter); }
+
 }  // namespace vmmsim

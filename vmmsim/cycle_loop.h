@@ -42,6 +42,9 @@ class CycleLoop {
   // The deepest stack use of the run, in bytes.
   std::uint32_t stackUse();
 
+  // Counts the blocks that run, for --coverage; a run without it pays nothing for it.
+  void countCoverage(CoverageCounter* counter);
+
   struct State;
 
  private:

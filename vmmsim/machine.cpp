@@ -12,6 +12,7 @@
 
 #include "block_counter.h"
 #include "conditional_execution.h"
+#include "coverage_counter.h"
 #include "vmmsim/messages.h"
 
 namespace vmmsim {
@@ -138,6 +139,9 @@ struct Machine::Engine {
   std::deque<Watch> watches;
   std::vector<SpecialInstruction> toWatch;
   std::optional<Interval> restartBlock;
+  // Counts the blocks' runs for the coverage, when it is asked for.
+  CoverageCounter* coverage = nullptr;
+  std::uint32_t codeEnd = 0;  // of the read-only pages at 0, where code runs
 
   ~Engine() {
     if (uc != nullptr) uc_close(uc);
@@ -337,6 +341,10 @@ void onBlock(uc_engine* uc, std::uint64_t address, std::uint32_t size, void* dat
       return;
     }
   }
+  // A replay runs the cycle a second time.
+  if (engine->coverage != nullptr && !engine->tracing)
+    engine->coverage->ran(
+        at, size, [engine](std::uint32_t a, std::uint32_t s) { return engine->code(a, s); });
   const std::uint64_t before = engine->instructions;
   engine->instructions += n;
   if (engine->instructions > engine->countFrom && nearBudget(*engine, at, size, before)) return;
@@ -671,6 +679,7 @@ bool Machine::create(const ElfProgram& program, std::uint32_t stackSize, std::ui
   std::vector<std::uint32_t> fill(stackSize / 4, kStackFill);
   if (status == UC_ERR_OK) status = uc_mem_write(uc, kStackBase, fill.data(), stackSize);
   engine->counter.reserve(codeEnd);
+  engine->codeEnd = codeEnd;
   for (const Interval& run : writablePages)
     engine->writable.push_back(
         SavedRange{run.begin, std::vector<unsigned char>(run.end - run.begin)});
@@ -710,6 +719,9 @@ CycleOutcome Machine::runCycle() {
   Engine& engine = *engine_;
   const bool saved = engine.snapshot();
   uc_err status = startCycle(engine);
+  if (engine.coverage != nullptr)
+    engine.coverage->cycleEnded(!engine.faulted && status == UC_ERR_OK &&
+                                engine.reg(UC_ARM_REG_PC) == kReturnAddress);
   const std::uint64_t instructions = engine.instructions;
   const bool constantsChanged = engine.constantsChanged();
   if (saved && (constantsChanged || (engine.faulted && engine.pcInexact)))
@@ -752,6 +764,11 @@ CycleOutcome Machine::runCycle() {
   }
   outcome.returned = true;
   return outcome;
+}
+
+void Machine::countCoverage(CoverageCounter* counter) {
+  engine_->coverage = counter;
+  if (counter != nullptr) counter->reserve(engine_->codeEnd);
 }
 
 std::uint32_t Machine::stackUse() {

@@ -10,6 +10,8 @@
 
 namespace vmmsim {
 
+class CoverageCounter;
+
 // The controller's memory map as the run model fixes it: the program from address 0 to the end of
 // .bss, the stack with its lowest byte at 0x20000000 and nothing below it.
 inline constexpr std::uint32_t kStackBase = 0x20000000;
@@ -46,6 +48,10 @@ class Machine {
   // The deepest stack use so far, in bytes: from the top to the lowest word that differs from
   // the fill pattern.
   std::uint32_t stackUse();
+
+  // From now on counts the runs of every block in the counter, which must outlive the machine's
+  // runs; nullptr stops it.
+  void countCoverage(CoverageCounter* counter);
 
   struct Engine;
 

@@ -560,6 +560,13 @@ inline constexpr const char* kHexHelp =
 inline constexpr const char* kWatchHelp =
     "Static variables to trace after the mapped ones, comma-separated: ctl::pi.integral, "
     "main::count, history[3], history";
+inline constexpr const char* kCoverageHelp =
+    "Write the lines, functions and branches of the user's sources that the run executed, as "
+    "an lcov tracefile";
+inline constexpr const char* kCoverageOnStandardOutput =
+    "--coverage needs a file name: the tracefile does not go to standard output";
+inline constexpr const char* kCoverageDecoderUnusable =
+    "the instruction decoder (Capstone) cannot be opened for the coverage";
 inline constexpr const char* kListVariablesHelp =
     "List the variables of the ELF that --watch can name, with type and declaration, and end";
 inline constexpr const char* kProgramRequired = "PROGRAM is required";

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "coverage_run.h"
 #include "cycle_loop.h"
 #include "expectation_check.h"
 #include "fault_report.h"
@@ -36,8 +37,8 @@ constexpr std::size_t kPlotWidth = 1000;
 
 // An output path that names one of the inputs.
 std::string sameFileProblem(const Options& options) {
-  const std::pair<const char*, const std::string*> outputs[] = {{"--trace", &options.trace},
-                                                                {"--plot", &options.plot}};
+  const std::pair<const char*, const std::string*> outputs[] = {
+      {"--trace", &options.trace}, {"--plot", &options.plot}, {"--coverage", &options.coverage}};
   const std::string* inputs[] = {&options.program, &options.image, &options.eds, &options.stimulus,
                                  &options.expect};
   for (const auto& output : outputs) {
@@ -245,6 +246,13 @@ int simulate(const Options& options, host::Output& standardOutput, host::Output&
       !loop->start(initial, &error))
     return report.fail(error);
 
+  CoverageRun coverage;
+  if (!options.coverage.empty()) {
+    const std::string problem = plotFileProblem(options.coverage);
+    if (!problem.empty()) return report.fail(msg::fileError(options.coverage, problem));
+    if (!coverage.start(program.elf, options.program, *loop, &error)) return report.fail(error);
+  }
+
   ScenarioReader stimulusReader(options.stimulus, ScenarioKind::stimulus, variables, &watched);
   StimulusFeed stimulus(stimulusReader);
   if (!options.stimulus.empty()) {
@@ -295,6 +303,12 @@ int simulate(const Options& options, host::Output& standardOutput, host::Output&
   if (expectations.failed() > 0) failed = true;
   if (!trace.close()) {
     report.error(msg::fileError(options.trace, msg::kCannotWrite));
+    failed = true;
+  }
+
+  // What ran until a fault counts too.
+  if (host::IoResult written; !options.coverage.empty() && !coverage.write(options.coverage, &written)) {
+    report.error(msg::fileError(options.coverage, msg::kCannotWrite));
     failed = true;
   }
 
