@@ -32,6 +32,7 @@ set(VMM_TOOLS_HELPER_DIR "${CMAKE_INSTALL_LIBEXECDIR}/vmm_tools")
 set(VMM_TOOLS_MODULE_FILES
   "${PROJECT_SOURCE_DIR}/cmake/vmm_program.cmake"
   "${PROJECT_SOURCE_DIR}/cmake/vmm_simulation_test.cmake"
+  "${PROJECT_SOURCE_DIR}/cmake/vmm_coverage_report.cmake"
   "${PROJECT_SOURCE_DIR}/cmake/vmm_program.ld.in"
   "${PROJECT_SOURCE_DIR}/cmake/vmm_link.cmake"
   "${PROJECT_SOURCE_DIR}/cmake/vmm_runtime.cpp"

@@ -13,7 +13,8 @@
 #     [BUDGET <n>]           instructions a cycle may take (default 1000000)
 #     [STACK <bytes>]        the stack's size (default 8192)
 #     [TRACE <file.csv>]     keeps the trace, e.g. to look at a failed run
-#     [WATCH <name,...>])    static variables traced after the mapped ones (vmmsim --watch)
+#     [WATCH <name,...>]     static variables traced after the mapped ones (vmmsim --watch)
+#     [COVERAGE])            writes the scenario's lcov tracefile (vmmsim --coverage)
 #
 # At least one of STIMULUS and EXPECT is required. Input files are relative to
 # CMAKE_CURRENT_SOURCE_DIR, the trace to CMAKE_CURRENT_BINARY_DIR. The test shows every mismatch
@@ -25,8 +26,15 @@
 # (cmake --build <project's build tree> --target <program>_image). An edit without a build is
 # built by ctest; when that build fails, the fixture fails with the compiler's messages in its
 # output, and ctest reports the program's scenario tests as not run, which fails the run.
+#
+# Every scenario test of a program carries the ctest label vmm_program_<program>. With COVERAGE
+# the test writes <build>/<program>_coverage/tracefiles/<test>.info, and the project gains the
+# target <program>_coverage: it builds the program, runs every scenario test of it
+# (ctest -L vmm_program_<program>), merges their tracefiles with lcov and renders the HTML report
+# <build>/<program>_coverage/index.html with genhtml (Debian's package lcov).
 
 include_guard(GLOBAL)
+set(_VMM_SIMULATION_TEST_DIR "${CMAKE_CURRENT_LIST_DIR}")
 
 # Whether the decimal number a (digits without leading zeros) is below b, of any length.
 function(_vmm_digits_less a b out)
@@ -40,7 +48,7 @@ function(_vmm_digits_less a b out)
 endfunction()
 
 function(vmm_add_simulation_test test)
-  cmake_parse_arguments(PARSE_ARGV 1 arg ""
+  cmake_parse_arguments(PARSE_ARGV 1 arg "COVERAGE"
     "PROGRAM;STIMULUS;EXPECT;CYCLES;EDS;NODE_ID;BUDGET;STACK;TRACE" "WATCH")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR
@@ -135,12 +143,47 @@ function(vmm_add_simulation_test test)
     set_tests_properties(${test} PROPERTIES DISABLED TRUE)
     return()
   endif()
+  if(arg_COVERAGE)
+    set(tracefiles "${CMAKE_BINARY_DIR}/${arg_PROGRAM}_coverage/tracefiles")
+    file(MAKE_DIRECTORY "${tracefiles}")
+    list(APPEND arguments --coverage "${tracefiles}/${test}.info")
+    _vmm_add_coverage_target(${arg_PROGRAM})
+  endif()
   _vmm_add_build_fixture(${arg_PROGRAM})
   add_test(NAME ${test}
     COMMAND VmmTools::vmmsim ${arguments}
             "$<TARGET_FILE:${arg_PROGRAM}>"
             "$<TARGET_PROPERTY:${arg_PROGRAM},VMM_IMAGE_FILE>")
   set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED vmm_build_${arg_PROGRAM})
+  set_property(TEST ${test} APPEND PROPERTY LABELS vmm_program_${arg_PROGRAM})
+endfunction()
+
+# The target <program>_coverage, once per program: the program built first, then its scenario
+# tests without the fixture that would build it again from inside this build.
+function(_vmm_add_coverage_target program)
+  if(TARGET ${program}_coverage)
+    return()
+  endif()
+  find_program(VMM_LCOV lcov)
+  find_program(VMM_GENHTML genhtml)
+  find_program(VMM_CXXFILT c++filt)
+  mark_as_advanced(VMM_LCOV VMM_GENHTML VMM_CXXFILT)
+  set(config)
+  get_property(multi_config GLOBAL PROPERTY GENERATOR_IS_MULTI_CONFIG)
+  if(multi_config)
+    set(config -C "$<CONFIG>")
+  endif()
+  add_custom_target(${program}_coverage
+    COMMAND "${CMAKE_COMMAND}"
+      "-DLCOV=${VMM_LCOV}" "-DGENHTML=${VMM_GENHTML}" "-DCXXFILT=${VMM_CXXFILT}"
+      "-DCTEST=${CMAKE_CTEST_COMMAND}" "-DCONFIG=$<CONFIG>" "-DMULTI_CONFIG=${multi_config}"
+      "-DPROGRAM=${program}" "-DREPORT=${CMAKE_BINARY_DIR}/${program}_coverage"
+      -P "${_VMM_SIMULATION_TEST_DIR}/vmm_coverage_report.cmake"
+    WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
+    COMMENT "Coverage of ${program}'s scenarios: ${CMAKE_BINARY_DIR}/${program}_coverage/index.html"
+    USES_TERMINAL
+    VERBATIM)
+  add_dependencies(${program}_coverage ${program}_image)
 endfunction()
 
 # The test <program>_build, once per program, whichever directory asks first: it builds the
