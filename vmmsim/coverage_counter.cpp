@@ -105,8 +105,7 @@ CoverageCounts CoverageCounter::counts(const std::vector<unsigned char>& binary,
     std::uint32_t at = begin;
     while (at + 2 <= end) {
       cs_insn* instructions = nullptr;
-      const std::size_t n =
-          cs_disasm(handle_, binary.data() + at, end - at, at, 0, &instructions);
+      const std::size_t n = cs_disasm(handle_, binary.data() + at, end - at, at, 0, &instructions);
       std::uint32_t next = at;
       for (std::size_t k = 0; k < n; ++k) {
         const auto address = static_cast<std::uint32_t>(instructions[k].address);

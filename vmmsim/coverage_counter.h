@@ -49,8 +49,8 @@ class CoverageCounter {
       entry = &fast_[slot];
     } else {
       const auto known = slow_.find((std::uint64_t{size} << 32) | address);
-      entry = known != slow_.end() ? &known->second
-                                   : &added(address, size, readCode(address, size));
+      entry =
+          known != slow_.end() ? &known->second : &added(address, size, readCode(address, size));
     }
     ++entry->runs;
     if (entry->branch >= 0) {

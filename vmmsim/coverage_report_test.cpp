@@ -9,16 +9,15 @@ namespace {
 UserCode code() {
   UserCode code;
   code.files = {"b.cpp", "a.cpp", "unused.h"};
-  code.ranges = {{0x00, 0x04, 1, 10}, {0x04, 0x06, 1, 11}, {0x06, 0x0a, 1, 10},
-                 {0x0a, 0x0e, 0, 3}};
+  code.ranges = {{0x00, 0x04, 1, 10}, {0x04, 0x06, 1, 11}, {0x06, 0x0a, 1, 10}, {0x0a, 0x0e, 0, 3}};
   code.functions = {{"main", 1, 9, 0x00}, {"_Z1fv", 0, 2, 0x0a}};
   return code;
 }
 
 TEST(CoverageReportTest, LinesTakeTheirMostRunInstruction) {
   CoverageCounts counts;
-  counts.instructions = {{0x00, 5}, {0x02, 5}, {0x04, 2}, {0x06, 7}, {0x08, 7},
-                         {0x0a, 0}, {0x0c, 0}};
+  counts.instructions = {{0x00, 5}, {0x02, 5}, {0x04, 2}, {0x06, 7},
+                         {0x08, 7}, {0x0a, 0}, {0x0c, 0}};
   counts.branches = {{0x02, 3, 2}, {0x08, 7, 0}, {0x0c, 0, 0}};
   const CoverageReport report = coverageReport(code(), counts);
   ASSERT_EQ(report.files.size(), 2u);  // by name; a file without code is left out

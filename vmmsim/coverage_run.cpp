@@ -7,8 +7,8 @@
 
 namespace vmmsim {
 
-bool CoverageRun::start(const ElfProgram& program, const std::string& programName,
-                        CycleLoop& loop, std::string* error) {
+bool CoverageRun::start(const ElfProgram& program, const std::string& programName, CycleLoop& loop,
+                        std::string* error) {
   if (!counter_.usable()) {
     *error = msg::fileError(programName, msg::kCoverageDecoderUnusable);
     return false;

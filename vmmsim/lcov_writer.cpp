@@ -19,9 +19,11 @@ std::string lcovTracefile(const CoverageReport& report) {
     text += "TN:\nSF:" + text::escapeControls(file.name) + "\n";
     std::size_t hit = 0;
     for (const FileCoverage::Function& function : file.functions)
-      text += "FN:" + std::to_string(function.line) + "," + text::escapeControls(function.name) + "\n";
+      text +=
+          "FN:" + std::to_string(function.line) + "," + text::escapeControls(function.name) + "\n";
     for (const FileCoverage::Function& function : file.functions) {
-      text += "FNDA:" + std::to_string(function.count) + "," + text::escapeControls(function.name) + "\n";
+      text += "FNDA:" + std::to_string(function.count) + "," + text::escapeControls(function.name) +
+              "\n";
       if (function.count > 0) ++hit;
     }
     text += "FNF:" + std::to_string(file.functions.size()) + "\nFNH:" + std::to_string(hit) + "\n";
@@ -33,8 +35,8 @@ std::string lcovTracefile(const CoverageReport& report) {
       if (branch.taken.value_or(0) > 0) ++hit;
       if (branch.notTaken.value_or(0) > 0) ++hit;
     }
-    text += "BRF:" + std::to_string(2 * file.branches.size()) + "\nBRH:" + std::to_string(hit) +
-            "\n";
+    text +=
+        "BRF:" + std::to_string(2 * file.branches.size()) + "\nBRH:" + std::to_string(hit) + "\n";
     hit = 0;
     for (const auto& [line, count] : file.lines) {
       text += "DA:" + std::to_string(line) + "," + std::to_string(count) + "\n";

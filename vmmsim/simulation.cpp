@@ -307,7 +307,8 @@ int simulate(const Options& options, host::Output& standardOutput, host::Output&
   }
 
   // What ran until a fault counts too.
-  if (host::IoResult written; !options.coverage.empty() && !coverage.write(options.coverage, &written)) {
+  if (host::IoResult written;
+      !options.coverage.empty() && !coverage.write(options.coverage, &written)) {
     report.error(msg::fileError(options.coverage, msg::kCannotWrite));
     failed = true;
   }

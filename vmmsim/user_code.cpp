@@ -41,11 +41,12 @@ std::vector<Interval> dataInCode(Elf* elf) {
       GElf_Sym symbol;
       if (gelf_getsym(data, static_cast<int>(i), &symbol) == nullptr) continue;
       const char* name = elf_strptr(elf, header.sh_link, symbol.st_name);
-      if (name == nullptr || name[0] != '$' || (name[1] != 'd' && name[1] != 't' && name[1] != 'a') ||
+      if (name == nullptr || name[0] != '$' ||
+          (name[1] != 'd' && name[1] != 't' && name[1] != 'a') ||
           (name[2] != '\0' && name[2] != '.'))
         continue;
-      marks.push_back(Mark{static_cast<std::uint32_t>(symbol.st_value), symbol.st_shndx,
-                           name[1] == 'd'});
+      marks.push_back(
+          Mark{static_cast<std::uint32_t>(symbol.st_value), symbol.st_shndx, name[1] == 'd'});
       Elf_Scn* section = elf_getscn(elf, symbol.st_shndx);
       GElf_Shdr sectionHeader;
       if (section != nullptr && gelf_getshdr(section, &sectionHeader) != nullptr)
@@ -255,9 +256,9 @@ void collect(Dwarf* dwarf, Elf* elf, const ElfProgram& program, UserCode* code) 
     if (range.begin < range.end) code->ranges.push_back(range);
   }
   const auto inCode = [code](std::uint32_t address) {
-    const auto after = std::upper_bound(
-        code->ranges.begin(), code->ranges.end(), address,
-        [](std::uint32_t a, const CodeRange& range) { return a < range.begin; });
+    const auto after =
+        std::upper_bound(code->ranges.begin(), code->ranges.end(), address,
+                         [](std::uint32_t a, const CodeRange& range) { return a < range.begin; });
     if (after == code->ranges.begin()) return code->ranges.end();
     const auto range = std::prev(after);
     return address < range->end ? range : code->ranges.end();
@@ -267,10 +268,9 @@ void collect(Dwarf* dwarf, Elf* elf, const ElfProgram& program, UserCode* code) 
     for (const Subprogram& function : unit.functions) {
       const auto range = inCode(function.address);
       if (range == code->ranges.end()) continue;
-      if (std::any_of(code->functions.begin(), code->functions.end(),
-                      [&function](const CodeFunction& known) {
-                        return known.address == function.address;
-                      }))
+      if (std::any_of(
+              code->functions.begin(), code->functions.end(),
+              [&function](const CodeFunction& known) { return known.address == function.address; }))
         continue;
       CodeFunction found;
       found.name = function.name;

@@ -443,6 +443,121 @@ LATE_TRACE = (b"cycle,index,spoil,value,count\n"
               b"1,2,0,33,9\n"
               b"2,2,0,33,11\n")
 
+
+def tracefile(*files):
+    """An lcov tracefile: per file (path, functions as (line, name, calls), conditional branches
+    as (line, taken, not taken) in address order, lines as {line: count})."""
+    text = ""
+    for path, functions, branches, lines in files:
+        text += "TN:\nSF:%s\n" % path
+        text += "".join("FN:%d,%s\n" % (line, name) for line, name, _ in functions)
+        text += "".join("FNDA:%d,%s\n" % (calls, name) for _, name, calls in functions)
+        text += "FNF:%d\nFNH:%d\n" % (len(functions), sum(1 for f in functions if f[2]))
+        blocks = {}
+        for line, taken, not_taken in branches:
+            block = blocks[line] = blocks.get(line, -1) + 1
+            text += "BRDA:%d,%d,0,%d\nBRDA:%d,%d,1,%d\n" % (line, block, taken, line, block,
+                                                            not_taken)
+        ways = [n for _, taken, not_taken in branches for n in (taken, not_taken)]
+        text += "BRF:%d\nBRH:%d\n" % (len(ways), sum(1 for n in ways if n))
+        text += "".join("DA:%d,%d\n" % (line, lines[line]) for line in sorted(lines))
+        text += "LF:%d\nLH:%d\nend_of_record\n" % (len(lines), sum(1 for n in lines.values() if n))
+    return text.encode()
+
+
+def source_lines(path):
+    with open(path) as source_file:
+        return source_file.read().splitlines()
+
+
+def counted(path, counts):
+    """{line: count} for the lines of the file that start with each text (after blanks)."""
+    lines = source_lines(path)
+    result = {}
+    for text, count in counts:
+        number = next(n for n, line in enumerate(lines, 1) if line.strip().startswith(text))
+        result[number] = count
+    return result
+
+
+def branch_mark(marker):
+    """The line of branches.cpp that carries the comment "// coverage: MARKER"."""
+    return next(n for n, line in enumerate(source_lines(BRANCHES_SOURCE), 1)
+                if line.endswith("// coverage: " + marker))
+
+
+BRANCHES = program("branches")
+BRANCHES_SOURCE = os.path.join(SOURCES, "branches.cpp")
+# Level 150 in cycles 0 and 1, 50 in cycle 2: the alarm twice, never the one over 200. At -O0
+# each if branches past its body when its condition fails (bls): taken is the condition false.
+BRANCHES_COVERAGE = tracefile((
+    BRANCHES_SOURCE,
+    [(branch_mark("inner") - 1, "alarmFor", 2), (line_with("int main", "branches"), "main", 3)],
+    [(branch_mark("inner"), 2, 0), (branch_mark("outer"), 1, 2)],
+    counted(BRANCHES_SOURCE, [("U08 alarmFor", 2), ("if (value", 2), ("return 2", 0),
+                              ("return 1", 2), ("int main", 3), ("++InOut", 3),
+                              ("if (In.level", 3), ("Out.alarm = alarmFor", 2),
+                              ("Out.alarm = 0", 1), ("return 0", 3)])
+    | {len(source_lines(BRANCHES_SOURCE)): 3, branch_mark("never") + 3: 2}))
+
+EXAMPLE = os.path.normpath(os.path.join(SOURCES, "..", "..", "..", "examples"))
+MOTOR = os.path.join(EXAMPLE, "motor", "motor.cpp")
+RAMP = os.path.join(EXAMPLE, "motor", "ramp.cpp")
+
+
+def example_coverage():
+    """The example's scenario on its Debug build (-O0), derived by hand from motor.cpp and the
+    scenario of examples/CMakeLists.txt: 13 cycles; cycle 0 without the enable bit; limit mode in
+    cycles 1-6 and 10-12 (9), at its bound in 3, 4 (the other way) and 12; hold mode in 7 and 8;
+    mode 7 falling back to off in 9; a trim out of range only in 6 and never below -50; upTime 0
+    only in 10; the error negative only in 4 (the signed division by 8 adjusts it). clamp() is
+    called 9 times by the limit mode and twice by rampToward(); it takes the low bound in 4 and 7,
+    the high one in 12. At -O0 a condition's branch skips its code: taken is the condition false,
+    but for the second half of an || (taken when it holds) and the division's check."""
+    motor = counted(MOTOR, [
+        ("S32 torqueBound", 9), ("const S32 percent", 9), ("return kRatedTorque", 9),
+        ("S32 torqueDemand", 9), ("int main", 13), ("++InOut.cycleCount", 13),
+        ("if (InOut.trim", 13), ("const S32 error", 13), ("Out.velocityError", 13),
+        ("U16 flags", 13), ("S32 demand", 13), ("if ((In.controlWord", 13),
+        ("flags |= kFlagEnableMissing", 1), ("} else if (InOut.mode == kLimit", 12),
+        ("const S32 bound", 9), ("demand = clamp", 9), ("if (demand == bound", 9),
+        ("flags |= kFlagLimited", 3), ("++Out.limitHits", 3), ("} else if (InOut.mode == kHold", 3),
+        ("demand = rampToward", 2), ("InOut.mode = kOff", 1), ("Out.targetTorque", 13),
+        ("Out.statusFlags", 13), ("Out.torqueSum", 13), ("return 0", 13)])
+    # The closing braces of torqueBound() and main(), which return.
+    motor[line_with_in(MOTOR, "return kRatedTorque") + 1] = 9
+    motor[line_with_in(MOTOR, "return 0;") + 1] = 13
+    # flags |= kFlagActive, twice: in limit and in hold mode.
+    active = [n for n, line in enumerate(source_lines(MOTOR), 1) if "flags |= kFlagActive" in line]
+    motor[active[0]] = 9
+    motor[active[1]] = 2
+    at = lambda text: line_with_in(MOTOR, text)
+    branches = [(at("torqueDemand(S32"), 8, 1), (at("if (InOut.trim"), 1, 12),
+                (at("if (InOut.trim"), 12, 0), (at("if ((In.controlWord"), 12, 1),
+                (at("kLimit) {"), 3, 9), (at("if (demand == bound"), 2, 7),
+                (at("if (demand == bound"), 6, 1), (at("kHold) {"), 1, 2),
+                (at("In.upTime == 0"), 1, 12)]
+    ramp = counted(RAMP, [("S32 clamp", 11), ("if (value < low)", 11), ("if (value > high)", 9),
+                          ("return value", 8), ("S32 rampToward", 2), ("return clamp", 2)])
+    ramp[line_with_in(RAMP, "return value") + 1] = 11
+    ramp[line_with_in(RAMP, "return clamp") + 1] = 2
+    return tracefile(
+        (MOTOR, [(at("S32 torqueBound"), "torqueBound", 9), (at("S32 torqueDemand"), "torqueDemand", 9),
+                 (at("int main"), "main", 13)], branches, motor),
+        (RAMP, [(line_with_in(RAMP, "S32 clamp"), "_Z5clamplll", 11),
+                (line_with_in(RAMP, "S32 rampToward"), "_Z10rampTowardlll", 2)],
+         [(line_with_in(RAMP, "if (value < low)"), 9, 2), (line_with_in(RAMP, "if (value > high)"), 8, 1)],
+         ramp))
+
+
+def line_with_in(path, text):
+    return next(n for n, line in enumerate(source_lines(path), 1) if text in line)
+
+
+MOTOR_DEBUG = program("motor_debug")
+EXAMPLE_SCENARIO = {name: open(os.path.join(EXAMPLE, "motor", name), "rb").read()
+                    for name in ("motor_stimulus.csv", "motor_expect.csv")}
+
 ELF = COUNTER["counter.elf"]
 IMAGE = COUNTER["counter.usr"]
 
@@ -990,6 +1105,29 @@ CASES = [
          run("vmmsim", "--stimulus", "s.csv", "counter.elf", "counter.usr", code=1,
              stdout=matches(r"s\.csv:1:7: error: [^\n]+\n")),
          given=dict(COUNTER, **{"s.csv": b"cycle,steps\n0,1\n"})),
+
+    # --coverage: the lcov tracefile, worked out by hand from the sources.
+    case("--coverage: the branches taken and not, the line never run",
+         run("vmmsim", "--stimulus", "s.csv", "--cycles", "3", "--coverage", "c.info",
+             "branches.elf", "branches.usr", stdout=matches(summary(3))),
+         given=dict(BRANCHES, **{"s.csv": b"cycle,level\n0,150\n2,50\n"}),
+         after={"c.info": BRANCHES_COVERAGE}),
+    case("--coverage: the example's scenario on its Debug build, line by line",
+         run("vmmsim", "--stimulus", "motor_stimulus.csv", "--expect", "motor_expect.csv",
+             "--coverage", "c.info", "motor_debug.elf", "motor_debug.usr",
+             stdout=matches(summary(13, checks="92 held"))),
+         given=dict(MOTOR_DEBUG, **EXAMPLE_SCENARIO),
+         after={"c.info": example_coverage()}),
+    case("--coverage: into a directory that does not exist",
+         run("vmmsim", "--coverage", "no/c.info", "branches.elf", "branches.usr", code=1,
+             stdout=b"no/c.info: error: the file cannot be created: its directory does not "
+                    b"exist\n"),
+         given=BRANCHES),
+    usage("--coverage on standard output", ["--coverage", "-", "counter.elf", "counter.usr"],
+          "--coverage needs a file name: the tracefile does not go to standard output"),
+    usage("--coverage over the program", ["--coverage", "counter.elf", "counter.elf",
+                                          "counter.usr"],
+          "--coverage counter.elf is the input counter.elf: it would be overwritten"),
 
     # Usage.
     case("--version", run("vmmsim", "--version", stdout=b"vmmsim 0.97\n")),
