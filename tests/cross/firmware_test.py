@@ -239,8 +239,8 @@ def check_scenario_builds_first(firmware, source, build):
     # that fails shows the warnings.
     lists = source + "/CMakeLists.txt"
     plain_lists = read(lists)
-    write(lists, plain_lists.replace("  EXPECT motor/motor_expect.csv)",
-                                     "  EXPECT motor/motor_expect.csv\n  EDS drive.eds)"))
+    write(lists, plain_lists.replace("  EXPECT motor/motor_expect.csv\n",
+                                     "  EXPECT motor/motor_expect.csv\n  EDS drive.eds\n"))
     firmware.configure(source, build)
     expect = source + "/motor/motor_expect.csv"
     expected = read(expect)
