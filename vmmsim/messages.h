@@ -571,6 +571,15 @@ inline constexpr const char* kHelpFooter =
     "that cannot be read or does not fit; 2 usage errors.";
 inline constexpr const char* kOutOfMemory = "out of memory";
 inline constexpr const char* kOutOfMemoryLine = "vmmsim: error: out of memory\n";
+// The emulated core could not be made; the reason is the library's.
+inline constexpr const char* kDecoderCannotOpen =
+    "the instruction decoder (Capstone) cannot be opened";
+inline std::string emulatorCannotOpen(const std::string& reason) {
+  return "the emulator cannot be opened: " + reason;
+}
+inline std::string emulatorCannotSetUp(const std::string& reason) {
+  return "the emulator cannot be set up: " + reason;
+}
 inline constexpr const char* kStackMultiple = "--stack must be a positive multiple of 8";
 inline constexpr std::uint64_t kMaxStack = std::uint64_t{1} << 28;
 inline const std::string kStackTooLarge =
