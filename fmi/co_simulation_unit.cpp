@@ -31,8 +31,7 @@ void* allocateMemory(std::size_t count, std::size_t size) { return std::calloc(c
 void freeMemory(void* object) { std::free(object); }
 
 template <typename Function>
-bool resolve(const SharedLibrary& library, const char* name, Function* function,
-             Problem* problem) {
+bool resolve(const SharedLibrary& library, const char* name, Function* function, Problem* problem) {
   *function = reinterpret_cast<Function>(library.function(name));
   if (*function != nullptr) return true;
   return fail(ProblemKind::missingFunction, name, problem);
@@ -123,13 +122,13 @@ bool CoSimulationUnit::check(fmi2Status status, const char* function, Problem* p
 
 bool CoSimulationUnit::start(const std::string& instanceName, double startTime,
                              const std::function<bool(Problem*)>& beforeExit, Problem* problem) {
-  callbacks_ = fmi2CallbackFunctions{&CoSimulationUnit::logger, &allocateMemory, &freeMemory,
-                                     nullptr, this};
+  callbacks_ =
+      fmi2CallbackFunctions{&CoSimulationUnit::logger, &allocateMemory, &freeMemory, nullptr, this};
   const std::string resources = resourcesUri(directory_.path());
   lastMessage_.clear();
-  instance_ = functions_.instantiate(instanceName.c_str(), fmi2CoSimulation,
-                                     description_.guid.c_str(), resources.c_str(), &callbacks_,
-                                     fmi2False, fmi2True);
+  instance_ =
+      functions_.instantiate(instanceName.c_str(), fmi2CoSimulation, description_.guid.c_str(),
+                             resources.c_str(), &callbacks_, fmi2False, fmi2True);
   if (instance_ == nullptr) {
     *problem = Problem{ProblemKind::instantiateFailed, "fmi2Instantiate", 0, lastMessage_};
     return false;
@@ -139,8 +138,7 @@ bool CoSimulationUnit::start(const std::string& instanceName, double startTime,
          check(functions_.enterInitializationMode(instance_), "fmi2EnterInitializationMode",
                problem) &&
          beforeExit(problem) &&
-         check(functions_.exitInitializationMode(instance_), "fmi2ExitInitializationMode",
-               problem);
+         check(functions_.exitInitializationMode(instance_), "fmi2ExitInitializationMode", problem);
 }
 
 bool CoSimulationUnit::set(const ScalarVariable& variable, double value, Problem* problem) {

@@ -54,8 +54,10 @@ constexpr std::pair<const char*, Causality> kCausalities[] = {
     {"input", Causality::input},         {"output", Causality::output},
     {"local", Causality::local},         {"independent", Causality::independent}};
 constexpr std::pair<const char*, Variability> kVariabilities[] = {
-    {"constant", Variability::constant}, {"fixed", Variability::fixed},
-    {"tunable", Variability::tunable},   {"discrete", Variability::discrete},
+    {"constant", Variability::constant},
+    {"fixed", Variability::fixed},
+    {"tunable", Variability::tunable},
+    {"discrete", Variability::discrete},
     {"continuous", Variability::continuous}};
 
 // The elements that matter, by their path from the root; everything else is passed over.
@@ -250,7 +252,7 @@ bool readModelDescription(std::string_view xml, ModelDescription* description, P
     *problem = Problem{ProblemKind::notXml,
                        "line " + std::to_string(XML_GetCurrentLineNumber(parser.get())) + ": " +
                            XML_ErrorString(XML_GetErrorCode(parser.get())),
-                       0};
+                       0, std::string()};
     return false;
   }
   if (!reader.sawCoSimulation) {

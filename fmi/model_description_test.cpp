@@ -24,9 +24,9 @@ const std::string kCoSimulation =
     R"(<CoSimulation modelIdentifier="motor" canHandleVariableCommunicationStepSize="true"/>)";
 
 TEST(ModelDescription, ReadsTheUnitAndEachVariable) {
-  const std::string xml =
-      unit(kCoSimulation,
-           R"(<ScalarVariable name="torque" valueReference="0" causality="input"><Real start="0.5"/></ScalarVariable>
+  const std::string xml = unit(
+      kCoSimulation,
+      R"(<ScalarVariable name="torque" valueReference="0" causality="input"><Real start="0.5"/></ScalarVariable>
 <ScalarVariable name="speed" valueReference="1" causality="output" variability="continuous"><Real/></ScalarVariable>
 <ScalarVariable name="ticks" valueReference="0" causality="output" variability="discrete"><Integer start="-3"/></ScalarVariable>
 <ScalarVariable name="ready" valueReference="0" causality="parameter" variability="fixed"><Boolean start="true"/></ScalarVariable>
@@ -87,27 +87,31 @@ TEST(ModelDescription, RefusesWhatCannotBeRun) {
        "line 1: no element found"},
       {"FMI 1.0", R"(<fmiModelDescription fmiVersion="1.0"/>)", ProblemKind::notFmi2, "1.0"},
       {"another root", "<model/>", ProblemKind::notFmi2, "model"},
-      {"model exchange only",
-       unit(R"(<ModelExchange modelIdentifier="m"/>)", real), ProblemKind::noCoSimulation, ""},
+      {"model exchange only", unit(R"(<ModelExchange modelIdentifier="m"/>)", real),
+       ProblemKind::noCoSimulation, ""},
       {"no identifier", unit("<CoSimulation/>", real), ProblemKind::noModelIdentifier, ""},
       {"identifier as a path", unit(R"(<CoSimulation modelIdentifier="../../x"/>)", real),
        ProblemKind::badAttribute, "CoSimulation modelIdentifier"},
       {"shared reference",
-       unit(kCoSimulation, real + R"(<ScalarVariable name="b" valueReference="1"><Real/></ScalarVariable>
+       unit(kCoSimulation,
+            real + R"(<ScalarVariable name="b" valueReference="1"><Real/></ScalarVariable>
 )"),
        ProblemKind::duplicateValueReference, "b"},
       {"name twice",
-       unit(kCoSimulation, real + R"(<ScalarVariable name="a" valueReference="2"><Real/></ScalarVariable>
+       unit(kCoSimulation,
+            real + R"(<ScalarVariable name="a" valueReference="2"><Real/></ScalarVariable>
 )"),
        ProblemKind::duplicateName, "a"},
       {"reference not a number",
-       unit(kCoSimulation, R"(<ScalarVariable name="a" valueReference="-1"><Real/></ScalarVariable>)"),
+       unit(kCoSimulation,
+            R"(<ScalarVariable name="a" valueReference="-1"><Real/></ScalarVariable>)"),
        ProblemKind::badAttribute, "a valueReference"},
       {"no reference", unit(kCoSimulation, R"(<ScalarVariable name="a"><Real/></ScalarVariable>)"),
        ProblemKind::badAttribute, "a valueReference"},
       {"unknown causality",
-       unit(kCoSimulation,
-            R"(<ScalarVariable name="a" valueReference="1" causality="sideways"><Real/></ScalarVariable>)"),
+       unit(
+           kCoSimulation,
+           R"(<ScalarVariable name="a" valueReference="1" causality="sideways"><Real/></ScalarVariable>)"),
        ProblemKind::badAttribute, "a causality"},
       {"start not a number",
        unit(kCoSimulation,
@@ -124,8 +128,8 @@ TEST(ModelDescription, RefusesWhatCannotBeRun) {
 }
 
 TEST(ModelDescription, SharedReferencesOfDifferentTypesAreDistinct) {
-  const std::string xml = unit(
-      kCoSimulation, R"(<ScalarVariable name="a" valueReference="1"><Real/></ScalarVariable>
+  const std::string xml =
+      unit(kCoSimulation, R"(<ScalarVariable name="a" valueReference="1"><Real/></ScalarVariable>
 <ScalarVariable name="b" valueReference="1"><Integer/></ScalarVariable>
 )");
   ModelDescription d;

@@ -1,5 +1,3 @@
-#include "private_directory.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
+
+#include "private_directory.h"
 
 namespace fmi {
 

@@ -1,6 +1,6 @@
-#include "shared_library.h"
-
 #include <dlfcn.h>
+
+#include "shared_library.h"
 
 namespace fmi {
 

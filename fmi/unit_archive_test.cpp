@@ -46,8 +46,8 @@ class ArchiveTest : public ::testing::Test {
       zip_source_t* source = zip_source_buffer(archive, entry.bytes.data(), entry.bytes.size(), 0);
       const zip_int64_t index = zip_file_add(archive, entry.name.c_str(), source, ZIP_FL_ENC_UTF_8);
       EXPECT_GE(index, 0) << entry.name;
-      zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0,
-                                       ZIP_OPSYS_UNIX, static_cast<zip_uint32_t>(entry.mode) << 16);
+      zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
+                                       static_cast<zip_uint32_t>(entry.mode) << 16);
     }
     EXPECT_EQ(zip_close(archive), 0);
     return path;
@@ -65,11 +65,11 @@ class ArchiveTest : public ::testing::Test {
 };
 
 TEST(EntryName, StaysInsideItsDirectory) {
-  for (const char* name : {"modelDescription.xml", "binaries/linux64/m.so", "resources/",
-                           "a/b..c/d", "..x", "x.."})
+  for (const char* name :
+       {"modelDescription.xml", "binaries/linux64/m.so", "resources/", "a/b..c/d", "..x", "x.."})
     EXPECT_TRUE(isSafeEntryName(name)) << name;
-  for (const char* name : {"", "/etc/passwd", "../x", "a/../../x", "a/..", "..", "./a", "a//b",
-                           "a\\..\\x", "//x"})
+  for (const char* name :
+       {"", "/etc/passwd", "../x", "a/../../x", "a/..", "..", "./a", "a//b", "a\\..\\x", "//x"})
     EXPECT_FALSE(isSafeEntryName(name)) << name;
 }
 
@@ -119,8 +119,10 @@ TEST_F(ArchiveTest, RefusesEntriesThatLeaveOrExceedTheDirectory) {
       // Compressed to a few bytes, unpacked past the limit.
       {"large entry", {{"zeros", zeros}}, ProblemKind::entryTooLarge, "zeros"},
       {"large whole", {{"a", kilobyte}, {"b", kilobyte}}, ProblemKind::archiveTooLarge, ""},
-      {"many entries", {{"a", ""}, {"b", ""}, {"c", ""}, {"d", ""}, {"e", ""}},
-       ProblemKind::tooManyEntries, ""},
+      {"many entries",
+       {{"a", ""}, {"b", ""}, {"c", ""}, {"d", ""}, {"e", ""}},
+       ProblemKind::tooManyEntries,
+       ""},
   };
   for (const RefusedCase& c : cases) {
     const std::string path = zipOf(c.entries);
