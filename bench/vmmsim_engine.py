@@ -26,10 +26,9 @@ import argparse
 import os
 import statistics
 import subprocess
-import sys
 import tempfile
 
-from vmmsim_speed import HERE, run, sections
+from vmmsim_speed import HERE, rounds_of, run, sections
 
 PROGRAM_SECTIONS = (".text", ".rodata", ".data", ".inputs", ".outputs", ".inoutputs", ".bss")
 
@@ -127,16 +126,7 @@ def main():
                 path, "--stimulus", example_csv, "--cycles", en, "--trace", trace,
                 motor + ".elf", motor + ".usr"]
         names = list(commands)
-        cpus = {name: [] for name in names}
-        walls = {name: [] for name in names}
-        for round_number in range(args.rounds):
-            order = names[round_number % len(names):] + names[:round_number % len(names)]
-            for name in order:
-                wall, cpu, _ = run(commands[name])
-                walls[name].append(wall)
-                cpus[name].append(cpu)
-                print("round %d: %-36s %7.2f s wall %7.2f s CPU" % (round_number + 1, name, wall,
-                                                                     cpu), file=sys.stderr)
+        walls, cpus = rounds_of(commands, args.rounds, 36)
 
         memory_csv = os.path.join(work, "memory.csv")
         write_stimulus(memory_csv, header, changing(args.memory_rows))

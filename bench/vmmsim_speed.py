@@ -59,6 +59,23 @@ def run(command):
     return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss
 
 
+def rounds_of(commands, rounds, width):
+    """Wall and CPU seconds of each command, {name: [...]} twice, over the rounds; each round
+    starts one command later, so that no command always runs first."""
+    names = list(commands)
+    walls = {name: [] for name in names}
+    cpus = {name: [] for name in names}
+    for round_number in range(rounds):
+        order = names[round_number % len(names):] + names[:round_number % len(names)]
+        for name in order:
+            wall, cpu, _ = run(commands[name])
+            walls[name].append(wall)
+            cpus[name].append(cpu)
+            print("round %d: %-*s %7.2f s wall %7.2f s CPU" % (round_number + 1, width, name,
+                                                             wall, cpu), file=sys.stderr)
+    return walls, cpus
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -100,16 +117,7 @@ def main():
                                     elf, image],
         }
         names = list(commands)
-        walls = {name: [] for name in names}
-        cpus = {name: [] for name in names}
-        for round_number in range(args.rounds):
-            order = names[round_number % len(names):] + names[:round_number % len(names)]
-            for name in order:
-                wall, cpu, _ = run(commands[name])
-                walls[name].append(wall)
-                cpus[name].append(cpu)
-                print("round %d: %-30s %7.2f s wall %7.2f s CPU" % (round_number + 1, name, wall,
-                                                                     cpu), file=sys.stderr)
+        walls, cpus = rounds_of(commands, args.rounds, 30)
         small = [vmmsim, "--stimulus", csv, "--cycles", "10000", elf, image]
         memory_small = run(small)[2]
         memory_full = run(commands["vmmsim"])[2]

@@ -1,5 +1,7 @@
 #include "vmmsim/command_line.h"
 
+#include <cmath>
+
 #include "vmmsim/messages.h"
 
 namespace vmmsim {
@@ -55,12 +57,17 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       ->delimiter(',')
       ->allow_extra_args(false);
   app.add_option("--coverage", options.coverage, msg::kCoverageHelp)->type_name("FILE.info");
+  app.add_option("--plant", options.plant, msg::kPlantHelp)->type_name("MODEL.fmu");
+  app.add_option("--connect", options.connect, msg::kConnectHelp)->type_name("FILE.csv");
+  CLI::Option* cycleTimeOption =
+      app.add_option("--cycle-time", options.cycleTime, msg::kCycleTimeHelp)->type_name("SECONDS");
   CLI::Option* listOption =
       app.add_flag("--list-variables", options.listVariables, msg::kListVariablesHelp);
   // The listing reads the ELF alone: every option of a run is out of place beside it.
   for (const char* option :
        {"--stimulus", "--expect", "--cycles", "--trace", "--every", "--budget", "--stack", "--eds",
-        "--node-id", "--plot", "--plot-vars", "--plot-timeout", "--hex", "--watch", "--coverage"})
+        "--node-id", "--plot", "--plot-vars", "--plot-timeout", "--hex", "--watch", "--plant",
+        "--connect", "--cycle-time", "--coverage"})
     listOption->excludes(app.get_option(option));
   app.add_option("PROGRAM", options.program, msg::kProgramHelp)->type_name("ELF");
   app.add_option("IMAGE", options.image, msg::kImageHelp)->type_name("USR");
@@ -91,6 +98,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   if (options.plot.empty() && plotTimeoutOption->count() > 0)
     problem = msg::kPlotTimeoutWithoutPlot;
   if (options.trace.empty() && !options.hexVariables.empty()) problem = msg::kHexWithoutTrace;
+  if (!options.plant.empty() && options.connect.empty()) problem = msg::kPlantWithoutConnect;
+  if (options.plant.empty() && !options.connect.empty()) problem = msg::kConnectWithoutPlant;
+  if (options.plant.empty() && cycleTimeOption->count() > 0) problem = msg::kCycleTimeWithoutPlant;
+  if (!(options.cycleTime > 0) || !std::isfinite(options.cycleTime))
+    problem = msg::kCycleTimeNotPositive;
   if (!problem.empty()) {
     command_line::decideUsageError(texts, problem, &result);
     return result;

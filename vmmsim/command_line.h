@@ -33,6 +33,9 @@ struct Options {
   std::uint32_t stack = 8192;
   unsigned nodeId = 1;
   bool json = false;
+  std::string plant;         // an FMI 2.0 Co-Simulation unit in a loop with the program
+  std::string connect;       // its connections file
+  double cycleTime = 0.001;  // seconds, the unit's step per cycle
 };
 
 using CommandLine = command_line::CommandLine<Options>;

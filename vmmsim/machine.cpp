@@ -596,13 +596,13 @@ bool Machine::create(const ElfProgram& program, std::uint32_t stackSize, std::ui
   engine->budget = budget;
   engine->fault.stackSize = stackSize;
   if (!engine->counter.usable()) {
-    *error = "the instruction decoder (Capstone) cannot be opened";
+    *error = msg::kDecoderCannotOpen;
     return false;
   }
   uc_err status =
       uc_open(UC_ARCH_ARM, static_cast<uc_mode>(UC_MODE_THUMB | UC_MODE_MCLASS), &engine->uc);
   if (status != UC_ERR_OK) {
-    *error = std::string("the emulator cannot be opened: ") + uc_strerror(status);
+    *error = msg::emulatorCannotOpen(uc_strerror(status));
     return false;
   }
   uc_engine* uc = engine->uc;
@@ -700,7 +700,7 @@ bool Machine::create(const ElfProgram& program, std::uint32_t stackSize, std::ui
     status =
         uc_hook_add(uc, &hook, UC_HOOK_INTR, reinterpret_cast<void*>(&onInterrupt), data, 1, 0);
   if (status != UC_ERR_OK) {
-    *error = std::string("the emulator cannot be set up: ") + uc_strerror(status);
+    *error = msg::emulatorCannotSetUp(uc_strerror(status));
     return false;
   }
   machine->reset(new Machine(std::move(engine)));

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "description_file.h"
@@ -578,6 +579,15 @@ inline constexpr const char* kHelpFooter =
     "that cannot be read or does not fit; 2 usage errors.";
 inline constexpr const char* kOutOfMemory = "out of memory";
 inline constexpr const char* kOutOfMemoryLine = "vmmsim: error: out of memory\n";
+// The emulated core could not be made; the reason is the library's.
+inline constexpr const char* kDecoderCannotOpen =
+    "the instruction decoder (Capstone) cannot be opened";
+inline std::string emulatorCannotOpen(const std::string& reason) {
+  return "the emulator cannot be opened: " + reason;
+}
+inline std::string emulatorCannotSetUp(const std::string& reason) {
+  return "the emulator cannot be set up: " + reason;
+}
 inline constexpr const char* kStackMultiple = "--stack must be a positive multiple of 8";
 inline constexpr std::uint64_t kMaxStack = std::uint64_t{1} << 28;
 inline const std::string kStackTooLarge =
@@ -609,6 +619,191 @@ inline std::string progress(std::uint64_t cycle, std::uint64_t cycles) {
          std::to_string(cycle * 100 / cycles) + "%)";
 }
 inline constexpr const char* kProgressCleared = "\r\033[K";
+
+// The plant: an FMI 2.0 Co-Simulation unit in a loop with the program.
+// A unit's number as messages give it: short, and exact where it is short.
+inline std::string shortDecimal(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.9g", value);
+  return text;
+}
+inline constexpr const char* kPlantHelp =
+    "Run the program in a loop with MODEL.fmu, an FMI 2.0 Co-Simulation unit (needs --connect)";
+inline constexpr const char* kConnectHelp =
+    "The connections between the program and the unit: from,to,gain,offset[,saturate]";
+inline constexpr const char* kCycleTimeHelp =
+    "The unit's communication step, one cycle, in seconds (default 0.001)";
+inline constexpr const char* kPlantWithoutConnect = "--plant needs --connect";
+inline constexpr const char* kConnectWithoutPlant = "--connect needs --plant";
+inline constexpr const char* kCycleTimeWithoutPlant = "--cycle-time needs --plant";
+inline constexpr const char* kCycleTimeNotPositive =
+    "--cycle-time needs a number of seconds greater than 0";
+inline constexpr const char* kPlantNotZip = "the file is not a zip file, as an .fmu is";
+inline std::string plantCannotOpen(const std::string& reason) {
+  return "the file cannot be opened as a zip file: " + reason;
+}
+inline std::string plantUnsafeEntry(const std::string& entry) {
+  return "the unit's entry " + text::quoteWord(text::escapeBytes(entry)) +
+         " would be unpacked outside its directory, and the unit is refused";
+}
+inline std::string plantLinkEntry(const std::string& entry) {
+  return "the unit's entry " + text::quoteWord(text::escapeBytes(entry)) +
+         " is a link or a special file, which a unit must not hold";
+}
+inline std::string plantEntryTooLarge(const std::string& entry, std::uint64_t limit) {
+  return "the unit's entry " + text::quoteWord(text::escapeBytes(entry)) +
+         " unpacks to more than " + std::to_string(limit >> 20) + " MiB and is refused";
+}
+inline std::string plantArchiveTooLarge(std::uint64_t limit) {
+  return "the unit unpacks to more than " + std::to_string(limit >> 20) + " MiB and is refused";
+}
+inline std::string plantTooManyEntries(std::uint64_t limit) {
+  return "the unit has more than " + std::to_string(limit) + " entries and is refused";
+}
+inline std::string plantDamagedEntry(const std::string& entry) {
+  return "the unit's entry " + text::quoteWord(text::escapeBytes(entry)) +
+         " cannot be unpacked: the zip file is damaged";
+}
+inline constexpr const char* kPlantNoDirectory =
+    "the unit cannot be unpacked: a private temporary directory cannot be made";
+inline std::string plantCannotUnpack(const std::string& entry) {
+  return "the unit's entry " + text::quoteWord(text::escapeBytes(entry)) +
+         " cannot be written into the temporary directory";
+}
+inline constexpr const char* kPlantNoModelDescription = "the unit has no modelDescription.xml";
+inline std::string plantNotXml(const std::string& reason) {
+  return "the unit's modelDescription.xml is not XML: " + text::escapeBytes(reason);
+}
+inline std::string plantNotFmi2(const std::string& found) {
+  return "the unit's modelDescription.xml is not of FMI 2.0 (it gives " +
+         text::quoteWord(text::escapeBytes(found)) + ")";
+}
+inline constexpr const char* kPlantNoCoSimulation =
+    "the unit has no CoSimulation element: it is not a Co-Simulation unit";
+inline constexpr const char* kPlantNoModelIdentifier =
+    "the unit's CoSimulation element has no modelIdentifier";
+inline std::string plantBadAttribute(const std::string& what) {
+  return "the unit's modelDescription.xml has an attribute that does not read: " +
+         text::escapeBytes(what);
+}
+inline std::string plantDuplicateReference(const std::string& name) {
+  return "the unit's variable " + text::quoteWord(text::escapeBytes(name)) +
+         " has the valueReference of another variable of its type";
+}
+inline std::string plantDuplicateName(const std::string& name) {
+  return "the unit names two variables " + text::quoteWord(text::escapeBytes(name));
+}
+inline std::string plantNoBinary(const std::string& path) {
+  return "the unit has no library for this host (" + text::escapeBytes(path) + ")";
+}
+inline std::string plantCannotLoad(const std::string& reason) {
+  return "the unit's library cannot be loaded: " + text::escapeBytes(reason);
+}
+inline std::string plantMissingFunction(const std::string& function) {
+  return "the unit's library lacks " + function + ", which a Co-Simulation unit must export";
+}
+inline constexpr const char* kPlantInstantiateFailed = "fmi2Instantiate gave no instance";
+inline std::string plantStatusName(int status) {
+  switch (status) {
+    case 2:
+      return "fmi2Discard";
+    case 3:
+      return "fmi2Error";
+    case 4:
+      return "fmi2Fatal";
+    case 5:
+      return "fmi2Pending";
+    default:
+      break;
+  }
+  return "status " + std::to_string(status);
+}
+inline std::string plantCallFailed(const std::string& function, int status) {
+  return function + " returned " + plantStatusName(status);
+}
+// The unit's last message, after what failed.
+inline std::string plantWithMessage(const std::string& text, const std::string& message) {
+  if (message.empty()) return text;
+  return text + ": " + text::escapeBytes(message);
+}
+inline std::string plantAtCycle(const std::string& file, std::uint64_t cycle,
+                                const std::string& text) {
+  return file + ": error: cycle " + std::to_string(cycle) + ": " + text;
+}
+// A message the unit logged, on standard error.
+inline std::string plantLog(const std::string& instance, const std::string& category,
+                            const std::string& message) {
+  return "vmmsim: plant " + text::escapeBytes(instance) + " [" + text::escapeBytes(category) +
+         "]: " + text::escapeBytes(message) + "\n";
+}
+inline std::string plantStepMismatch(double cycleTime, double unitStep) {
+  return "the cycle time " + shortDecimal(cycleTime) + " s is not the unit's step size " +
+         shortDecimal(unitStep) +
+         " s, and the unit cannot take another (canHandleVariableCommunicationStepSize); give "
+         "--cycle-time " +
+         shortDecimal(unitStep);
+}
+
+// The connections file.
+inline constexpr const char* kConnectHeader =
+    "the first line must be the header from,to,gain,offset and, if wanted, saturate";
+inline constexpr const char* kConnectColumns =
+    "a row has from, to, gain, offset and, if its header has it, saturate";
+inline std::string connectUnknown(const std::string& name) {
+  return "neither the program nor the unit has a variable " +
+         text::quoteWord(text::escapeBytes(name));
+}
+inline std::string connectAmbiguous(const std::string& name, const std::string& candidates) {
+  return text::quoteWord(text::escapeBytes(name)) + " is ambiguous: name it as one of " +
+         candidates;
+}
+inline constexpr const char* kConnectNoUnit =
+    "a row connects the program with the unit: one of from and to is the unit's variable";
+inline constexpr const char* kConnectNoProgram =
+    "a row connects the program with the unit: one of from and to is the program's variable";
+inline std::string connectNotUnitInput(const std::string& name) {
+  return "the unit's variable " + text::quoteWord(text::escapeBytes(name)) +
+         " is not an input: the program cannot set it";
+}
+inline std::string connectNotUnitOutput(const std::string& name) {
+  return "the unit's variable " + text::quoteWord(text::escapeBytes(name)) +
+         " is not an output: the program cannot read it";
+}
+inline std::string connectNotProgramInput(const std::string& name) {
+  return text::quoteWord(text::escapeBytes(name)) +
+         " is an output of the program: the unit can set only its inputs and in-/outputs";
+}
+inline std::string connectConstant(const std::string& name) {
+  return text::quoteWord(text::escapeBytes(name)) +
+         " is in the program's constant memory: the unit cannot set it";
+}
+inline std::string connectUnitType(const std::string& name) {
+  return "the unit's variable " + text::quoteWord(text::escapeBytes(name)) +
+         " is neither Real, Integer nor Boolean";
+}
+inline std::string connectIntoBoolean(const std::string& from, const std::string& to) {
+  return text::quoteWord(text::escapeBytes(from)) +
+         " is not a Boolean and cannot set the Boolean " + text::quoteWord(text::escapeBytes(to));
+}
+inline std::string connectTwice(const std::string& name, std::uint32_t line) {
+  return text::quoteWord(text::escapeBytes(name)) + " is set by the row of line " +
+         std::to_string(line) + " already";
+}
+inline std::string connectNotNumber(const char* column, const std::string& cell) {
+  return std::string("the ") + column + " " + text::quoteWord(text::escapeBytes(cell)) +
+         " is not a number";
+}
+inline std::string connectSaturate(const std::string& cell) {
+  return "the saturate cell " + text::quoteWord(text::escapeBytes(cell)) +
+         " is neither yes, no nor empty";
+}
+inline std::string connectOutOfRange(const std::string& file, std::uint32_t line,
+                                     std::uint64_t cycle, const std::string& name, double value,
+                                     const std::string& range) {
+  return file + ":" + std::to_string(line) + ": error: cycle " + std::to_string(cycle) + ": " +
+         text::escapeBytes(name) + " would be " + shortDecimal(value) + ", outside " + range +
+         "; saturate it with yes in the row's saturate column";
+}
 
 }  // namespace msg
 }  // namespace vmmsim

@@ -14,6 +14,7 @@
 #include "file_name.h"
 #include "initial_values.h"
 #include "out_of_memory.h"
+#include "plant_run.h"
 #include "plot_file.h"
 #include "plot_gnuplot.h"
 #include "plot_recorder.h"
@@ -208,6 +209,10 @@ int simulate(const Options& options, host::Output& standardOutput, host::Output&
             msg::pastLongestRun(*file, check->firstPast->line, check->firstPast->cycle, runEnd));
     }
   }
+  PlantRun plantRun;
+  if (!options.plant.empty() &&
+      !openPlant(options, variables, &watched, standardError, &plantRun, &error))
+    return report.fail(error);
   const std::uint64_t cycles = cyclesToRun(options, stimulusCheck, expectationsCheck);
   if (expectationsCheck.firstPast)
     return report.fail(msg::expectationBeyondRun(options.expect, expectationsCheck.firstPast->line,
@@ -253,6 +258,8 @@ int simulate(const Options& options, host::Output& standardOutput, host::Output&
     if (!coverage.start(program.elf, options.program, *loop, &error)) return report.fail(error);
   }
 
+  // Before the stimulus, so that a stimulus cell overrides what the unit gives that cycle.
+  if (plantRun.link) loop->observe(&*plantRun.link);
   ScenarioReader stimulusReader(options.stimulus, ScenarioKind::stimulus, variables, &watched);
   StimulusFeed stimulus(stimulusReader);
   if (!options.stimulus.empty()) {
@@ -298,6 +305,10 @@ int simulate(const Options& options, host::Output& standardOutput, host::Output&
     report.fault(reportFault(end.fault->fault, end.fault->cycle, program.elf, *program.debugInfo,
                              options.program),
                  *end.fault);
+    failed = true;
+  }
+  if (plantRun.link && end.stoppedBy != &*plantRun.link && !plantRun.link->failure().empty()) {
+    report.error(plantRun.link->failure());
     failed = true;
   }
   if (expectations.failed() > 0) failed = true;

@@ -235,8 +235,8 @@ def check_scenario_builds_first(firmware, source, build):
               and all(found[0][1].get(name) == text for name, text in fields.items()),
               "the test task's problem matchers read %r as %s" % (line, found))
 
-    # With the drive's description the inputs without a DefaultValue are warned about; a run
-    # that fails shows the warnings.
+    # With the drive's description an input without a DefaultValue that the stimulus leaves
+    # unset in cycle 0 gets a note at its object; a run that fails shows it.
     lists = source + "/CMakeLists.txt"
     plain_lists = read(lists)
     write(lists, plain_lists.replace("  EXPECT motor/motor_expect.csv\n",
@@ -245,16 +245,21 @@ def check_scenario_builds_first(firmware, source, build):
     expect = source + "/motor/motor_expect.csv"
     expected = read(expect)
     write(expect, expected.replace("\n4,-100,", "\n4,-99,"))
+    stimulus = source + "/motor/motor_stimulus.csv"
+    stimulated = read(stimulus)
+    write(stimulus, stimulated.replace("\n0,0x0000,800,0,", "\n0,0x0000,800,,"))
     status, output = ctest()
     mismatch = "%s:6:3: error: cycle 4: targetTorque is -100, expected -99" % expect
     check(status != 0 and mismatch in output.splitlines(),
           "a failed expectation does not fail the test:\n" + output)
     check_problem(mismatch, "vmmsim", {"file": expect, "line": "6", "column": "3"})
-    warnings = [line for line in output.splitlines()
-                if line.startswith(source + "/drive.eds:") and ": warning: " in line]
-    check(warnings, "the description's warnings are not in the output:\n" + output)
-    for line in warnings:
-        check_problem(line, "vmmsim", {"file": source + "/drive.eds", "severity": "warning"})
+    notes = [line for line in output.splitlines()
+             if line.startswith(source + "/drive.eds:") and ": note: " in line]
+    check(len(notes) == 1 and "(In.actualVelocity)" in notes[0],
+          "the description's note is not in the output:\n" + output)
+    for line in notes:
+        check_problem(line, "vmmsim-note", {"file": source + "/drive.eds", "severity": "info"})
+    write(stimulus, stimulated)
     write(expect, expected)
     write(lists, plain_lists)
     firmware.configure(source, build)

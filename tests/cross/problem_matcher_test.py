@@ -13,6 +13,7 @@ GCC = "arm-none-eabi-gcc"
 LINK = "vmm-link"
 VMMSIM = "vmmsim"
 VMMSIM_FILE = "vmmsim-file"
+VMMSIM_NOTE = "vmmsim-note"
 
 # (line, owner or None, {field: text})
 CASES = [
@@ -110,10 +111,11 @@ VMMSIM_CASES = [
      VMMSIM_FILE, {"file": "/home/ana/fan/build/fan.elf", "severity": "error",
                    "message": "cycle 0: undefined instruction; at 0x1fe"}),
     # Starting values from the drive's description.
-    ("/home/ana/fan/drive.eds:394: warning: 0x606C:00 (In.actualVelocity) has no DefaultValue: "
+    ("/home/ana/fan/drive.eds:394: note: 0x606C:00 (In.actualVelocity) has no DefaultValue: "
      "it starts from 0",
-     VMMSIM, {"file": "/home/ana/fan/drive.eds", "line": "394", "severity": "warning",
-              "message": "0x606C:00 (In.actualVelocity) has no DefaultValue: it starts from 0"}),
+     VMMSIM_NOTE, {"file": "/home/ana/fan/drive.eds", "line": "394", "severity": "info",
+                   "message": "0x606C:00 (In.actualVelocity) has no DefaultValue: it starts "
+                              "from 0"}),
     ("/home/ana/fan/drive.eds:77: error: DefaultValue 0x1ZZ of 0x6040:00 (In.control) is not a "
      "number",
      VMMSIM, {"file": "/home/ana/fan/drive.eds", "line": "77", "severity": "error",

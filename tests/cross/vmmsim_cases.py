@@ -561,7 +561,152 @@ EXAMPLE_SCENARIO = {name: open(os.path.join(EXAMPLE, "motor", name), "rb").read(
 ELF = COUNTER["counter.elf"]
 IMAGE = COUNTER["counter.usr"]
 
+
+UNITS = os.environ["VMMSIM_UNITS"]
+
+
+def unit(name):
+    """A hand-written Co-Simulation unit that vmmsim_test.py built (plant_units/), as given files."""
+    with open(os.path.join(UNITS, name + ".fmu"), "rb") as file:
+        return {name + ".fmu": file.read()}
+
+
+# The integrator y += u * dt in a loop with the counter: Out.steps (k + 1 in cycle k) into u,
+# y * 1000 into In.setpoint; with gain 1, Out.level = setpoint. Before cycle k the unit has
+# stepped k times, so the program sees y = 0.001 * (1 + 2 + ... + k): setpoint k(k+1)/2, the sum
+# of the steps of the cycles before, never its own cycle's: the one-cycle delay.
+LOOP = b"from,to,gain,offset\nsteps,u,1,0\ny,setpoint,1000,0\n"
+LOOP_TRACE = (b"cycle,setpoint,gain,stamp,Out.level,steps,scaled,bias,total,InOut.level\n"
+              b"0,0,1,0,0,1,0,0,1,0\n"       # y = 0 before any step
+              b"1,1,1,0,1,2,0,0,2,0\n"       # 0 + 1 (the steps of cycle 0)
+              b"2,3,1,0,3,3,0,0,3,1\n"       # 1 + 2
+              b"3,6,1,0,6,4,0,0,4,3\n"       # 3 + 3
+              b"4,10,1,0,10,5,0,0,5,5\n")    # 6 + 4
+# A stimulus cell overrides the unit in its cycle only: setpoint -7 in cycle 3 (InOut.level
+# -7 / 2 = -3), the unit's 10 again in cycle 4, which the override did not change.
+LOOP_OVERRIDDEN = LOOP_TRACE.replace(b"3,6,1,0,6,4,0,0,4,3\n", b"3,-7,1,0,-7,4,0,0,4,-3\n")
+PLANT_RUN = ("--connect", "c.csv", "--cycles", "5", "counter.elf", "counter.usr")
+
+
+def plant_refused(name, text):
+    return case("--plant: %s is refused, nothing left unpacked" % name,
+                run("vmmsim", "--plant", name + ".fmu", *PLANT_RUN, code=1,
+                    stdout=(name + ".fmu: error: " + text + "\n").encode()),
+                given=dict(COUNTER, **unit(name), **{"c.csv": LOOP}))
+
+
+def connect_refused(rows, text):
+    return case("--connect: " + text,
+                run("vmmsim", "--plant", "typed.fmu", "--connect", "c.csv", "counter.elf",
+                    "counter.usr", code=1, stdout=("c.csv:" + text + "\n").encode()),
+                given=dict(COUNTER, **unit("typed"), **{"c.csv": rows}))
+
 CASES = [
+
+    # The plant: hand-written Co-Simulation units in a loop with the counter.
+    case("--plant: a closed loop with an integrator, one cycle late, computed by hand",
+         run("vmmsim", "--plant", "integrator.fmu", "--stimulus", "s.csv", "--trace", "t.csv",
+             *PLANT_RUN, stdout=matches(summary(5))),
+         run("vmmsim", "--plant", "integrator.fmu", "--stimulus", "o.csv", "--trace", "u.csv",
+             *PLANT_RUN, stdout=matches(summary(5))),
+         given=dict(COUNTER, **unit("integrator"), **{
+             "c.csv": LOOP, "s.csv": b"cycle,gain\n0,1\n",
+             "o.csv": b"cycle,gain,setpoint\n0,1,\n3,,-7\n"}),
+         after={"t.csv": LOOP_TRACE, "u.csv": LOOP_OVERRIDDEN}),
+    case("--plant: a pass-through and a unit with Real, Integer and Boolean variables",
+         run("vmmsim", "--plant", "passthrough.fmu", "--connect", "p.csv", "--stimulus", "s.csv",
+             "--cycles", "3", "--trace", "-", "counter.elf", "counter.usr",
+             stdout=b"cycle,setpoint,gain,stamp,Out.level,steps,scaled,bias,total,InOut.level\n"
+                    b"0,0,3,0,0,1,0,0,3,0\n"
+                    b"1,2,3,0,6,2,0,0,6,3\n"
+                    b"2,4,3,0,12,3,0,0,9,6\n", stderr=matches(summary(3))),
+         run("vmmsim", "--plant", "typed.fmu", "--connect", "t.csv", "--stimulus", "s.csv",
+             "--cycles", "3", "--trace", "-", "counter.elf", "counter.usr",
+             stdout=b"cycle,setpoint,gain,stamp,Out.level,steps,scaled,bias,total,InOut.level\n"
+                    b"0,0,3,0,0,1,0,0,3,0\n"
+                    b"1,3,3,2,10,2,-6,1,6,5\n"
+                    b"2,5,3,3,16,3,-9,1,9,8\n", stderr=matches(summary(3))),
+         given=dict(COUNTER, **unit("passthrough"), **unit("typed"), **{
+             "s.csv": b"cycle,gain\n0,3\n",
+             # y = u = the steps of the cycle before, times 2.
+             "p.csv": b"from,to,gain,offset\nsteps,u,2,0\nplant.y,setpoint,1,0\n",
+             # Each a cycle late: setpoint = 2 (steps + 0.25) rounded half away from zero
+             # (2.5 -> 3, 4.5 -> 5), stamp = total / 3 + 1, bias = !b with b at its start, false.
+             "t.csv": b"from,to,gain,offset\nsteps,r,1,0.25\nr2,setpoint,1,0\n"
+                      b"total,i,0.3333333333333333,0\ni2,stamp,1,0\nb2,bias,,\n"})),
+    case("--plant: fmi2Error at the fifth step ends the run at its cycle with the unit's message",
+         run("vmmsim", "--plant", "error5.fmu", *PLANT_RUN[:2], "--cycles", "9", *PLANT_RUN[4:],
+             code=1, stdout=matches(
+                 re.escape("error5.fmu: error: cycle 4: fmi2DoStep returned fmi2Error: the shaft "
+                           "broke at t = 0.004\n") + summary(5)),
+             stderr=b"vmmsim: plant error5 [logStatusError]: the shaft broke at t = 0.004\n"),
+         given=dict(COUNTER, **unit("error5"), **{"c.csv": LOOP})),
+    case("--plant: a unit's messages go to stderr, prefixed",
+         run("vmmsim", "--plant", "logging.fmu", *PLANT_RUN[:2], "--cycles", "2", *PLANT_RUN[4:],
+             stdout=matches(summary(2)),
+             stderr=b"vmmsim: plant logging [logAll]: step 1 to 0.001\n"
+                    b"vmmsim: plant logging [logAll]: step 2 to 0.002\n"),
+         given=dict(COUNTER, **unit("logging"), **{"c.csv": LOOP})),
+    plant_refused("parent", "the unit's entry '../x' would be unpacked outside its directory, "
+                  "and the unit is refused"),
+    plant_refused("link", "the unit's entry 'binaries' is a link or a special file, which a unit "
+                  "must not hold"),
+    plant_refused("nobinary", "the unit has no library for this host "
+                  "(binaries/linux64/passthrough.so)"),
+    plant_refused("lacking", "the unit's library lacks fmi2DoStep, which a Co-Simulation unit "
+                  "must export"),
+    plant_refused("notxml", "the unit's modelDescription.xml is not XML: line 2: unclosed token"),
+    plant_refused("sharedref", "the unit's variable 'z' has the valueReference of another "
+                  "variable of its type"),
+    plant_refused("nocosim", "the unit has no CoSimulation element: it is not a Co-Simulation "
+                  "unit"),
+    plant_refused("huge", "the unit's entry 'resources/huge.bin' unpacks to more than 256 MiB "
+                  "and is refused"),
+    plant_refused("fixedstep", "the cycle time 0.001 s is not the unit's step size 0.01 s, and "
+                  "the unit cannot take another (canHandleVariableCommunicationStepSize); give "
+                  "--cycle-time 0.01"),
+    connect_refused(b"from,to\n", "1:1: error: the first line must be the header "
+                    "from,to,gain,offset and, if wanted, saturate"),
+    connect_refused(b"from,to,gain,offset\nsteps,r\n", "2:1: error: a row has from, to, gain, "
+                    "offset and, if its header has it, saturate"),
+    connect_refused(b"from,to,gain,offset\nsteps,torque,1,0\n", "2:7: error: neither the "
+                    "program nor the unit has a variable 'torque'"),
+    connect_refused(b"from,to,gain,offset\nsteps,r2,1,0\n", "2:7: error: the unit's variable "
+                    "'r2' is not an input: the program cannot set it"),
+    connect_refused(b"from,to,gain,offset\nr,setpoint,1,0\n", "2:1: error: the unit's variable "
+                    "'r' is not an output: the program cannot read it"),
+    connect_refused(b"from,to,gain,offset\nr2,steps,1,0\n", "2:4: error: 'steps' is an output "
+                    "of the program: the unit can set only its inputs and in-/outputs"),
+    connect_refused(b"from,to,gain,offset\nsteps,b,1,0\n", "2:1: error: 'steps' is not a "
+                    "Boolean and cannot set the Boolean 'b'"),
+    connect_refused(b"from,to,gain,offset\nr,i,1,0\n", "2:3: error: a row connects the "
+                    "program with the unit: one of from and to is the program's variable"),
+    connect_refused(b"from,to,gain,offset\nsteps,setpoint,1,0\n", "2:7: error: a row connects "
+                    "the program with the unit: one of from and to is the unit's variable"),
+    connect_refused(b"from,to,gain,offset\nr2,setpoint,1,0\ni2,setpoint,1,0\n", "3:4: error: "
+                    "'setpoint' is set by the row of line 2 already"),
+    connect_refused(b"from,to,gain,offset\nsteps,r,x,0\n", "2:9: error: the gain 'x' is not "
+                    "a number"),
+    connect_refused(b"from,to,gain,offset\nsteps,r,1,nan\n", "2:11: error: the offset 'nan' is "
+                    "not a number"),
+    connect_refused(b"from,to,gain,offset,saturate\nr2,setpoint,1,0,maybe\n", "2:17: error: the "
+                    "saturate cell 'maybe' is neither yes, no nor empty"),
+    case("--connect: a value past the input's range ends the run at its cycle, or saturates",
+         run("vmmsim", "--plant", "integrator.fmu", "--connect", "c.csv", "--cycles", "3",
+             "--trace", "t.csv", "counter.elf", "counter.usr", code=1, stdout=matches(
+                 re.escape("c.csv:3: error: cycle 1: In.setpoint would be 50000, outside "
+                           "-32768..32767; saturate it with yes in the row's saturate column\n")
+                 + summary(1))),
+         run("vmmsim", "--plant", "integrator.fmu", "--connect", "d.csv", "--cycles", "3",
+             "--trace", "u.csv", "counter.elf", "counter.usr", stdout=matches(summary(3))),
+         given=dict(COUNTER, **unit("integrator"), **{
+             "c.csv": b"from,to,gain,offset\nsteps,u,1,0\ny,setpoint,50000000,0\n",
+             "d.csv": b"from,to,gain,offset,saturate\nsteps,u,1,0\ny,setpoint,50000000,0,yes\n"}),
+         after={"t.csv": b"cycle,setpoint,gain,stamp,Out.level,steps,scaled,bias,total,"
+                         b"InOut.level\n0,0,0,0,0,1,0,0,0,0\n",
+                "u.csv": b"cycle,setpoint,gain,stamp,Out.level,steps,scaled,bias,total,"
+                         b"InOut.level\n0,0,0,0,0,1,0,0,0,0\n1,32767,0,0,0,2,0,0,0,0\n"
+                         b"2,32767,0,0,0,3,0,0,0,0\n"}),
     # A good run: stimulus, expectations that hold, the trace; the same again gives the same trace.
     case("good run: trace and checks, twice the same",
          run("vmmsim", "--stimulus", "s.csv", "--expect", "e.csv", "--cycles", "4",

@@ -45,13 +45,30 @@ def main():
             print("%s ended with %d:\n%s" % (" ".join(command), result.returncode, result.stdout))
             return 1
 
+    sys.path.insert(0, os.path.join(HERE, "plant_units"))
+    import build_units
+    units = os.path.join(args.work_dir, "units")
+    shutil.rmtree(units, ignore_errors=True)
+    build_units.build(units)
+    env["VMMSIM_UNITS"] = units
+    # The units are unpacked under TMPDIR: whatever a case leaves there is found below.
+    unpacked = os.path.join(args.work_dir, "tmp")
+    shutil.rmtree(unpacked, ignore_errors=True)
+    os.makedirs(unpacked)
+    env["TMPDIR"] = unpacked
+
     env["VMMSIM_PROGRAMS"] = programs
     env["VMMSIM_SOURCES"] = os.path.join(HERE, "vmmsim_programs")
     runner = [sys.executable, os.path.join(args.source_dir, "tests", "cli", "cli_runner.py"),
               "--program", "vmmsim=" + args.vmmsim]
     if args.sanitized:
         runner.append("--sanitized")
-    return subprocess.run(runner + [os.path.join(HERE, "vmmsim_cases.py")], env=env).returncode
+    code = subprocess.run(runner + [os.path.join(HERE, "vmmsim_cases.py")], env=env).returncode
+    left = [name for name in os.listdir(unpacked) if name.startswith("vmm-unit-")]
+    if left:
+        print("unpacked units left behind in %s: %s" % (unpacked, ", ".join(sorted(left))))
+        return 1
+    return code
 
 
 if __name__ == "__main__":
