@@ -9,7 +9,7 @@
 # still gets its report, and then fails the target.
 cmake_minimum_required(VERSION 3.18)
 
-if(NOT LCOV OR NOT GENHTML)
+if(NOT LCOV OR NOT GENHTML OR NOT EXISTS "${LCOV}" OR NOT EXISTS "${GENHTML}")
   message(FATAL_ERROR "${PROGRAM}_coverage needs lcov and genhtml, which are missing: install "
     "Debian's package lcov (apt-get install lcov) and build the target again")
 endif()

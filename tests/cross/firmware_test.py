@@ -111,6 +111,23 @@ def case_example(firmware, work):
         check(code == 0 and "motor_build" in output
               and "100% tests passed, 0 tests failed out of 2" in output,
               "the example's scenario does not pass:\n" + output)
+        # The coverage target runs the scenario again and renders its report; without lcov it
+        # names the package.
+        code, output = firmware.run(["cmake", "--build", work, "--target", "motor_coverage"],
+                                    expect_success=False)
+        report = work + "/motor_coverage"
+        check(code == 0 and "Coverage report: %s/index.html" % report in output
+              and os.path.exists(report + "/index.html"),
+              "motor_coverage renders no report:\n" + output)
+        merged = read(report + "/motor.info")
+        check(all("SF:%s/motor/%s\n" % (source, name) in merged
+                  for name in ("motor.cpp", "ramp.cpp")) and merged.count("SF:") == 2,
+              "the merged tracefile is not of motor.cpp and ramp.cpp:\n" + merged)
+        code, output = firmware.run(
+            ["cmake", "-DPROGRAM=motor", "-DLCOV=", "-DGENHTML=", "-P",
+             firmware.args.source_dir + "/cmake/vmm_coverage_report.cmake"], expect_success=False)
+        check(code != 0 and "install Debian's package lcov" in " ".join(output.split()),
+              "a missing lcov is not named:\n" + output)
     else:
         check(code == 0 and "motor_scenario" in output and "Disabled" in output,
               "the example's scenario is not added as disabled:\n" + output)
