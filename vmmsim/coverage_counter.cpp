@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "conditional_execution.h"
 #include "special_instruction.h"
 
 namespace vmmsim {
@@ -25,6 +26,20 @@ bool isConditionalBranch(std::size_t handle, const void* instruction) {
   return false;
 }
 
+std::uint8_t itBlockCondition(std::size_t handle, const void* instructions, std::size_t at,
+                              std::size_t n) {
+  const auto* insns = static_cast<const cs_insn*>(instructions);
+  std::uint8_t state = itStateSetBy(insns[at].bytes, insns[at].size);
+  if (state == 0) return kConditionAlways;
+  const std::uint8_t condition = itCondition(state);
+  // Its instructions, up to the end of the decoded ones.
+  for (std::size_t i = at + 1; i < n && state != 0; ++i) {
+    if (isConditionalBranch(handle, &insns[i])) return kConditionAlways;
+    state = itAdvance(state);
+  }
+  return condition;
+}
+
 CoverageCounter::CoverageCounter() {
   csh handle = 0;
   if (cs_open(CS_ARCH_ARM, static_cast<cs_mode>(CS_MODE_THUMB | CS_MODE_MCLASS), &handle) ==
@@ -42,10 +57,19 @@ CoverageCounter::~CoverageCounter() {
 }
 
 bool CoverageCounter::endsInBranch(std::uint32_t address, const std::vector<unsigned char>& code,
-                                   std::uint32_t* branch) const {
+                                   std::uint32_t* branch) {
   cs_insn* instructions = nullptr;
   const std::size_t n = cs_disasm(handle_, code.data(), code.size(), address, 0, &instructions);
   bool found = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint8_t condition = itBlockCondition(handle_, instructions, i, n);
+    const auto at = static_cast<std::uint32_t>(instructions[i].address);
+    if (condition == kConditionAlways || branchIndex_.count(at) != 0) continue;
+    const auto index = static_cast<std::int32_t>(branches_.size());
+    branchIndex_.emplace(at, index);
+    branches_.push_back(BranchRuns{at, 0, 0});
+    conditionals_.push_back(Conditional{at, condition, index});
+  }
   if (n > 0) {
     const cs_insn& last = instructions[n - 1];
     // Only a branch that ends the block: the next block tells its way.
@@ -111,7 +135,8 @@ CoverageCounts CoverageCounter::counts(const std::vector<unsigned char>& binary,
         const auto address = static_cast<std::uint32_t>(instructions[k].address);
         const auto found = counted.find(address);
         result.instructions[address] = found == counted.end() ? 0 : found->second;
-        if (isConditionalBranch(handle_, &instructions[k])) {
+        if (isConditionalBranch(handle_, &instructions[k]) ||
+            itBlockCondition(handle_, instructions, k, n) != kConditionAlways) {
           CoverageCounts::Branch branch;
           branch.address = address;
           const auto runs = branchIndex_.find(address);

@@ -77,5 +77,39 @@ TEST(CoverageCounterTest, CodeThatNeverRanIsCountedZero) {
   EXPECT_EQ(counts.branches.size(), 3u);
 }
 
+// cmp r0, #0; ite eq; moveq r1, #1; movne r1, #2; bx lr: a ?: without a branch.
+TEST(CoverageCounterTest, AnItBlockIsCountedByItsHookOnceTheBlockRunsAgain) {
+  const std::vector<unsigned char> code = {0x00, 0x28, 0x0c, 0xbf, 0x01,
+                                           0x21, 0x02, 0x21, 0x70, 0x47};
+  CoverageCounter counter;
+  ASSERT_TRUE(counter.usable());
+  counter.reserve(0x100);
+  const auto read = [&code](std::uint32_t at, std::uint32_t size) {
+    return std::vector<unsigned char>(code.begin() + at, code.begin() + at + size);
+  };
+  // Seen first, the block is not counted: it is to run again with the hook.
+  EXPECT_FALSE(counter.ran(0, 10, read));
+  const std::vector<CoverageCounter::Conditional> found = counter.takeConditionals();
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].address, 2u);
+  EXPECT_EQ(found[0].condition, 0u);  // eq
+  for (const bool holds : {true, false, false}) {
+    EXPECT_TRUE(counter.ran(0, 10, read));
+    counter.conditionRan(found[0].index, holds);
+    counter.cycleEnded(true);
+  }
+  EXPECT_TRUE(counter.takeConditionals().empty());
+
+  UserCode whole;
+  whole.files = {"a.cpp"};
+  whole.ranges = {{0, 10, 0, 1}};
+  const CoverageCounts counts = counter.counts(code, whole);
+  EXPECT_EQ(counts.instructions.at(0), 3u);
+  ASSERT_EQ(counts.branches.size(), 1u);
+  EXPECT_EQ(counts.branches[0].address, 2u);
+  EXPECT_EQ(counts.branches[0].taken, 1u);
+  EXPECT_EQ(counts.branches[0].notTaken, 2u);
+}
+
 }  // namespace
 }  // namespace vmmsim

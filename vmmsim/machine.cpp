@@ -90,6 +90,12 @@ struct SavedRange {
   std::vector<unsigned char> bytes;
 };
 
+// An IT instruction whose conditions the coverage counts, the hook's data.
+struct ConditionalWatch {
+  Machine::Engine* engine = nullptr;
+  CoverageCounter::Conditional conditional;
+};
+
 // A special instruction that a code hook watches, the hook's data.
 struct Watch {
   Machine::Engine* engine = nullptr;
@@ -141,6 +147,7 @@ struct Machine::Engine {
   std::optional<Interval> restartBlock;
   // Counts the blocks' runs for the coverage, when it is asked for.
   CoverageCounter* coverage = nullptr;
+  std::deque<ConditionalWatch> conditionals;
   std::uint32_t codeEnd = 0;  // of the read-only pages at 0, where code runs
 
   ~Engine() {
@@ -341,10 +348,15 @@ void onBlock(uc_engine* uc, std::uint64_t address, std::uint32_t size, void* dat
       return;
     }
   }
-  // A replay runs the cycle a second time.
-  if (engine->coverage != nullptr && !engine->tracing)
-    engine->coverage->ran(
-        at, size, [engine](std::uint32_t a, std::uint32_t s) { return engine->code(a, s); });
+  // A replay runs the cycle a second time. A block with IT instructions new to the coverage runs
+  // again with their hooks, and is counted then.
+  if (engine->coverage != nullptr && !engine->tracing &&
+      !engine->coverage->ran(
+          at, size, [engine](std::uint32_t a, std::uint32_t s) { return engine->code(a, s); })) {
+    engine->restartBlock = Interval{at, at + size};
+    uc_emu_stop(uc);
+    return;
+  }
   const std::uint64_t before = engine->instructions;
   engine->instructions += n;
   if (engine->instructions > engine->countFrom && nearBudget(*engine, at, size, before)) return;
@@ -450,6 +462,17 @@ void onInterrupt(uc_engine*, std::uint32_t number, void* data) {
   }
 }
 
+// On the IT instructions that the coverage counts: IT changes no flag, so its first condition
+// holds or not as it does for the instruction after it.
+void onConditional(uc_engine*, std::uint64_t, std::uint32_t, void* data) {
+  const auto* watch = static_cast<const ConditionalWatch*>(data);
+  Machine::Engine& engine = *watch->engine;
+  if (engine.tracing || engine.coverage == nullptr) return;
+  engine.coverage->conditionRan(
+      watch->conditional.index,
+      conditionPasses(watch->conditional.condition, engine.reg(UC_ARM_REG_XPSR)));
+}
+
 // Watches the special instructions found since the last time; the blocks that hold them are
 // translated again, with the hooks.
 uc_err watchFound(Machine::Engine& engine) {
@@ -462,6 +485,16 @@ uc_err watchFound(Machine::Engine& engine) {
     if (status != UC_ERR_OK) return status;
   }
   engine.toWatch.clear();
+  if (engine.coverage != nullptr) {
+    for (const CoverageCounter::Conditional& conditional : engine.coverage->takeConditionals()) {
+      engine.conditionals.push_back(ConditionalWatch{&engine, conditional});
+      uc_hook hook = 0;
+      const uc_err status =
+          uc_hook_add(engine.uc, &hook, UC_HOOK_CODE, reinterpret_cast<void*>(&onConditional),
+                      &engine.conditionals.back(), conditional.address, conditional.address);
+      if (status != UC_ERR_OK) return status;
+    }
+  }
   return UC_ERR_OK;
 }
 

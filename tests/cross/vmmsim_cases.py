@@ -513,7 +513,8 @@ def example_coverage():
     only in 10; the error negative only in 4 (the signed division by 8 adjusts it). clamp() is
     called 9 times by the limit mode and twice by rampToward(); it takes the low bound in 4 and 7,
     the high one in 12. At -O0 a condition's branch skips its code: taken is the condition false,
-    but for the second half of an || (taken when it holds) and the division's check."""
+    but for the second half of an || (taken when it holds) and the division's check. The limit's
+    ?: is an IT block, taken when the limit is 100 % or more (10-12)."""
     motor = counted(MOTOR, [
         ("S32 torqueBound", 9), ("const S32 percent", 9), ("return kRatedTorque", 9),
         ("S32 torqueDemand", 9), ("int main", 13), ("++InOut.cycleCount", 13),
@@ -532,7 +533,7 @@ def example_coverage():
     motor[active[0]] = 9
     motor[active[1]] = 2
     at = lambda text: line_with_in(MOTOR, text)
-    branches = [(at("torqueDemand(S32"), 8, 1), (at("if (InOut.trim"), 1, 12),
+    branches = [(at("const S32 percent"), 3, 6), (at("torqueDemand(S32"), 8, 1), (at("if (InOut.trim"), 1, 12),
                 (at("if (InOut.trim"), 12, 0), (at("if ((In.controlWord"), 12, 1),
                 (at("kLimit) {"), 3, 9), (at("if (demand == bound"), 2, 7),
                 (at("if (demand == bound"), 6, 1), (at("kHold) {"), 1, 2),
