@@ -1264,6 +1264,13 @@ CASES = [
              stdout=matches(summary(13, checks="92 held"))),
          given=dict(MOTOR_DEBUG, **EXAMPLE_SCENARIO),
          after={"c.info": example_coverage()}),
+    case("--coverage: written when a fault ends the run",
+         run("vmmsim", "--stimulus", "s.csv", "--coverage", "c.info", "faults.elf", "faults.usr",
+             code=1, stdout=fault_at("write", 2, re.escape("write to 0x0, into code or constant data"),
+                                     "(anonymous namespace)::storeAt(unsigned long, unsigned long)",
+                                     calls=STORE_AT_CALLS, then=summary(2))),
+         given=dict(FAULTS, **{"s.csv": choose(1, 0)}),
+         after={"c.info": ANY}),
     case("--coverage: into a directory that does not exist",
          run("vmmsim", "--coverage", "no/c.info", "branches.elf", "branches.usr", code=1,
              stdout=b"no/c.info: error: the file cannot be created: its directory does not "
