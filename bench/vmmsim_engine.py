@@ -15,7 +15,8 @@ Side by side, in rounds whose order turns, CPU time (user + system) of:
   (uc_emu_start per cycle, count 0, no hooks), both with inputs that step every 1000 cycles;
 - the example, 1,000,000 cycles with a stimulus that changes every cycle: vmmsim, vmmsim with
   --trace to a file, and the same floor writing the inputs every cycle;
-- the filter and the example with --coverage to a file, against vmmsim without it;
+- the filter and the example with --coverage to a file, against vmmsim without it (not for the
+  build of --compare);
 - tests/cross/vmmsim_programs/pairs.cpp, 20,000 cycles, whose hot loop reads through a pointer
   with ldrd: vmmsim, which checks those accesses' alignment, and the floor;
 then vmmsim's peak resident memory on a 5,000,000-row stimulus with --trace and --plot. With
@@ -126,7 +127,8 @@ def main():
             commands["example: vmmsim --trace" + suffix] = [
                 path, "--stimulus", example_csv, "--cycles", en, "--trace", trace,
                 motor + ".elf", motor + ".usr"]
-            for program in ("filter", "example"):
+            # A build from before --coverage (--compare) has none.
+            for program in ("filter", "example") if not suffix else ():
                 commands["%s: vmmsim --coverage%s" % (program, suffix)] = (
                     commands["%s: vmmsim%s" % (program, suffix)][:-2]
                     + ["--coverage", os.path.join(work, "coverage.info")]
@@ -165,7 +167,7 @@ def main():
               % (suffix, cpu["example: vmmsim" + suffix] / cpu["example: floor"]))
         print("| example: vmmsim --trace%s / vmmsim | %.2f | at most 1.5 |"
               % (suffix, cpu["example: vmmsim --trace" + suffix] / cpu["example: vmmsim" + suffix]))
-        for program in ("filter", "example"):
+        for program in ("filter", "example") if not suffix else ():
             print("| %s: vmmsim --coverage%s / vmmsim | %.2f | at most 1.3 |"
                   % (program, suffix, cpu["%s: vmmsim --coverage%s" % (program, suffix)]
                      / cpu["%s: vmmsim%s" % (program, suffix)]))

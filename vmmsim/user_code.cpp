@@ -268,6 +268,10 @@ void collect(Dwarf* dwarf, Elf* elf, const ElfProgram& program, UserCode* code) 
     for (const Subprogram& function : unit.functions) {
       const auto range = inCode(function.address);
       if (range == code->ranges.end()) continue;
+      // A function that the link dropped is left at the entry function's address too.
+      if (function.address == 0 && program.functionAt(0) != nullptr &&
+          program.functionAt(0)->name != function.name)
+        continue;
       if (std::any_of(
               code->functions.begin(), code->functions.end(),
               [&function](const CodeFunction& known) { return known.address == function.address; }))
