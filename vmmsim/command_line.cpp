@@ -54,12 +54,15 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       ->type_name("NAME,...")
       ->delimiter(',')
       ->allow_extra_args(false);
+  app.add_option("--host-twin", options.hostTwin, msg::kHostTwinHelp)->type_name("TWIN");
+  app.add_option("--map-source", options.mapSource, msg::kMapSourceHelp)->type_name("FILE");
   CLI::Option* listOption =
       app.add_flag("--list-variables", options.listVariables, msg::kListVariablesHelp);
   // The listing reads the ELF alone: every option of a run is out of place beside it.
   for (const char* option :
        {"--stimulus", "--expect", "--cycles", "--trace", "--every", "--budget", "--stack", "--eds",
-        "--node-id", "--plot", "--plot-vars", "--plot-timeout", "--hex", "--watch"})
+        "--node-id", "--plot", "--plot-vars", "--plot-timeout", "--hex", "--watch",
+        "--host-twin"})
     listOption->excludes(app.get_option(option));
   app.add_option("PROGRAM", options.program, msg::kProgramHelp)->type_name("ELF");
   app.add_option("IMAGE", options.image, msg::kImageHelp)->type_name("USR");
@@ -89,6 +92,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   if (options.plot.empty() && plotTimeoutOption->count() > 0)
     problem = msg::kPlotTimeoutWithoutPlot;
   if (options.trace.empty() && !options.hexVariables.empty()) problem = msg::kHexWithoutTrace;
+  if (options.hostTwin.empty() && !options.mapSource.empty()) problem = msg::kMapSourceWithoutTwin;
   if (!problem.empty()) {
     command_line::decideUsageError(texts, problem, &result);
     return result;
