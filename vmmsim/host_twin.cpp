@@ -113,8 +113,7 @@ bool HostTwin::start(const std::vector<std::uint64_t>& initial, std::string* err
   }
   for (int s = 0; s < 3; ++s) {
     const std::uint32_t twinSize = littleEndian32(header + 4 + 4 * s);
-    // An empty structure still takes a byte in C++.
-    if (twinSize != size[s] && (seen[s] || twinSize > 1)) {
+    if (twinSize != size[s]) {
       child_.finish(kEndLimit);
       *error = msg::twinSizeMismatch(twinName_, kStructureNames[s], twinSize, size[s]);
       return false;
@@ -150,7 +149,8 @@ std::string HostTwin::statementOf(std::size_t variable) const {
 }
 
 LoopAction HostTwin::afterCycle(const CycleSnapshot& snapshot) {
-  if (!child_.write(bytes_[0].data(), bytes_[0].size()) ||
+  const unsigned char command = 'C';
+  if (!child_.write(&command, 1) || !child_.write(bytes_[0].data(), bytes_[0].size()) ||
       !child_.write(bytes_[2].data(), bytes_[2].size())) {
     child_.finish(kEndLimit);
     failure_ = msg::twinStopped(twinName_, snapshot.cycle);
