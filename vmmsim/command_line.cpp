@@ -61,8 +61,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   // The listing reads the ELF alone: every option of a run is out of place beside it.
   for (const char* option :
        {"--stimulus", "--expect", "--cycles", "--trace", "--every", "--budget", "--stack", "--eds",
-        "--node-id", "--plot", "--plot-vars", "--plot-timeout", "--hex", "--watch",
-        "--host-twin"})
+        "--node-id", "--plot", "--plot-vars", "--plot-timeout", "--hex", "--watch", "--host-twin"})
     listOption->excludes(app.get_option(option));
   app.add_option("PROGRAM", options.program, msg::kProgramHelp)->type_name("ELF");
   app.add_option("IMAGE", options.image, msg::kImageHelp)->type_name("USR");

@@ -159,7 +159,8 @@ LoopAction HostTwin::afterCycle(const CycleSnapshot& snapshot) {
   std::vector<unsigned char> out(bytes_[1].size());
   std::vector<unsigned char> inOut(bytes_[2].size());
   host::PipeRead read = child_.read(out.data(), out.size(), kAnswerLimit);
-  if (read == host::PipeRead::complete) read = child_.read(inOut.data(), inOut.size(), kAnswerLimit);
+  if (read == host::PipeRead::complete)
+    read = child_.read(inOut.data(), inOut.size(), kAnswerLimit);
   if (read != host::PipeRead::complete) {
     // Waited for, so that its report is complete before this line.
     child_.finish(kEndLimit);

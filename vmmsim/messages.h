@@ -573,7 +573,8 @@ inline std::string twinCannotStart(const std::string& twin, const std::string& r
   return "vmmsim: error: " + twin + ": the host build cannot be started: " + reason;
 }
 inline std::string twinNoHeader(const std::string& twin) {
-  return "vmmsim: error: " + twin + ": not a host build of a program: it did not announce its "
+  return "vmmsim: error: " + twin +
+         ": not a host build of a program: it did not announce its "
          "structures";
 }
 inline std::string twinSizeMismatch(const std::string& twin, const char* structure,
@@ -599,7 +600,8 @@ inline std::string twinDiffers(const std::string& place, std::uint64_t cycle,
          " is " + target + " on the target and " + host + " on the host build";
 }
 inline std::string twinDiffersNote(const std::string& place) {
-  return place + ": note: the program's code means different things on the two machines: "
+  return place +
+         ": note: the program's code means different things on the two machines: "
          "undefined behaviour the sanitizers did not catch, a float computed differently, or "
          "code that depends on the target";
 }
