@@ -3,8 +3,8 @@
 // standard input and output. The process start has zeroed .bss, as the controller does once.
 //
 // It first writes "VMT1" and the sizes of In, Out and InOut (32 bits each, little-endian); then
-// for each cycle it reads a 'C' and the bytes of In and InOut, calls the entry function and writes the bytes
-// of Out and InOut. It ends when its input does.
+// for each cycle it reads a 'C' and the bytes of In and InOut, calls the entry function and writes
+// the bytes of Out and InOut. It ends when its input does.
 #include <stdint.h>
 #include <string.h>
 #include <unistd.h>

@@ -1,5 +1,3 @@
-#include "pipe_child.h"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -8,6 +6,8 @@
 
 #include <cerrno>
 #include <csignal>
+
+#include "pipe_child.h"
 
 namespace host {
 
