@@ -35,6 +35,9 @@ set(VMM_TOOLS_MODULE_FILES
   "${PROJECT_SOURCE_DIR}/cmake/vmm_program.ld.in"
   "${PROJECT_SOURCE_DIR}/cmake/vmm_link.cmake"
   "${PROJECT_SOURCE_DIR}/cmake/vmm_runtime.cpp"
+  "${PROJECT_SOURCE_DIR}/cmake/vmm_host_check.cmake"
+  "${PROJECT_SOURCE_DIR}/cmake/vmm_host_build.cmake"
+  "${PROJECT_SOURCE_DIR}/cmake/vmm_twin_harness.cpp"
   "${PROJECT_SOURCE_DIR}/cmake/arm_none_eabi_toolchain.cmake")
 
 install(TARGETS ${VMM_TOOLS_PROGRAMS} RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")

@@ -13,7 +13,9 @@
 #     [BUDGET <n>]           instructions a cycle may take (default 1000000)
 #     [STACK <bytes>]        the stack's size (default 8192)
 #     [TRACE <file.csv>]     keeps the trace, e.g. to look at a failed run
-#     [WATCH <name,...>])    static variables traced after the mapped ones (vmmsim --watch)
+#     [WATCH <name,...>]     static variables traced after the mapped ones (vmmsim --watch)
+#     [HOST_CHECK])          adds the test <test>_host: the same scenario on the program and on
+#                            its sanitized host build (vmm_add_host_check()) side by side
 #
 # At least one of STIMULUS and EXPECT is required. Input files are relative to
 # CMAKE_CURRENT_SOURCE_DIR, the trace to CMAKE_CURRENT_BINARY_DIR. The test shows every mismatch
@@ -27,6 +29,7 @@
 # output, and ctest reports the program's scenario tests as not run, which fails the run.
 
 include_guard(GLOBAL)
+include("${CMAKE_CURRENT_LIST_DIR}/vmm_host_check.cmake")
 
 # Whether the decimal number a (digits without leading zeros) is below b, of any length.
 function(_vmm_digits_less a b out)
@@ -40,7 +43,7 @@ function(_vmm_digits_less a b out)
 endfunction()
 
 function(vmm_add_simulation_test test)
-  cmake_parse_arguments(PARSE_ARGV 1 arg ""
+  cmake_parse_arguments(PARSE_ARGV 1 arg "HOST_CHECK"
     "PROGRAM;STIMULUS;EXPECT;CYCLES;EDS;NODE_ID;BUDGET;STACK;TRACE" "WATCH")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR
@@ -125,6 +128,8 @@ function(vmm_add_simulation_test test)
     list(JOIN arg_WATCH "," watch)
     list(APPEND arguments --watch "${watch}")
   endif()
+  # The host run keeps no trace: the file is the scenario test's.
+  set(host_arguments ${arguments})
   if(arg_TRACE)
     get_filename_component(trace "${arg_TRACE}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_BINARY_DIR}")
     list(APPEND arguments --trace "${trace}")
@@ -141,6 +146,9 @@ function(vmm_add_simulation_test test)
             "$<TARGET_FILE:${arg_PROGRAM}>"
             "$<TARGET_PROPERTY:${arg_PROGRAM},VMM_IMAGE_FILE>")
   set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED vmm_build_${arg_PROGRAM})
+  if(arg_HOST_CHECK)
+    _vmm_add_host_test(${test} ${arg_PROGRAM} "${host_arguments}")
+  endif()
 endfunction()
 
 # The test <program>_build, once per program, whichever directory asks first: it builds the

@@ -60,13 +60,15 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   app.add_option("--connect", options.connect, msg::kConnectHelp)->type_name("FILE.csv");
   CLI::Option* cycleTimeOption =
       app.add_option("--cycle-time", options.cycleTime, msg::kCycleTimeHelp)->type_name("SECONDS");
+  app.add_option("--host-twin", options.hostTwin, msg::kHostTwinHelp)->type_name("TWIN");
+  app.add_option("--map-source", options.mapSource, msg::kMapSourceHelp)->type_name("FILE");
   CLI::Option* listOption =
       app.add_flag("--list-variables", options.listVariables, msg::kListVariablesHelp);
   // The listing reads the ELF alone: every option of a run is out of place beside it.
   for (const char* option :
        {"--stimulus", "--expect", "--cycles", "--trace", "--every", "--budget", "--stack", "--eds",
         "--node-id", "--plot", "--plot-vars", "--plot-timeout", "--hex", "--watch", "--plant",
-        "--connect", "--cycle-time"})
+        "--connect", "--cycle-time", "--host-twin"})
     listOption->excludes(app.get_option(option));
   app.add_option("PROGRAM", options.program, msg::kProgramHelp)->type_name("ELF");
   app.add_option("IMAGE", options.image, msg::kImageHelp)->type_name("USR");
@@ -101,6 +103,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   if (options.plant.empty() && cycleTimeOption->count() > 0) problem = msg::kCycleTimeWithoutPlant;
   if (!(options.cycleTime > 0) || !std::isfinite(options.cycleTime))
     problem = msg::kCycleTimeNotPositive;
+  if (options.hostTwin.empty() && !options.mapSource.empty()) problem = msg::kMapSourceWithoutTwin;
   if (!problem.empty()) {
     command_line::decideUsageError(texts, problem, &result);
     return result;

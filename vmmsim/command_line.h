@@ -26,6 +26,8 @@ struct Options {
   std::vector<std::string> hexVariables;  // traced in hex
   std::vector<std::string> watch;         // static variables traced after the mapped ones
   bool listVariables = false;             // list what can be watched instead of a run
+  std::string hostTwin;                   // the host build run beside the program
+  std::string mapSource;                  // the source that names the variables' statements
   std::optional<std::uint64_t> cycles;
   std::uint64_t every = 1;
   std::uint64_t budget = 1000000;

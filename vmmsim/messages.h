@@ -563,6 +563,49 @@ inline constexpr const char* kWatchHelp =
     "main::count, history[3], history";
 inline constexpr const char* kListVariablesHelp =
     "List the variables of the ELF that --watch can name, with type and declaration, and end";
+// The host build of the program (--host-twin), run beside the emulated one.
+inline constexpr const char* kHostTwinHelp =
+    "Run the program's host build (vmm_add_host_check) beside it and stop at the first value "
+    "that differs";
+inline constexpr const char* kMapSourceHelp =
+    "The program's source with its map statements, where --host-twin's differences are named";
+inline constexpr const char* kMapSourceWithoutTwin = "--map-source needs --host-twin";
+inline std::string twinCannotStart(const std::string& twin, const std::string& reason) {
+  return "vmmsim: error: " + twin + ": the host build cannot be started: " + reason;
+}
+inline std::string twinNoHeader(const std::string& twin) {
+  return "vmmsim: error: " + twin +
+         ": not a host build of a program: it did not announce its "
+         "structures";
+}
+inline std::string twinSizeMismatch(const std::string& twin, const char* structure,
+                                    std::uint32_t twinSize, std::uint32_t targetSize) {
+  return "vmmsim: error: " + twin + ": " + structure + " has " + std::to_string(twinSize) +
+         " bytes in the host build and " + std::to_string(targetSize) +
+         " in the ELF: the two are not built from the same mapping";
+}
+// The host build ended in the cycle: a sanitizer's report, printed above by the build itself.
+inline std::string twinStopped(const std::string& twin, std::uint64_t cycle) {
+  return "vmmsim: error: cycle " + std::to_string(cycle) + ": the host build " + twin +
+         " stopped; its report is above";
+}
+inline std::string twinTimedOut(const std::string& twin, std::uint64_t cycle, long seconds) {
+  return "vmmsim: error: cycle " + std::to_string(cycle) + ": the host build " + twin +
+         " did not answer within " + std::to_string(seconds) + " seconds";
+}
+// `place` is "FILE:LINE", the variable's map statement.
+inline std::string twinDiffers(const std::string& place, std::uint64_t cycle,
+                               const std::string& name, const std::string& target,
+                               const std::string& host) {
+  return place + ": error: cycle " + std::to_string(cycle) + ": " + text::escapeBytes(name) +
+         " is " + target + " on the target and " + host + " on the host build";
+}
+inline std::string twinDiffersNote(const std::string& place) {
+  return place +
+         ": note: the program's code means different things on the two machines: "
+         "undefined behaviour the sanitizers did not catch, a float computed differently, or "
+         "code that depends on the target";
+}
 inline constexpr const char* kProgramRequired = "PROGRAM is required";
 inline constexpr const char* kImageRequired = "IMAGE is required";
 inline constexpr const char* kListVariablesWithImage =

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "fault_report.h"
 #include "file_identity.h"
 #include "file_name.h"
+#include "host_twin.h"
 #include "initial_values.h"
 #include "out_of_memory.h"
 #include "plant_run.h"
@@ -150,6 +152,24 @@ class WatchedVariables : public ColumnResolver {
   std::string readError_;
 };
 
+// The host build of --host-twin, started, and the lines of --map-source read. False with the
+// error line.
+bool startHostTwin(const Options& options, const Variables& variables, std::size_t mapped,
+                   const std::vector<std::uint64_t>& initial, std::optional<HostTwin>* twin,
+                   std::string* error) {
+  MapStatementLines lines;
+  if (!options.mapSource.empty()) {
+    std::ifstream source(host::filesystemPath(options.mapSource), std::ios::binary);
+    if (!source || !readMapStatementLines(source, &lines)) {
+      *error = msg::fileError(options.mapSource, msg::kCannotRead);
+      return false;
+    }
+  }
+  twin->emplace(variables, mapped, options.hostTwin, options.program, options.mapSource,
+                std::move(lines));
+  return (*twin)->start(initial, error);
+}
+
 // The listing of --list-variables in place of a run.
 int listVariables(const Options& options, RunReport& report) {
   ElfProgram program;
@@ -252,13 +272,18 @@ int simulate(const Options& options, host::Output& standardOutput, host::Output&
 
   // Before the stimulus, so that a stimulus cell overrides what the unit gives that cycle.
   if (plantRun.link) loop->observe(&*plantRun.link);
+  std::optional<HostTwin> twin;
+  if (!options.hostTwin.empty() &&
+      !startHostTwin(options, variables, program.variables.size(), initial, &twin, &error))
+    return report.fail(error);
   ScenarioReader stimulusReader(options.stimulus, ScenarioKind::stimulus, variables, &watched);
   StimulusFeed stimulus(stimulusReader);
   if (!options.stimulus.empty()) {
     if (!stimulusReader.open(options.stimulus, &error) || !stimulus.start(&error))
       return report.fail(error);
-    loop->observe(&stimulus);
+    loop->observe(twin ? &twin->feeding(stimulus) : &stimulus);
   }
+  if (twin) loop->observe(&*twin);
   ScenarioReader expectationsReader(options.expect, ScenarioKind::expectations, variables,
                                     &watched);
   ExpectationCheck expectations(expectationsReader,
