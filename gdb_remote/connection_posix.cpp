@@ -14,9 +14,7 @@ namespace gdb_remote {
 
 Connection::~Connection() { close(); }
 
-Connection::Connection(Connection&& other) noexcept : socket_(other.socket_) {
-  other.socket_ = -1;
-}
+Connection::Connection(Connection&& other) noexcept : socket_(other.socket_) { other.socket_ = -1; }
 
 Connection& Connection::operator=(Connection&& other) noexcept {
   if (this != &other) {
@@ -42,7 +40,8 @@ bool Connection::send(const std::string& bytes) {
 bool Connection::receive(std::string* bytes, std::chrono::milliseconds timeout) {
   if (socket_ < 0) return false;
   pollfd poller{socket_, POLLIN, 0};
-  const int ready = ::poll(&poller, 1, timeout.count() < 0 ? -1 : static_cast<int>(timeout.count()));
+  const int ready =
+      ::poll(&poller, 1, timeout.count() < 0 ? -1 : static_cast<int>(timeout.count()));
   if (ready < 0) return errno == EINTR;
   if (ready == 0) return true;
   char buffer[4096];

@@ -26,12 +26,12 @@ bool unescapeBinary(const std::string& escaped, std::string* bytes);
 // What the client's bytes amount to, one event at a time.
 struct PacketEvent {
   enum class Kind {
-    packet,      // a whole packet with the right checksum: `payload` holds it as sent
-    interrupt,   // Ctrl-C (0x03) between packets
-    ack,         // '+'
-    nack,        // '-': the last reply is to be sent again
-    badChecksum, // a packet whose checksum does not match: the client sends it again
-    tooLong,     // a packet past kMaxPayload, dropped
+    packet,       // a whole packet with the right checksum: `payload` holds it as sent
+    interrupt,    // Ctrl-C (0x03) between packets
+    ack,          // '+'
+    nack,         // '-': the last reply is to be sent again
+    badChecksum,  // a packet whose checksum does not match: the client sends it again
+    tooLong,      // a packet past kMaxPayload, dropped
   };
   Kind kind = Kind::packet;
   std::string payload;

@@ -17,9 +17,7 @@ Answer reply(std::string text) {
   return a;
 }
 
-bool startsWith(const std::string& text, const char* prefix) {
-  return text.rfind(prefix, 0) == 0;
-}
+bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
 // "ADDR,LENGTH" and what follows after `end`, if anything.
 bool addressAndLength(const std::string& text, char end, std::uint64_t* address,
@@ -95,7 +93,8 @@ Answer writeOneRegister(const std::string& arguments, Target& target) {
   if (equals == std::string::npos || !parseHex(arguments.substr(0, equals), &number) ||
       !wordOfHex(arguments.substr(equals + 1), &value))
     return reply(kMalformed);
-  if (number >= target.registerCount() || !target.writeRegister(static_cast<unsigned>(number), value))
+  if (number >= target.registerCount() ||
+      !target.writeRegister(static_cast<unsigned>(number), value))
     return reply(kRefused);
   return reply("OK");
 }
@@ -127,8 +126,8 @@ Answer features(const std::string& arguments, Target& target) {
   const std::string xml = target.targetDescription();
   if (length > kMaxRead) length = kMaxRead;
   if (offset >= xml.size()) return reply("l");
-  const std::string part = xml.substr(static_cast<std::size_t>(offset),
-                                      static_cast<std::size_t>(length));
+  const std::string part =
+      xml.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(length));
   const bool last = offset + part.size() >= xml.size();
   return reply((last ? "l" : "m") + escapeBinary(part));
 }

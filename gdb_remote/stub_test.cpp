@@ -60,11 +60,31 @@ std::string only(const Answer& a) {
 
 TEST(StubTest, MalformedPacketsGetAnErrorReply) {
   const char* const malformed[] = {
-      "m",          "m100",      "m100,",      "mxyz,4",     "m100,4,",    "M100,2:0",
-      "M100,2:zz00", "M100,1:0000", "X100,2:a", "X100,1:}",   "p",          "pzz",
-      "P0",         "P0=12",     "P0=zzzzzzzz", "G00",       "Z9,100,2",   "Z0",
-      "Z0,100",     "z0,,2",     "c100",       "vCont;x",    "qRcmd,6",
-      "qXfer:features:read:target.xml", "qXfer:features:read:target.xml:zz,10",
+      "m",
+      "m100",
+      "m100,",
+      "mxyz,4",
+      "m100,4,",
+      "M100,2:0",
+      "M100,2:zz00",
+      "M100,1:0000",
+      "X100,2:a",
+      "X100,1:}",
+      "p",
+      "pzz",
+      "P0",
+      "P0=12",
+      "P0=zzzzzzzz",
+      "G00",
+      "Z9,100,2",
+      "Z0",
+      "Z0,100",
+      "z0,,2",
+      "c100",
+      "vCont;x",
+      "qRcmd,6",
+      "qXfer:features:read:target.xml",
+      "qXfer:features:read:target.xml:zz,10",
       "m10000000000000000,1",
   };
   FakeTarget target;
@@ -137,8 +157,8 @@ TEST(StubTest, TargetDescriptionInPieces) {
   FakeTarget target;
   std::string whole;
   for (std::uint64_t offset = 0;;) {
-    const std::string reply = only(answer(
-        "qXfer:features:read:target.xml:" + hexOfNumber(offset) + ",ffb", target));
+    const std::string reply =
+        only(answer("qXfer:features:read:target.xml:" + hexOfNumber(offset) + ",ffb", target));
     ASSERT_FALSE(reply.empty());
     std::string part;
     ASSERT_TRUE(unescapeBinary(reply.substr(1), &part));
@@ -154,8 +174,8 @@ TEST(StubTest, TargetDescriptionInPieces) {
 TEST(StubTest, QueriesAndMonitor) {
   FakeTarget target;
   const std::string supported = only(answer("qSupported:multiprocess+;swbreak+", target));
-  for (const char* feature : {"PacketSize=4000", "qXfer:features:read+", "ReverseStep+",
-                              "ReverseContinue+"})
+  for (const char* feature :
+       {"PacketSize=4000", "qXfer:features:read+", "ReverseStep+", "ReverseContinue+"})
     EXPECT_NE(supported.find(feature), std::string::npos) << feature;
   EXPECT_EQ(only(answer("?", target)), "S05");
   EXPECT_EQ(only(answer("qAttached", target)), "1");
