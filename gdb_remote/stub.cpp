@@ -163,8 +163,7 @@ Answer vCont(const std::string& arguments) {
 Answer query(const std::string& payload, Target& target) {
   if (startsWith(payload, "qSupported"))
     return reply("PacketSize=" + hexOfNumber(kMaxPayload) +
-                 ";qXfer:features:read+;swbreak+;hwbreak+;ReverseStep+;ReverseContinue+;"
-                 "vContSupported+");
+                 ";qXfer:features:read+;vContSupported+");
   if (startsWith(payload, "qXfer:features:read:"))
     return features(payload.substr(sizeof "qXfer:features:read:" - 1), target);
   if (payload == "qAttached" || startsWith(payload, "qAttached:")) return reply("1");

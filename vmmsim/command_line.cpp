@@ -1,5 +1,6 @@
 #include "vmmsim/command_line.h"
 
+#include "gdb_remote/listen_address.h"
 #include "vmmsim/messages.h"
 
 namespace vmmsim {
@@ -54,12 +55,25 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       ->type_name("NAME,...")
       ->delimiter(',')
       ->allow_extra_args(false);
+  CLI::Option* gdbOption =
+      app.add_option("--gdb", options.gdb, msg::kGdbHelp)->type_name("[HOST:]PORT");
+  CLI::Option* gdbCycleOption = app.add_option("--gdb-cycle", options.gdbCycle, msg::kGdbCycleHelp)
+                                    ->type_name("N")
+                                    ->check(CLI::Range(std::uint64_t{0}, kMaxCycles));
+  CLI::Option* gdbOnFaultOption =
+      app.add_flag("--gdb-on-fault", options.gdbOnFault, msg::kGdbOnFaultHelp);
+  CLI::Option* gdbOnMismatchOption =
+      app.add_flag("--gdb-on-mismatch", options.gdbOnMismatch, msg::kGdbOnMismatchHelp);
+  // Each says when to stop: one of them at most.
+  gdbCycleOption->excludes(gdbOnFaultOption)->excludes(gdbOnMismatchOption);
+  gdbOnFaultOption->excludes(gdbOnMismatchOption);
   CLI::Option* listOption =
       app.add_flag("--list-variables", options.listVariables, msg::kListVariablesHelp);
   // The listing reads the ELF alone: every option of a run is out of place beside it.
   for (const char* option :
        {"--stimulus", "--expect", "--cycles", "--trace", "--every", "--budget", "--stack", "--eds",
-        "--node-id", "--plot", "--plot-vars", "--plot-timeout", "--hex", "--watch"})
+        "--node-id", "--plot", "--plot-vars", "--plot-timeout", "--hex", "--watch", "--gdb",
+        "--gdb-cycle", "--gdb-on-fault", "--gdb-on-mismatch"})
     listOption->excludes(app.get_option(option));
   app.add_option("PROGRAM", options.program, msg::kProgramHelp)->type_name("ELF");
   app.add_option("IMAGE", options.image, msg::kImageHelp)->type_name("USR");
@@ -89,6 +103,14 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   if (options.plot.empty() && plotTimeoutOption->count() > 0)
     problem = msg::kPlotTimeoutWithoutPlot;
   if (options.trace.empty() && !options.hexVariables.empty()) problem = msg::kHexWithoutTrace;
+  if (gdbOption->count() == 0 &&
+      (gdbCycleOption->count() > 0 || options.gdbOnFault || options.gdbOnMismatch))
+    problem = msg::kGdbOptionWithoutGdb;
+  if (options.gdbOnMismatch && options.expect.empty()) problem = msg::kGdbOnMismatchWithoutExpect;
+  if (gdbOption->count() > 0) {
+    gdb_remote::ListenAddress address;
+    if (!gdb_remote::parseListenAddress(options.gdb, &address)) problem = msg::kGdbAddress;
+  }
   if (!problem.empty()) {
     command_line::decideUsageError(texts, problem, &result);
     return result;

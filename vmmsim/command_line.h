@@ -32,6 +32,10 @@ struct Options {
   std::uint32_t stack = 8192;
   unsigned nodeId = 1;
   bool json = false;
+  std::string gdb;  // [HOST:]PORT of the debugger's server; empty without one
+  std::uint64_t gdbCycle = 0;
+  bool gdbOnFault = false;
+  bool gdbOnMismatch = false;
 };
 
 using CommandLine = command_line::CommandLine<Options>;
