@@ -141,6 +141,19 @@ function(vmm_add_simulation_test test)
             "$<TARGET_FILE:${arg_PROGRAM}>"
             "$<TARGET_PROPERTY:${arg_PROGRAM},VMM_IMAGE_FILE>")
   set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED vmm_build_${arg_PROGRAM})
+  # By hand: the scenario again, served to a debugger at the start of the cycle whose
+  # expectations fail first (at the first cycle without expectations), on a free port that
+  # vmmsim prints.
+  set(debug_options --gdb 0)
+  if(arg_EXPECT)
+    list(APPEND debug_options --gdb-on-mismatch)
+  endif()
+  add_custom_target(${test}_debug
+    COMMAND VmmTools::vmmsim ${debug_options} ${arguments}
+            "$<TARGET_FILE:${arg_PROGRAM}>"
+            "$<TARGET_PROPERTY:${arg_PROGRAM},VMM_IMAGE_FILE>"
+    DEPENDS ${arg_PROGRAM}_image
+    USES_TERMINAL VERBATIM)
 endfunction()
 
 # The test <program>_build, once per program, whichever directory asks first: it builds the

@@ -129,6 +129,8 @@ CONTROLLER = ["--stimulus", "ctl.csv", "--cycles", "10"]
 
 # name, program, vmmsim's options, gdb's commands, what gdb's output holds, vmmsim's exit code,
 # what vmmsim's output holds, whether gdb says extended-remote.
+COMMANDS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "vmmsim",
+                        "vmmsim.gdb")
 GDB_CASES = [
     ("a breakpoint in cycle 5: a local, a global, an input", "controller_debug",
      ["--gdb", "0", "--gdb-cycle", "5"] + CONTROLLER,
@@ -178,6 +180,11 @@ GDB_CASES = [
      "break counter.cpp:22\ncontinue\nset var Out.level = 5\ndelete\ncontinue\n",
      [r"exited with code 01"], 1,
      [r"expect\.csv:2:\d+: error: cycle 1: Out\.level is 5, expected 195\n"], False),
+    ("the command file's cycle N, with the registers of that cycle", "counter",
+     ["--gdb", "0", "--stimulus", "counter.csv", "--cycles", "6"],
+     "source %s\nbreak counter.cpp:22\ncontinue\ndelete\ncycle 3\ninfo registers pc\ncycle\n"
+     "print Out.steps\n" % COMMANDS,
+     [r"pc +0x0 ", r"cycle 3\n", r"\$1 = 3\n"], 0, [r"cycles run: 6\n"], False),
     ("kill ends the run", "counter",
      ["--gdb", "0", "--stimulus", "counter.csv", "--cycles", "6", "--trace", "trace.csv"],
      "kill\n", [], 1, [r"the debugger ended the run in cycle 0"], False),
@@ -246,8 +253,12 @@ def raw_cases(vmmsim, programs, directory, failures):
     client.send(b"\x03")
     stop = client.reply()
     check("Ctrl-C", failures, stop is not None and stop.startswith(b"T02"), "got %r" % stop)
-    check("Ctrl-C", failures, client.ask(b"qRcmd," + b"cycle".hex().encode()) is not None, "")
+    said = client.ask(b"qRcmd," + b"cycle".hex().encode())
+    check("Ctrl-C", failures, said == b"O" + b"cycle 2\n".hex().encode(), "got %r" % said)
+    check("Ctrl-C", failures, client.reply() == b"OK", "")
     client.packet(b"k")
+    # Closed by the server once it has read the kill.
+    check(name, failures, client.reply() is None, "no close after the kill")
     client.close()
     exit_code, output = run.end()
     check(name, failures, exit_code == 1 and "ended the run in cycle 2" in output, output)
