@@ -175,8 +175,10 @@ TEST(StubTest, QueriesAndMonitor) {
   FakeTarget target;
   const std::string supported = only(answer("qSupported:multiprocess+;swbreak+", target));
   for (const char* feature :
-       {"PacketSize=4000", "qXfer:features:read+", "ReverseStep+", "ReverseContinue+"})
+       {"PacketSize=4000", "qXfer:features:read+"})
     EXPECT_NE(supported.find(feature), std::string::npos) << feature;
+  // Steps backwards are not served, so not offered.
+  EXPECT_EQ(supported.find("Reverse"), std::string::npos);
   EXPECT_EQ(only(answer("?", target)), "S05");
   EXPECT_EQ(only(answer("qAttached", target)), "1");
   EXPECT_EQ(only(answer("qC", target)), "QC1");
