@@ -174,8 +174,7 @@ TEST(StubTest, TargetDescriptionInPieces) {
 TEST(StubTest, QueriesAndMonitor) {
   FakeTarget target;
   const std::string supported = only(answer("qSupported:multiprocess+;swbreak+", target));
-  for (const char* feature :
-       {"PacketSize=4000", "qXfer:features:read+"})
+  for (const char* feature : {"PacketSize=4000", "qXfer:features:read+"})
     EXPECT_NE(supported.find(feature), std::string::npos) << feature;
   // Steps backwards are not served, so not offered.
   EXPECT_EQ(supported.find("Reverse"), std::string::npos);
