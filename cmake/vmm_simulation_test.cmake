@@ -149,6 +149,19 @@ function(vmm_add_simulation_test test)
   if(arg_HOST_CHECK)
     _vmm_add_host_test(${test} ${arg_PROGRAM} "${host_arguments}")
   endif()
+  # By hand: the scenario again, served to a debugger at the start of the cycle whose
+  # expectations fail first (at the first cycle without expectations), on a free port that
+  # vmmsim prints.
+  set(debug_options --gdb 0)
+  if(arg_EXPECT)
+    list(APPEND debug_options --gdb-on-mismatch)
+  endif()
+  add_custom_target(${test}_debug
+    COMMAND VmmTools::vmmsim ${debug_options} ${arguments}
+            "$<TARGET_FILE:${arg_PROGRAM}>"
+            "$<TARGET_PROPERTY:${arg_PROGRAM},VMM_IMAGE_FILE>"
+    DEPENDS ${arg_PROGRAM}_image
+    USES_TERMINAL VERBATIM)
 endfunction()
 
 # The test <program>_build, once per program, whichever directory asks first: it builds the

@@ -37,6 +37,10 @@ struct Options {
   std::string plant;         // an FMI 2.0 Co-Simulation unit in a loop with the program
   std::string connect;       // its connections file
   double cycleTime = 0.001;  // seconds, the unit's step per cycle
+  std::string gdb;           // [HOST:]PORT of the debugger's server; empty without one
+  std::uint64_t gdbCycle = 0;
+  bool gdbOnFault = false;
+  bool gdbOnMismatch = false;
 };
 
 using CommandLine = command_line::CommandLine<Options>;

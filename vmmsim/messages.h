@@ -531,6 +531,31 @@ inline std::string gnuplotFailed(const std::string& detail) {
   return "cannot draw the plot: gnuplot failed" + (detail.empty() ? "" : ": " + detail);
 }
 
+// The debugger's server.
+inline std::string gdbWaiting(const std::string& host, unsigned port) {
+  return "vmmsim: waiting for the debugger on " + text::escapeBytes(host) + ":" +
+         std::to_string(port) + "\n";
+}
+inline std::string gdbCannotListen(const std::string& host, unsigned port,
+                                   const std::string& reason) {
+  return "--gdb: cannot listen on " + text::escapeBytes(host) + ":" + std::to_string(port) + ": " +
+         reason;
+}
+inline std::string gdbCannotAccept(const std::string& reason) {
+  return "--gdb: the debugger could not connect: " + reason;
+}
+inline std::string gdbDisconnected(std::uint64_t cycle) {
+  return "the debugger disconnected in cycle " + std::to_string(cycle) + ": the run was ended";
+}
+inline std::string gdbKilled(std::uint64_t cycle) {
+  return "the debugger ended the run in cycle " + std::to_string(cycle);
+}
+inline constexpr const char* kGdbNoSuchCycle = "no such cycle in this run";
+inline constexpr const char* kGdbCycleBehind =
+    "cycle N goes forward only: this cycle or a later one";
+inline constexpr const char* kGdbUnknownMonitor =
+    "monitor commands: cycle, cycle N, break-cycle N, inputs, outputs";
+
 // The command line.
 inline constexpr const char* kVersion = "vmmsim " VMM_TOOLS_VERSION;
 inline constexpr const char* kDescription =
@@ -606,6 +631,19 @@ inline std::string twinDiffersNote(const std::string& place) {
          "undefined behaviour the sanitizers did not catch, a float computed differently, or "
          "code that depends on the target";
 }
+inline constexpr const char* kGdbHelp =
+    "Serve one debugger client on [HOST:]PORT (host 127.0.0.1 unless given; port 0 picks a free "
+    "one) and stop before the first cycle";
+inline constexpr const char* kGdbCycleHelp = "With --gdb: stop at the start of cycle N instead";
+inline constexpr const char* kGdbOnFaultHelp =
+    "With --gdb: run without stopping; at a fault, serve the debugger there";
+inline constexpr const char* kGdbOnMismatchHelp =
+    "With --gdb: run without stopping; at the first failed expectation, run again to the start "
+    "of its cycle and serve the debugger there";
+inline constexpr const char* kGdbAddress = "--gdb takes [HOST:]PORT, a port from 0 to 65535";
+inline constexpr const char* kGdbOptionWithoutGdb =
+    "--gdb-cycle, --gdb-on-fault and --gdb-on-mismatch need --gdb";
+inline constexpr const char* kGdbOnMismatchWithoutExpect = "--gdb-on-mismatch needs --expect";
 inline constexpr const char* kProgramRequired = "PROGRAM is required";
 inline constexpr const char* kImageRequired = "IMAGE is required";
 inline constexpr const char* kListVariablesWithImage =
