@@ -7,6 +7,7 @@
 #                             arm-none-eabi toolchain file
 #   share/vmm_tools/skeletons/ the default skeletons, for vmm_add_program() without ENV_DIR
 #   share/vmm_tools/examples/ the example firmware project with its skeletons in env/
+#   share/vmm_tools/vmmsim.gdb the debugger's commands for vmmsim --gdb
 
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
@@ -36,12 +37,20 @@ set(VMM_TOOLS_MODULE_FILES
   "${PROJECT_SOURCE_DIR}/cmake/vmm_program.ld.in"
   "${PROJECT_SOURCE_DIR}/cmake/vmm_link.cmake"
   "${PROJECT_SOURCE_DIR}/cmake/vmm_runtime.cpp"
+  "${PROJECT_SOURCE_DIR}/cmake/vmm_host_check.cmake"
+  "${PROJECT_SOURCE_DIR}/cmake/vmm_host_build.cmake"
+  "${PROJECT_SOURCE_DIR}/cmake/vmm_twin_harness.cpp"
   "${PROJECT_SOURCE_DIR}/cmake/arm_none_eabi_toolchain.cmake")
 
 install(TARGETS ${VMM_TOOLS_PROGRAMS} RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 install(TARGETS sourcecopy RUNTIME DESTINATION "${VMM_TOOLS_HELPER_DIR}")
 install(FILES ${VMM_TOOLS_MODULE_FILES} DESTINATION "${VMM_TOOLS_CMAKE_DIR}")
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/examples/" DESTINATION "${VMM_TOOLS_EXAMPLES_DIR}")
+# The debugger's commands for vmmsim --gdb, which the example's launch configurations load.
+if(TARGET vmmsim)
+  install(FILES "${PROJECT_SOURCE_DIR}/vmmsim/vmmsim.gdb"
+    DESTINATION "${CMAKE_INSTALL_DATADIR}/vmm_tools")
+endif()
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/skeletons/" DESTINATION "${VMM_TOOLS_SKELETONS_DIR}")
 
 # The firmware is built for another processor than the tools: the package must not be turned

@@ -230,7 +230,9 @@ function(vmm_add_program name)
     LINK_DEPENDS "${linker_script}"
     VMM_IMAGE_FILE "${usr}"
     VMM_BINARY_FILE "${bin}"
-    VMM_MAPPING_DIR "${mapping_dir}")
+    VMM_MAPPING_DIR "${mapping_dir}"
+    VMM_SOURCE "${source}"
+    VMM_ENTRY "${arg_ENTRY}")
   # build.cpp lives apart from the source, so the source's own directory must stay searchable;
   # the generated mapping.h comes first.
   target_include_directories(${name} PRIVATE "${mapping_dir}" "${source_dir}")
@@ -287,6 +289,9 @@ function(vmm_add_program name)
     get_filename_component(other "${other}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
     list(APPEND sources_for_link "${other}")
   endforeach()
+  list(REMOVE_AT sources_for_link 0)
+  set_target_properties(${name} PROPERTIES VMM_SOURCES "${sources_for_link}")
+  list(INSERT sources_for_link 0 "${source}")
   string(REGEX REPLACE "objdump(\\.exe|)$" "c++filt\\1" cxxfilt "${CMAKE_OBJDUMP}")
   string(REGEX REPLACE "objdump(\\.exe|)$" "addr2line\\1" addr2line "${CMAKE_OBJDUMP}")
   set(link_settings "${CMAKE_CURRENT_BINARY_DIR}/${name}_link.cmake")

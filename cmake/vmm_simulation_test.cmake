@@ -14,6 +14,8 @@
 #     [STACK <bytes>]        the stack's size (default 8192)
 #     [TRACE <file.csv>]     keeps the trace, e.g. to look at a failed run
 #     [WATCH <name,...>]     static variables traced after the mapped ones (vmmsim --watch)
+#     [HOST_CHECK]           adds the test <test>_host: the same scenario on the program and on
+#                            its sanitized host build (vmm_add_host_check()) side by side
 #     [COVERAGE])            writes the scenario's lcov tracefile (vmmsim --coverage)
 #
 # At least one of STIMULUS and EXPECT is required. Input files are relative to
@@ -35,6 +37,7 @@
 
 include_guard(GLOBAL)
 set(_VMM_SIMULATION_TEST_DIR "${CMAKE_CURRENT_LIST_DIR}")
+include("${CMAKE_CURRENT_LIST_DIR}/vmm_host_check.cmake")
 
 # Whether the decimal number a (digits without leading zeros) is below b, of any length.
 function(_vmm_digits_less a b out)
@@ -48,7 +51,7 @@ function(_vmm_digits_less a b out)
 endfunction()
 
 function(vmm_add_simulation_test test)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "COVERAGE"
+  cmake_parse_arguments(PARSE_ARGV 1 arg "HOST_CHECK;COVERAGE"
     "PROGRAM;STIMULUS;EXPECT;CYCLES;EDS;NODE_ID;BUDGET;STACK;TRACE" "WATCH")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR
@@ -133,6 +136,8 @@ function(vmm_add_simulation_test test)
     list(JOIN arg_WATCH "," watch)
     list(APPEND arguments --watch "${watch}")
   endif()
+  # The host run keeps no trace: the file is the scenario test's.
+  set(host_arguments ${arguments})
   if(arg_TRACE)
     get_filename_component(trace "${arg_TRACE}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_BINARY_DIR}")
     list(APPEND arguments --trace "${trace}")
@@ -143,19 +148,37 @@ function(vmm_add_simulation_test test)
     set_tests_properties(${test} PROPERTIES DISABLED TRUE)
     return()
   endif()
+  # The scenario test alone writes the tracefile, not the host check nor a debugging run.
+  set(coverage_arguments)
   if(arg_COVERAGE)
     set(tracefiles "${CMAKE_BINARY_DIR}/${arg_PROGRAM}_coverage/tracefiles")
     file(MAKE_DIRECTORY "${tracefiles}")
-    list(APPEND arguments --coverage "${tracefiles}/${test}.info")
+    set(coverage_arguments --coverage "${tracefiles}/${test}.info")
     _vmm_add_coverage_target(${arg_PROGRAM})
   endif()
   _vmm_add_build_fixture(${arg_PROGRAM})
   add_test(NAME ${test}
-    COMMAND VmmTools::vmmsim ${arguments}
+    COMMAND VmmTools::vmmsim ${arguments} ${coverage_arguments}
             "$<TARGET_FILE:${arg_PROGRAM}>"
             "$<TARGET_PROPERTY:${arg_PROGRAM},VMM_IMAGE_FILE>")
   set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED vmm_build_${arg_PROGRAM})
   set_property(TEST ${test} APPEND PROPERTY LABELS vmm_program_${arg_PROGRAM})
+  if(arg_HOST_CHECK)
+    _vmm_add_host_test(${test} ${arg_PROGRAM} "${host_arguments}")
+  endif()
+  # By hand: the scenario again, served to a debugger at the start of the cycle whose
+  # expectations fail first (at the first cycle without expectations), on a free port that
+  # vmmsim prints.
+  set(debug_options --gdb 0)
+  if(arg_EXPECT)
+    list(APPEND debug_options --gdb-on-mismatch)
+  endif()
+  add_custom_target(${test}_debug
+    COMMAND VmmTools::vmmsim ${debug_options} ${arguments}
+            "$<TARGET_FILE:${arg_PROGRAM}>"
+            "$<TARGET_PROPERTY:${arg_PROGRAM},VMM_IMAGE_FILE>"
+    DEPENDS ${arg_PROGRAM}_image
+    USES_TERMINAL VERBATIM)
 endfunction()
 
 # The target <program>_coverage, once per program: the program built first, then its scenario
@@ -168,11 +191,7 @@ function(_vmm_add_coverage_target program)
   find_program(VMM_GENHTML genhtml)
   find_program(VMM_CXXFILT c++filt)
   mark_as_advanced(VMM_LCOV VMM_GENHTML VMM_CXXFILT)
-  set(config)
   get_property(multi_config GLOBAL PROPERTY GENERATOR_IS_MULTI_CONFIG)
-  if(multi_config)
-    set(config -C "$<CONFIG>")
-  endif()
   add_custom_target(${program}_coverage
     COMMAND "${CMAKE_COMMAND}"
       "-DLCOV=${VMM_LCOV}" "-DGENHTML=${VMM_GENHTML}" "-DCXXFILT=${VMM_CXXFILT}"

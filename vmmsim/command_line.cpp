@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "gdb_remote/listen_address.h"
 #include "vmmsim/messages.h"
 
 namespace vmmsim {
@@ -61,13 +62,31 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   app.add_option("--connect", options.connect, msg::kConnectHelp)->type_name("FILE.csv");
   CLI::Option* cycleTimeOption =
       app.add_option("--cycle-time", options.cycleTime, msg::kCycleTimeHelp)->type_name("SECONDS");
+  app.add_option("--host-twin", options.hostTwin, msg::kHostTwinHelp)->type_name("TWIN");
+  app.add_option("--map-source", options.mapSource, msg::kMapSourceHelp)->type_name("FILE");
+  CLI::Option* gdbOption =
+      app.add_option("--gdb", options.gdb, msg::kGdbHelp)->type_name("[HOST:]PORT");
+  CLI::Option* gdbCycleOption = app.add_option("--gdb-cycle", options.gdbCycle, msg::kGdbCycleHelp)
+                                    ->type_name("N")
+                                    ->check(CLI::Range(std::uint64_t{0}, kMaxCycles));
+  CLI::Option* gdbOnFaultOption =
+      app.add_flag("--gdb-on-fault", options.gdbOnFault, msg::kGdbOnFaultHelp);
+  CLI::Option* gdbOnMismatchOption =
+      app.add_flag("--gdb-on-mismatch", options.gdbOnMismatch, msg::kGdbOnMismatchHelp);
+  // Each says when to stop: one of them at most.
+  gdbCycleOption->excludes(gdbOnFaultOption)->excludes(gdbOnMismatchOption);
+  gdbOnFaultOption->excludes(gdbOnMismatchOption);
+  // A debugged run counts instructions one by one, which the coverage does not see.
+  app.get_option("--coverage")->excludes(gdbOption);
   CLI::Option* listOption =
       app.add_flag("--list-variables", options.listVariables, msg::kListVariablesHelp);
   // The listing reads the ELF alone: every option of a run is out of place beside it.
   for (const char* option :
-       {"--stimulus", "--expect", "--cycles", "--trace", "--every", "--budget", "--stack", "--eds",
-        "--node-id", "--plot", "--plot-vars", "--plot-timeout", "--hex", "--watch", "--plant",
-        "--connect", "--cycle-time", "--coverage"})
+       {"--stimulus",     "--expect",          "--cycles",    "--trace",   "--every",
+        "--budget",       "--stack",           "--eds",       "--node-id", "--plot",
+        "--plot-vars",    "--plot-timeout",    "--hex",       "--watch",   "--plant",
+        "--connect",      "--cycle-time",      "--host-twin", "--gdb",     "--gdb-cycle",
+        "--gdb-on-fault", "--gdb-on-mismatch", "--coverage"})
     listOption->excludes(app.get_option(option));
   app.add_option("PROGRAM", options.program, msg::kProgramHelp)->type_name("ELF");
   app.add_option("IMAGE", options.image, msg::kImageHelp)->type_name("USR");
@@ -103,6 +122,15 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   if (options.plant.empty() && cycleTimeOption->count() > 0) problem = msg::kCycleTimeWithoutPlant;
   if (!(options.cycleTime > 0) || !std::isfinite(options.cycleTime))
     problem = msg::kCycleTimeNotPositive;
+  if (options.hostTwin.empty() && !options.mapSource.empty()) problem = msg::kMapSourceWithoutTwin;
+  if (gdbOption->count() == 0 &&
+      (gdbCycleOption->count() > 0 || options.gdbOnFault || options.gdbOnMismatch))
+    problem = msg::kGdbOptionWithoutGdb;
+  if (options.gdbOnMismatch && options.expect.empty()) problem = msg::kGdbOnMismatchWithoutExpect;
+  if (gdbOption->count() > 0) {
+    gdb_remote::ListenAddress address;
+    if (!gdb_remote::parseListenAddress(options.gdb, &address)) problem = msg::kGdbAddress;
+  }
   if (!problem.empty()) {
     command_line::decideUsageError(texts, problem, &result);
     return result;

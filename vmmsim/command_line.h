@@ -26,6 +26,8 @@ struct Options {
   std::vector<std::string> hexVariables;  // traced in hex
   std::vector<std::string> watch;         // static variables traced after the mapped ones
   bool listVariables = false;             // list what can be watched instead of a run
+  std::string hostTwin;                   // the host build run beside the program
+  std::string mapSource;                  // the source that names the variables' statements
   std::string coverage;                   // the lcov tracefile to write
   std::optional<std::uint64_t> cycles;
   std::uint64_t every = 1;
@@ -36,6 +38,10 @@ struct Options {
   std::string plant;         // an FMI 2.0 Co-Simulation unit in a loop with the program
   std::string connect;       // its connections file
   double cycleTime = 0.001;  // seconds, the unit's step per cycle
+  std::string gdb;           // [HOST:]PORT of the debugger's server; empty without one
+  std::uint64_t gdbCycle = 0;
+  bool gdbOnFault = false;
+  bool gdbOnMismatch = false;
 };
 
 using CommandLine = command_line::CommandLine<Options>;

@@ -88,6 +88,7 @@ struct CycleLoop::State : CycleInputs {
   std::vector<unsigned char> latchedInputs;
   std::vector<const unsigned char*> places;  // of each variable in its span's bytes
   std::vector<CycleObserver*> observers;
+  CycleRunner* runner = nullptr;
   CycleSnapshot snapshot;
 };
 
@@ -146,6 +147,11 @@ bool CycleLoop::start(const std::vector<std::uint64_t>& values, std::string* err
 
 void CycleLoop::observe(CycleObserver* observer) { state_->observers.push_back(observer); }
 
+void CycleLoop::runCyclesWith(CycleRunner* runner) {
+  state_->runner = runner;
+  observe(runner);
+}
+
 bool CycleLoop::run(std::uint64_t cycles, RunEnd* end, std::string* error) {
   State& state = *state_;
   *end = RunEnd();
@@ -162,7 +168,13 @@ bool CycleLoop::run(std::uint64_t cycles, RunEnd* end, std::string* error) {
       ok = false;
       break;
     }
-    const CycleOutcome outcome = state.machine->runCycle();
+    CycleOutcome outcome;
+    if (state.runner == nullptr) {
+      outcome = state.machine->runCycle();
+    } else if (state.runner->runCycle(cycle, *state.machine, &outcome) == LoopAction::stop) {
+      end->stoppedBy = state.runner;
+      break;
+    }
     if (!outcome.returned) {
       end->fault = CycleFault{cycle, outcome.fault};
       break;

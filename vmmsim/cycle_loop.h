@@ -35,6 +35,10 @@ class CycleLoop {
   // Observers are called in the order they were added.
   void observe(CycleObserver* observer);
 
+  // Cycles run by the runner instead of on the machine directly (a debugger). It is an observer
+  // too, added as observe() adds it.
+  void runCyclesWith(CycleRunner* runner);
+
   // Runs cycles 0 to cycles - 1, or until a fault or an observer ends the run. False, with the
   // error, when the program's memory does not hold a variable.
   bool run(std::uint64_t cycles, RunEnd* end, std::string* error);

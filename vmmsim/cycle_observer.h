@@ -72,4 +72,14 @@ class CycleObserver {
   virtual std::string failure() const { return std::string(); }
 };
 
+class Machine;
+struct CycleOutcome;
+
+// Runs each cycle in the loop's place, with its inputs in place: a debugger, which stops inside
+// it. Stopping ends the run, as an observer's stop does.
+class CycleRunner : public CycleObserver {
+ public:
+  virtual LoopAction runCycle(std::uint64_t cycle, Machine& machine, CycleOutcome* outcome) = 0;
+};
+
 }  // namespace vmmsim

@@ -149,6 +149,11 @@ struct Machine::Engine {
   CoverageCounter* coverage = nullptr;
   std::deque<ConditionalWatch> conditionals;
   std::uint32_t codeEnd = 0;  // of the read-only pages at 0, where code runs
+  // A debugged run: the instruction hook stops where the control says, and counts.
+  DebugControl* debug = nullptr;
+  bool debugStopped = false;
+  bool resuming = false;  // the instruction at PC runs though a point is there
+  std::uint64_t executed = 0;
 
   ~Engine() {
     if (uc != nullptr) uc_close(uc);
@@ -348,6 +353,8 @@ void onBlock(uc_engine* uc, std::uint64_t address, std::uint32_t size, void* dat
       return;
     }
   }
+  // A debugged run counts each instruction instead, as it may stop inside a block.
+  if (engine->debug != nullptr) return;
   // A replay runs the cycle a second time. A block with IT instructions new to the coverage runs
   // again with their hooks, and is counted then.
   if (engine->coverage != nullptr && !engine->tracing &&
@@ -522,6 +529,7 @@ uc_err runFrom(Machine::Engine& engine, std::uint32_t begin) {
       status = uc_emu_start(engine.uc, block.begin | 1u, kReturnAddress, 0, 0);
       continue;
     }
+    if (engine.debugStopped) break;
     const std::uint32_t pc = engine.reg(UC_ARM_REG_PC);
     if (status == UC_ERR_INSN_INVALID && engine.inReturnPage(pc)) {
       // The udf there; the instruction hook has seen it unless its block was translated before.
@@ -548,8 +556,8 @@ uc_err runFrom(Machine::Engine& engine, std::uint32_t begin) {
   return status;
 }
 
-// Calls the entry function with the registers as a cycle starts: R0 to R12 zero, a fresh stack.
-uc_err startCycle(Machine::Engine& engine) {
+// The registers as a cycle starts: R0 to R12 zero, a fresh stack, LR the return address.
+void prepareCycle(Machine::Engine& engine) {
   static int registers[] = {UC_ARM_REG_R0,  UC_ARM_REG_R1, UC_ARM_REG_R2,  UC_ARM_REG_R3,
                             UC_ARM_REG_R4,  UC_ARM_REG_R5, UC_ARM_REG_R6,  UC_ARM_REG_R7,
                             UC_ARM_REG_R8,  UC_ARM_REG_R9, UC_ARM_REG_R10, UC_ARM_REG_R11,
@@ -567,6 +575,12 @@ uc_err startCycle(Machine::Engine& engine) {
   engine.faulted = false;
   engine.pcInexact = false;
   engine.foreseen = false;
+  engine.executed = 0;
+}
+
+// Calls the entry function with the registers as a cycle starts.
+uc_err startCycle(Machine::Engine& engine) {
+  prepareCycle(engine);
   return runFrom(engine, 0);
 }
 
@@ -748,17 +762,10 @@ bool Machine::read(std::uint32_t address, void* bytes, std::size_t size) {
   return uc_mem_read(engine_->uc, address, bytes, size) == UC_ERR_OK;
 }
 
-CycleOutcome Machine::runCycle() {
-  Engine& engine = *engine_;
-  const bool saved = engine.snapshot();
-  uc_err status = startCycle(engine);
-  if (engine.coverage != nullptr)
-    engine.coverage->cycleEnded(!engine.faulted && status == UC_ERR_OK &&
-                                engine.reg(UC_ARM_REG_PC) == kReturnAddress);
-  const std::uint64_t instructions = engine.instructions;
-  const bool constantsChanged = engine.constantsChanged();
-  if (saved && (constantsChanged || (engine.faulted && engine.pcInexact)))
-    status = replayCycle(engine, status, constantsChanged);
+namespace {
+
+// How a cycle's run ended, from the emulator's status and the engine's fault.
+CycleOutcome outcomeOf(Machine::Engine& engine, uc_err status, std::uint64_t instructions) {
   CycleOutcome outcome;
   outcome.instructions = instructions;
   if (engine.faulted) {
@@ -799,6 +806,22 @@ CycleOutcome Machine::runCycle() {
   return outcome;
 }
 
+}  // namespace
+
+CycleOutcome Machine::runCycle() {
+  Engine& engine = *engine_;
+  const bool saved = engine.snapshot();
+  uc_err status = startCycle(engine);
+  if (engine.coverage != nullptr)
+    engine.coverage->cycleEnded(!engine.faulted && status == UC_ERR_OK &&
+                                engine.reg(UC_ARM_REG_PC) == kReturnAddress);
+  const std::uint64_t instructions = engine.instructions;
+  const bool constantsChanged = engine.constantsChanged();
+  if (saved && (constantsChanged || (engine.faulted && engine.pcInexact)))
+    status = replayCycle(engine, status, constantsChanged);
+  return outcomeOf(engine, status, instructions);
+}
+
 void Machine::countCoverage(CoverageCounter* counter) {
   engine_->coverage = counter;
   if (counter != nullptr) counter->reserve(engine_->codeEnd);
@@ -810,6 +833,157 @@ std::uint32_t Machine::stackUse() {
   for (std::size_t i = 0; i < words.size(); ++i)
     if (words[i] != kStackFill) return engine_->stackSize - static_cast<std::uint32_t>(4 * i);
   return 0;
+}
+
+namespace {
+
+// How often a running debugged cycle asks whether the client wants it stopped.
+constexpr std::uint64_t kInterruptPoll = 4096;
+
+// The registers by the debugger's numbers.
+constexpr int kDebugRegisters[] = {
+    UC_ARM_REG_R0,  UC_ARM_REG_R1, UC_ARM_REG_R2, UC_ARM_REG_R3, UC_ARM_REG_R4,  UC_ARM_REG_R5,
+    UC_ARM_REG_R6,  UC_ARM_REG_R7, UC_ARM_REG_R8, UC_ARM_REG_R9, UC_ARM_REG_R10, UC_ARM_REG_R11,
+    UC_ARM_REG_R12, UC_ARM_REG_SP, UC_ARM_REG_LR, UC_ARM_REG_PC, UC_ARM_REG_XPSR};
+
+std::optional<DebugStop> debugStopAt(Machine::Engine& engine, std::uint32_t at) {
+  DebugControl& control = *engine.debug;
+  if (control.stopAt && engine.executed >= *control.stopAt) return DebugStop::target;
+  if (control.ignorePoints) return std::nullopt;
+  if (control.pendingWatch) return DebugStop::watchpoint;
+  if (control.breakpoints.count(at) != 0) return DebugStop::breakpoint;
+  if (control.interrupted && engine.executed % kInterruptPoll == kInterruptPoll - 1 &&
+      control.interrupted())
+    return DebugStop::interrupt;
+  return std::nullopt;
+}
+
+// On every instruction of a debugged run, before it runs: stops where the control says (the
+// emulator then leaves the instruction unrun), else counts it against the budget.
+void onDebugInstruction(uc_engine* uc, std::uint64_t address, std::uint32_t, void* data) {
+  auto* engine = static_cast<Machine::Engine*>(data);
+  // A block about to run again with its watches has not run.
+  if (engine->restartBlock || engine->faulted) return;
+  const auto at = static_cast<std::uint32_t>(address);
+  if (!engine->resuming) {
+    if (const std::optional<DebugStop> why = debugStopAt(*engine, at)) {
+      engine->debug->stopped = *why;
+      engine->debugStopped = true;
+      uc_emu_stop(uc);
+      return;
+    }
+  }
+  engine->resuming = false;
+  onInstruction(uc, address, 0, data);
+  if (engine->faulted) return;
+  ++engine->executed;
+  if (++engine->instructions > engine->budget) {
+    engine->stop(FaultKind::budget, at, at);
+    engine->fault.number = engine->budget;
+  }
+}
+
+void onDebugAccess(uc_engine*, uc_mem_type type, std::uint64_t address, int size, std::int64_t,
+                   void* data) {
+  auto* engine = static_cast<Machine::Engine*>(data);
+  DebugControl& control = *engine->debug;
+  if (control.ignorePoints || control.pendingWatch) return;
+  const bool write = type == UC_MEM_WRITE;
+  for (const DebugControl::Watchpoint& w : control.watchpoints) {
+    if (write ? !w.write : !w.read) continue;
+    if (address + static_cast<std::uint64_t>(size) <= w.address ||
+        address >= std::uint64_t{w.address} + w.length)
+      continue;
+    control.pendingWatch = true;
+    control.watchAddress = w.address;
+    control.watchWrite = write;
+    return;
+  }
+}
+
+}  // namespace
+
+bool Machine::enableDebugging(DebugControl* control, std::string* error) {
+  Engine& engine = *engine_;
+  engine.debug = control;
+  engine.tracing = true;  // faults at their instruction, found as the run goes
+  uc_hook hook = 0;
+  uc_err status = uc_hook_add(engine.uc, &hook, UC_HOOK_CODE,
+                              reinterpret_cast<void*>(&onDebugInstruction), &engine, 1, 0);
+  if (status == UC_ERR_OK)
+    status = uc_hook_add(engine.uc, &hook, UC_HOOK_MEM_READ | UC_HOOK_MEM_WRITE,
+                         reinterpret_cast<void*>(&onDebugAccess), &engine, 1, 0);
+  for (const SavedRange& range : engine.constants)
+    if (status == UC_ERR_OK)
+      status =
+          uc_hook_add(engine.uc, &hook, UC_HOOK_MEM_WRITE, reinterpret_cast<void*>(&onWriteToCode),
+                      &engine, range.address, range.address + range.bytes.size() - 1);
+  if (status != UC_ERR_OK) {
+    *error = std::string("the emulator cannot be set up: ") + uc_strerror(status);
+    return false;
+  }
+  engine.dropAllBlocks();
+  return true;
+}
+
+void Machine::beginCycle() {
+  engine_->snapshot();
+  prepareCycle(*engine_);
+  // The entry function is at 0; the Thumb bit keeps the core in Thumb state.
+  const std::uint32_t entry = 1;
+  uc_reg_write(engine_->uc, UC_ARM_REG_PC, &entry);
+  engine_->resuming = false;
+}
+
+CycleOutcome Machine::resume(bool* stopped) {
+  Engine& engine = *engine_;
+  engine.debugStopped = false;
+  engine.debug->stopped = DebugStop::none;
+  engine.debug->pendingWatch = false;
+  engine.resuming = true;
+  const uc_err status = runFrom(engine, engine.reg(UC_ARM_REG_PC));
+  engine.resuming = false;
+  *stopped = engine.debugStopped && !engine.faulted;
+  if (*stopped) return CycleOutcome();
+  return outcomeOf(engine, status, engine.instructions);
+}
+
+std::uint64_t Machine::executed() const { return engine_->executed; }
+
+bool Machine::readRegister(unsigned number, std::uint32_t* value) {
+  if (number >= sizeof kDebugRegisters / sizeof kDebugRegisters[0]) return false;
+  return uc_reg_read(engine_->uc, kDebugRegisters[number], value) == UC_ERR_OK;
+}
+
+bool Machine::writeRegister(unsigned number, std::uint32_t value) {
+  if (number >= sizeof kDebugRegisters / sizeof kDebugRegisters[0]) return false;
+  // The core runs Thumb code only: PC is written with the Thumb bit, which keeps it so.
+  if (kDebugRegisters[number] == UC_ARM_REG_PC) value |= 1u;
+  return uc_reg_write(engine_->uc, kDebugRegisters[number], &value) == UC_ERR_OK;
+}
+
+bool Machine::saveMemory(std::vector<unsigned char>* bytes) {
+  bytes->clear();
+  std::vector<unsigned char> piece;
+  for (const SavedRange& range : engine_->writable) {
+    piece.resize(range.bytes.size());
+    if (uc_mem_read(engine_->uc, range.address, piece.data(), piece.size()) != UC_ERR_OK)
+      return false;
+    bytes->insert(bytes->end(), piece.begin(), piece.end());
+  }
+  return true;
+}
+
+bool Machine::restoreMemory(const std::vector<unsigned char>& bytes) {
+  std::size_t at = 0;
+  for (const SavedRange& range : engine_->writable) {
+    if (at + range.bytes.size() > bytes.size()) return false;
+    if (uc_mem_write(engine_->uc, range.address, bytes.data() + at, range.bytes.size()) !=
+        UC_ERR_OK)
+      return false;
+    at += range.bytes.size();
+  }
+  return true;
 }
 
 }  // namespace vmmsim

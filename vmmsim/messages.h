@@ -531,6 +531,31 @@ inline std::string gnuplotFailed(const std::string& detail) {
   return "cannot draw the plot: gnuplot failed" + (detail.empty() ? "" : ": " + detail);
 }
 
+// The debugger's server.
+inline std::string gdbWaiting(const std::string& host, unsigned port) {
+  return "vmmsim: waiting for the debugger on " + text::escapeBytes(host) + ":" +
+         std::to_string(port) + "\n";
+}
+inline std::string gdbCannotListen(const std::string& host, unsigned port,
+                                   const std::string& reason) {
+  return "--gdb: cannot listen on " + text::escapeBytes(host) + ":" + std::to_string(port) + ": " +
+         reason;
+}
+inline std::string gdbCannotAccept(const std::string& reason) {
+  return "--gdb: the debugger could not connect: " + reason;
+}
+inline std::string gdbDisconnected(std::uint64_t cycle) {
+  return "the debugger disconnected in cycle " + std::to_string(cycle) + ": the run was ended";
+}
+inline std::string gdbKilled(std::uint64_t cycle) {
+  return "the debugger ended the run in cycle " + std::to_string(cycle);
+}
+inline constexpr const char* kGdbNoSuchCycle = "no such cycle in this run";
+inline constexpr const char* kGdbCycleBehind =
+    "cycle N goes forward only: this cycle or a later one";
+inline constexpr const char* kGdbUnknownMonitor =
+    "monitor commands: cycle, cycle N, break-cycle N, inputs, outputs";
+
 // The command line.
 inline constexpr const char* kVersion = "vmmsim " VMM_TOOLS_VERSION;
 inline constexpr const char* kDescription =
@@ -570,6 +595,62 @@ inline constexpr const char* kCoverageDecoderUnusable =
     "the instruction decoder (Capstone) cannot be opened for the coverage";
 inline constexpr const char* kListVariablesHelp =
     "List the variables of the ELF that --watch can name, with type and declaration, and end";
+// The host build of the program (--host-twin), run beside the emulated one.
+inline constexpr const char* kHostTwinHelp =
+    "Run the program's host build (vmm_add_host_check) beside it and stop at the first value "
+    "that differs";
+inline constexpr const char* kMapSourceHelp =
+    "The program's source with its map statements, where --host-twin's differences are named";
+inline constexpr const char* kMapSourceWithoutTwin = "--map-source needs --host-twin";
+inline std::string twinCannotStart(const std::string& twin, const std::string& reason) {
+  return "vmmsim: error: " + twin + ": the host build cannot be started: " + reason;
+}
+inline std::string twinNoHeader(const std::string& twin) {
+  return "vmmsim: error: " + twin +
+         ": not a host build of a program: it did not announce its "
+         "structures";
+}
+inline std::string twinSizeMismatch(const std::string& twin, const char* structure,
+                                    std::uint32_t twinSize, std::uint32_t targetSize) {
+  return "vmmsim: error: " + twin + ": " + structure + " has " + std::to_string(twinSize) +
+         " bytes in the host build and " + std::to_string(targetSize) +
+         " in the ELF: the two are not built from the same mapping";
+}
+// The host build ended in the cycle: a sanitizer's report, printed above by the build itself.
+inline std::string twinStopped(const std::string& twin, std::uint64_t cycle) {
+  return "vmmsim: error: cycle " + std::to_string(cycle) + ": the host build " + twin +
+         " stopped; its report is above";
+}
+inline std::string twinTimedOut(const std::string& twin, std::uint64_t cycle, long seconds) {
+  return "vmmsim: error: cycle " + std::to_string(cycle) + ": the host build " + twin +
+         " did not answer within " + std::to_string(seconds) + " seconds";
+}
+// `place` is "FILE:LINE", the variable's map statement.
+inline std::string twinDiffers(const std::string& place, std::uint64_t cycle,
+                               const std::string& name, const std::string& target,
+                               const std::string& host) {
+  return place + ": error: cycle " + std::to_string(cycle) + ": " + text::escapeBytes(name) +
+         " is " + target + " on the target and " + host + " on the host build";
+}
+inline std::string twinDiffersNote(const std::string& place) {
+  return place +
+         ": note: the program's code means different things on the two machines: "
+         "undefined behaviour the sanitizers did not catch, a float computed differently, or "
+         "code that depends on the target";
+}
+inline constexpr const char* kGdbHelp =
+    "Serve one debugger client on [HOST:]PORT (host 127.0.0.1 unless given; port 0 picks a free "
+    "one) and stop before the first cycle";
+inline constexpr const char* kGdbCycleHelp = "With --gdb: stop at the start of cycle N instead";
+inline constexpr const char* kGdbOnFaultHelp =
+    "With --gdb: run without stopping; at a fault, serve the debugger there";
+inline constexpr const char* kGdbOnMismatchHelp =
+    "With --gdb: run without stopping; at the first failed expectation, run again to the start "
+    "of its cycle and serve the debugger there";
+inline constexpr const char* kGdbAddress = "--gdb takes [HOST:]PORT, a port from 0 to 65535";
+inline constexpr const char* kGdbOptionWithoutGdb =
+    "--gdb-cycle, --gdb-on-fault and --gdb-on-mismatch need --gdb";
+inline constexpr const char* kGdbOnMismatchWithoutExpect = "--gdb-on-mismatch needs --expect";
 inline constexpr const char* kProgramRequired = "PROGRAM is required";
 inline constexpr const char* kImageRequired = "IMAGE is required";
 inline constexpr const char* kListVariablesWithImage =

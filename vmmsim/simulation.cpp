@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "fault_report.h"
 #include "file_identity.h"
 #include "file_name.h"
+#include "gdb_server.h"
+#include "host_twin.h"
 #include "initial_values.h"
 #include "out_of_memory.h"
 #include "plant_run.h"
@@ -151,6 +154,71 @@ class WatchedVariables : public ColumnResolver {
   std::string readError_;
 };
 
+// The host build of --host-twin, started, and the lines of --map-source read. False with the
+// error line.
+bool startHostTwin(const Options& options, const Variables& variables, std::size_t mapped,
+                   const std::vector<std::uint64_t>& initial, std::optional<HostTwin>* twin,
+                   std::string* error) {
+  MapStatementLines lines;
+  if (!options.mapSource.empty()) {
+    std::ifstream source(host::filesystemPath(options.mapSource), std::ios::binary);
+    if (!source || !readMapStatementLines(source, &lines)) {
+      *error = msg::fileError(options.mapSource, msg::kCannotRead);
+      return false;
+    }
+  }
+  twin->emplace(variables, mapped, options.hostTwin, options.program, options.mapSource,
+                std::move(lines));
+  return (*twin)->start(initial, error);
+}
+
+// Ends a run at the first cycle that a mismatch was found in.
+class FirstMismatch : public CycleObserver {
+ public:
+  void found(const Mismatch& m) {
+    if (!cycle_) cycle_ = m.cycle;
+  }
+  LoopAction afterCycle(const CycleSnapshot&) override {
+    return cycle_ ? LoopAction::stop : LoopAction::proceed;
+  }
+  std::optional<std::uint64_t> cycle() const { return cycle_; }
+
+ private:
+  std::optional<std::uint64_t> cycle_;
+};
+
+// The first cycle whose expectations fail, from a run of its own with the stimulus and the
+// expectations only (the run is deterministic, so the real run fails there too); none when every
+// check holds or a fault comes first. False with the error.
+bool firstMismatchCycle(const Options& options, const LoadedProgram& program,
+                        const Variables& variables, const std::vector<std::uint64_t>& initial,
+                        std::uint64_t cycles, ColumnResolver* resolver,
+                        std::optional<std::uint64_t>* cycle, std::string* error) {
+  std::unique_ptr<CycleLoop> loop;
+  if (!CycleLoop::create(program.elf, options.program, variables, options.stack, options.budget,
+                         &loop, error) ||
+      !loop->start(initial, error))
+    return false;
+  ScenarioReader stimulusReader(options.stimulus, ScenarioKind::stimulus, variables, resolver);
+  StimulusFeed stimulus(stimulusReader);
+  if (!options.stimulus.empty()) {
+    if (!stimulusReader.open(options.stimulus, error) || !stimulus.start(error)) return false;
+    loop->observe(&stimulus);
+  }
+  ScenarioReader expectationsReader(options.expect, ScenarioKind::expectations, variables,
+                                    resolver);
+  FirstMismatch first;
+  ExpectationCheck expectations(expectationsReader,
+                                [&first](const Mismatch& m) { first.found(m); });
+  if (!expectationsReader.open(options.expect, error) || !expectations.start(error)) return false;
+  loop->observe(&expectations);
+  loop->observe(&first);
+  RunEnd end;
+  if (!loop->run(cycles, &end, error)) return false;
+  *cycle = first.cycle();
+  return true;
+}
+
 // The listing of --list-variables in place of a run.
 int listVariables(const Options& options, RunReport& report) {
   ElfProgram program;
@@ -260,13 +328,18 @@ int simulate(const Options& options, host::Output& standardOutput, host::Output&
 
   // Before the stimulus, so that a stimulus cell overrides what the unit gives that cycle.
   if (plantRun.link) loop->observe(&*plantRun.link);
+  std::optional<HostTwin> twin;
+  if (!options.hostTwin.empty() &&
+      !startHostTwin(options, variables, program.variables.size(), initial, &twin, &error))
+    return report.fail(error);
   ScenarioReader stimulusReader(options.stimulus, ScenarioKind::stimulus, variables, &watched);
   StimulusFeed stimulus(stimulusReader);
   if (!options.stimulus.empty()) {
     if (!stimulusReader.open(options.stimulus, &error) || !stimulus.start(&error))
       return report.fail(error);
-    loop->observe(&stimulus);
+    loop->observe(twin ? &twin->feeding(stimulus) : &stimulus);
   }
+  if (twin) loop->observe(&*twin);
   ScenarioReader expectationsReader(options.expect, ScenarioKind::expectations, variables,
                                     &watched);
   ExpectationCheck expectations(expectationsReader,
@@ -294,6 +367,36 @@ int simulate(const Options& options, host::Output& standardOutput, host::Output&
   ProgressLine progress(standardError, cycles);
   loop->observe(&progress);
 
+  std::unique_ptr<GdbServer> debugger;
+  if (!options.gdb.empty()) {
+    GdbSettings settings;
+    gdb_remote::parseListenAddress(options.gdb, &settings.address);
+    settings.firstCycle = options.gdbCycle;
+    settings.onFault = options.gdbOnFault;
+    if (options.gdbOnMismatch) {
+      std::optional<std::uint64_t> failing;
+      if (!firstMismatchCycle(options, program, variables, initial, cycles, &watched, &failing,
+                              &error))
+        return report.fail(error);
+      // Every check held: nothing to stop at.
+      settings.firstCycle = failing.value_or(cycles);
+    }
+    host::Output& messages = options.trace == "-" ? standardError : standardOutput;
+    debugger =
+        std::make_unique<GdbServer>(settings, variables, [&messages](const std::string& line) {
+          messages.print(line);
+          messages.flush();
+        });
+    debugger->announceFaultWith([&](const CycleFault& fault) {
+      report.fault(
+          reportFault(fault.fault, fault.cycle, program.elf, *program.debugInfo, options.program),
+          fault);
+      messages.flush();
+    });
+    if (!debugger->listen(&error)) return report.fail(error);
+    loop->runCyclesWith(debugger.get());
+  }
+
   RunEnd end;
   if (!loop->run(cycles, &end, &error)) return report.fail(error);
   bool failed = false;
@@ -301,12 +404,11 @@ int simulate(const Options& options, host::Output& standardOutput, host::Output&
     report.error(end.stoppedBy->failure());
     failed = true;
   }
-  if (end.fault) {
+  if (end.fault && !(debugger && debugger->faultAnnounced()))
     report.fault(reportFault(end.fault->fault, end.fault->cycle, program.elf, *program.debugInfo,
                              options.program),
                  *end.fault);
-    failed = true;
-  }
+  if (end.fault) failed = true;
   if (plantRun.link && end.stoppedBy != &*plantRun.link && !plantRun.link->failure().empty()) {
     report.error(plantRun.link->failure());
     failed = true;
@@ -350,6 +452,7 @@ int simulate(const Options& options, host::Output& standardOutput, host::Output&
     }
   }
   report.finish(facts);
+  if (debugger) debugger->finish(failed ? 1 : 0);
   return failed ? 1 : 0;
 }
 

@@ -1278,6 +1278,9 @@ CASES = [
          given=BRANCHES),
     usage("--coverage on standard output", ["--coverage", "-", "counter.elf", "counter.usr"],
           "--coverage needs a file name: the tracefile does not go to standard output"),
+    usage("--coverage in a debugged run", ["--coverage", "c.info", "--gdb", "0", "counter.elf",
+                                           "counter.usr"],
+          "--coverage excludes --gdb"),
     usage("--coverage over the program", ["--coverage", "counter.elf", "counter.elf",
                                           "counter.usr"],
           "--coverage counter.elf is the input counter.elf: it would be overwritten"),
@@ -1296,6 +1299,19 @@ CASES = [
           ["--stimulus", "s.csv", "--trace", "./s.csv", "counter.elf", "counter.usr"],
           "--trace ./s.csv is the input s.csv: it would be overwritten",
           given=dict(COUNTER, **{"s.csv": STIMULUS})),
+] + [
+    usage("debugger: " + name, args + ["counter.elf", "counter.usr"], message)
+    for name, args, message in (
+        ("a port past 65535", ["--gdb", "65536"],
+         "--gdb takes [HOST:]PORT, a port from 0 to 65535"),
+        ("an empty host", ["--gdb", ":3333"], "--gdb takes [HOST:]PORT, a port from 0 to 65535"),
+        ("--gdb-cycle alone", ["--gdb-cycle", "3"],
+         "--gdb-cycle, --gdb-on-fault and --gdb-on-mismatch need --gdb"),
+        ("--gdb-on-fault alone", ["--gdb-on-fault"],
+         "--gdb-cycle, --gdb-on-fault and --gdb-on-mismatch need --gdb"),
+        ("--gdb-on-mismatch without expectations", ["--gdb", "0", "--gdb-on-mismatch"],
+         "--gdb-on-mismatch needs --expect"))
+] + [
     case("usage: no image",
          run("vmmsim", "counter.elf", code=2,
              stdout=matches(r"vmmsim: [^\n]*IMAGE[^\n]*\nRun 'vmmsim --help' for the usage\.\n")),

@@ -11,6 +11,8 @@ import shutil
 import subprocess
 import sys
 
+import vmmsim_debugger
+
 SKIPPED = 77
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -67,8 +69,16 @@ def main():
     left = [name for name in os.listdir(unpacked) if name.startswith("vmm-unit-")]
     if left:
         print("unpacked units left behind in %s: %s" % (unpacked, ", ".join(sorted(left))))
+        code = 1
+    # The debugger's server, with the real client.
+    if not shutil.which(vmmsim_debugger.GDB):
+        print("%s is not installed: the debugger's cases cannot run" % vmmsim_debugger.GDB)
         return 1
-    return code
+    failures = vmmsim_debugger.main(os.path.abspath(args.vmmsim), programs)
+    for failure in failures:
+        print("FAIL debugger: " + failure)
+    print("debugger: %d cases failed" % len(failures) if failures else "debugger: all cases held")
+    return code or (1 if failures else 0)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,458 @@
+#include "gdb_server.h"
+
+#include <chrono>
+#include <utility>
+
+#include "gdb_remote/hex.h"
+#include "value.h"
+#include "variable_name.h"
+#include "vmmsim/messages.h"
+
+namespace vmmsim {
+
+namespace {
+
+// The entry function's return address (see machine.cpp): a breakpoint there is a stop at the
+// cycle's end, which comes as the next cycle's start.
+constexpr std::uint32_t kReturnAddress = 0x30000000;
+constexpr unsigned kRegisters = 17;
+// After the exit reply, how long the server waits for the client to go.
+constexpr std::chrono::milliseconds kGoodbyeWait{10000};
+
+const char* const kTargetDescription =
+    "<?xml version=\"1.0\"?>\n"
+    "<!DOCTYPE target SYSTEM \"gdb-target.dtd\">\n"
+    "<target version=\"1.0\">\n"
+    "<architecture>arm</architecture>\n"
+    "<feature name=\"org.gnu.gdb.arm.m-profile\">\n"
+    "<reg name=\"r0\" bitsize=\"32\" regnum=\"0\" type=\"uint32\" group=\"general\"/>\n"
+    "<reg name=\"r1\" bitsize=\"32\" type=\"uint32\" group=\"general\"/>\n"
+    "<reg name=\"r2\" bitsize=\"32\" type=\"uint32\" group=\"general\"/>\n"
+    "<reg name=\"r3\" bitsize=\"32\" type=\"uint32\" group=\"general\"/>\n"
+    "<reg name=\"r4\" bitsize=\"32\" type=\"uint32\" group=\"general\"/>\n"
+    "<reg name=\"r5\" bitsize=\"32\" type=\"uint32\" group=\"general\"/>\n"
+    "<reg name=\"r6\" bitsize=\"32\" type=\"uint32\" group=\"general\"/>\n"
+    "<reg name=\"r7\" bitsize=\"32\" type=\"uint32\" group=\"general\"/>\n"
+    "<reg name=\"r8\" bitsize=\"32\" type=\"uint32\" group=\"general\"/>\n"
+    "<reg name=\"r9\" bitsize=\"32\" type=\"uint32\" group=\"general\"/>\n"
+    "<reg name=\"r10\" bitsize=\"32\" type=\"uint32\" group=\"general\"/>\n"
+    "<reg name=\"r11\" bitsize=\"32\" type=\"uint32\" group=\"general\"/>\n"
+    "<reg name=\"r12\" bitsize=\"32\" type=\"uint32\" group=\"general\"/>\n"
+    "<reg name=\"sp\" bitsize=\"32\" type=\"data_ptr\" group=\"general\"/>\n"
+    "<reg name=\"lr\" bitsize=\"32\" type=\"uint32\" group=\"general\"/>\n"
+    "<reg name=\"pc\" bitsize=\"32\" type=\"code_ptr\" group=\"general\"/>\n"
+    "<reg name=\"xpsr\" bitsize=\"32\" regnum=\"16\" type=\"uint32\" group=\"general\"/>\n"
+    "</feature>\n"
+    "</target>\n";
+
+bool parseCycle(const std::string& text, std::uint64_t* cycle) {
+  if (text.empty() || text.size() > 19) return false;
+  std::uint64_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<unsigned>(c - '0');
+  }
+  *cycle = value;
+  return true;
+}
+
+std::string twoDigits(int value) {
+  std::string digits;
+  digits += gdb_remote::hexDigit(static_cast<unsigned>(value) >> 4);
+  digits += gdb_remote::hexDigit(static_cast<unsigned>(value));
+  return digits;
+}
+
+}  // namespace
+
+GdbServer::GdbServer(GdbSettings settings, const Variables& variables,
+                     std::function<void(const std::string&)> say)
+    : settings_(std::move(settings)), variables_(variables), say_(std::move(say)) {}
+
+GdbServer::~GdbServer() = default;
+
+bool GdbServer::listen(std::string* error) {
+  std::string reason;
+  if (listener_.listen(settings_.address, &reason)) return true;
+  *error = msg::gdbCannotListen(settings_.address.host, settings_.address.port, reason);
+  return false;
+}
+
+bool GdbServer::accept() {
+  say_(msg::gdbWaiting(settings_.address.host, listener_.port()));
+  std::string reason;
+  if (!listener_.accept(&client_, &reason)) {
+    failure_ = msg::gdbCannotAccept(reason);
+    return false;
+  }
+  // One client only: nobody else can connect once it is in.
+  listener_.close();
+  return true;
+}
+
+bool GdbServer::sendPacket(const std::string& payload) {
+  lastReply_ = gdb_remote::framePacket(payload, true);
+  return client_.send(lastReply_);
+}
+
+GdbServer::Served GdbServer::serve() {
+  for (;;) {
+    std::size_t used = 0;
+    while (used < received_.size()) {
+      const std::optional<gdb_remote::PacketEvent> event = reader_.feed(received_[used++]);
+      if (!event) continue;
+      using Kind = gdb_remote::PacketEvent::Kind;
+      switch (event->kind) {
+        case Kind::ack:
+        case Kind::interrupt:  // already stopped
+          continue;
+        case Kind::nack:
+          if (!client_.send(lastReply_)) return Served::lost;
+          continue;
+        case Kind::badChecksum:
+          if (!client_.send("-")) return Served::lost;
+          continue;
+        case Kind::tooLong:
+          // Sent again it would be as long: refused instead.
+          if (!client_.send("+") || !sendPacket("E01")) return Served::lost;
+          continue;
+        case Kind::packet:
+          break;
+      }
+      if (!client_.send("+")) return Served::lost;
+      const gdb_remote::Answer answer = gdb_remote::answer(event->payload, *this);
+      // monitor cycle N: its final reply comes at that cycle's start.
+      const bool deferred = runToCycle_.has_value();
+      for (std::size_t i = 0; i + (deferred ? 1 : 0) < answer.replies.size(); ++i)
+        if (!sendPacket(answer.replies[i])) return Served::lost;
+      switch (answer.action) {
+        case gdb_remote::Answer::Action::reply:
+          if (deferred) {
+            received_.erase(0, used);
+            return Served::resumed;
+          }
+          continue;
+        case gdb_remote::Answer::Action::resume:
+          received_.erase(0, used);
+          if (answer.resume == gdb_remote::Resume::step) {
+            mode_ = Mode::stepping;
+          } else if (answer.resume == gdb_remote::Resume::proceed) {
+            mode_ = Mode::continuing;
+          } else {
+            // Steps backwards are not served: the client says so and stays where it is.
+            if (!sendPacket("E01")) return Served::lost;
+            continue;
+          }
+          return Served::resumed;
+        case gdb_remote::Answer::Action::kill:
+          if (event->payload.rfind("vKill", 0) == 0) sendPacket("OK");
+          received_.clear();
+          return Served::killed;
+        case gdb_remote::Answer::Action::detach:
+          sendPacket("OK");
+          received_.clear();
+          return Served::detached;
+      }
+    }
+    received_.clear();
+    if (!client_.receive(&received_, std::chrono::milliseconds(-1))) return Served::lost;
+  }
+}
+
+GdbServer::Served GdbServer::stopAndServe(const std::string& reply) {
+  stopReply_ = reply;
+  if (!sendPacket(reply)) return Served::lost;
+  return serve();
+}
+
+bool GdbServer::pollInterrupt() {
+  std::string bytes;
+  if (!client_.receive(&bytes, std::chrono::milliseconds(0))) {
+    client_.close();
+    return true;
+  }
+  for (const char c : bytes) {
+    const std::optional<gdb_remote::PacketEvent> event = reader_.feed(c);
+    if (event && event->kind == gdb_remote::PacketEvent::Kind::interrupt) return true;
+  }
+  return false;
+}
+
+std::string GdbServer::stopReplyOf(DebugStop why) const {
+  switch (why) {
+    case DebugStop::watchpoint:
+      return std::string("T05") + (control_.watchWrite ? "watch" : "rwatch") + ":" +
+             gdb_remote::hexOfNumber(control_.watchAddress) + ";thread:1;";
+    case DebugStop::interrupt:
+      return "T02thread:1;";
+    case DebugStop::none:
+    case DebugStop::breakpoint:
+    case DebugStop::target:
+      break;
+  }
+  return "T05thread:1;";
+}
+
+LoopAction GdbServer::runCycle(std::uint64_t cycle, Machine& machine, CycleOutcome* outcome) {
+  machine_ = &machine;
+  cycle_ = cycle;
+  fault_.reset();
+  bool firstStop = false;
+  if (!debugging_) {
+    const bool stopHere =
+        mode_ == Mode::untilFirstStop && !settings_.onFault && cycle >= settings_.firstCycle;
+    if (!stopHere) {
+      *outcome = machine.runCycle();
+      if (outcome->returned || !settings_.onFault || mode_ != Mode::untilFirstStop)
+        return LoopAction::proceed;
+      // Post-mortem: the machine as the fault left it, the registers as the faulting
+      // instruction began.
+      fault_ = outcome->fault;
+      if (announce_) announce_(CycleFault{cycle, outcome->fault});
+      faultAnnounced_ = true;
+      if (!accept()) return LoopAction::stop;
+      stopReply_ = "T0bthread:1;";
+      mode_ = Mode::continuing;
+      const Served served = serve();
+      fault_.reset();
+      if (served == Served::lost) {
+        failure_ = msg::gdbDisconnected(cycle);
+        return LoopAction::stop;
+      }
+      if (served == Served::killed) client_.close();
+      if (served == Served::detached) client_.close();
+      mode_ = Mode::ended;
+      return LoopAction::proceed;
+    }
+    if (!accept()) return LoopAction::stop;
+    std::string error;
+    if (!machine.enableDebugging(&control_, &error)) {
+      failure_ = error;
+      return LoopAction::stop;
+    }
+    control_.interrupted = [this] { return pollInterrupt(); };
+    debugging_ = true;
+    firstStop = true;
+  }
+  machine.beginCycle();
+
+  // What came of serving the client: on, or the run's end.
+  const auto ended = [&](Served served) {
+    switch (served) {
+      case Served::resumed:
+        return false;
+      case Served::detached:
+        mode_ = Mode::detached;
+        client_.close();
+        return false;
+      case Served::killed:
+        failure_ = msg::gdbKilled(cycle);
+        client_.close();
+        break;
+      case Served::lost:
+        failure_ = msg::gdbDisconnected(cycle);
+        client_.close();
+        break;
+    }
+    mode_ = Mode::ended;
+    return true;
+  };
+
+  if (mode_ != Mode::detached) {
+    Served served = Served::resumed;
+    if (firstStop) {
+      stopReply_ = "S05";
+      served = serve();
+    } else if (runToCycle_ && *runToCycle_ == cycle) {
+      runToCycle_.reset();
+      stopReply_ = "T05thread:1;";
+      if (!sendPacket("OK")) {
+        served = Served::lost;
+      } else {
+        served = serve();
+      }
+    } else if (!runToCycle_ && (mode_ == Mode::stepping || breakCycles_.count(cycle) != 0)) {
+      served = stopAndServe("T05thread:1;");
+    }
+    if (ended(served)) return LoopAction::stop;
+  }
+
+  for (;;) {
+    const bool freeRun = mode_ == Mode::detached || runToCycle_.has_value();
+    control_.ignorePoints = freeRun;
+    control_.stopAt.reset();
+    if (mode_ == Mode::stepping && !freeRun) control_.stopAt = machine.executed() + 1;
+    bool stopped = false;
+    const CycleOutcome result = machine.resume(&stopped);
+    if (stopped) {
+      if (ended(stopAndServe(stopReplyOf(control_.stopped)))) return LoopAction::stop;
+      continue;
+    }
+    *outcome = result;
+    if (result.returned) {
+      // A step past the return, or a breakpoint on it, stops at the next cycle's start.
+      if (mode_ == Mode::continuing && control_.breakpoints.count(kReturnAddress) != 0)
+        mode_ = Mode::stepping;
+      return LoopAction::proceed;
+    }
+    if (mode_ == Mode::detached) return LoopAction::proceed;
+    fault_ = result.fault;
+    const Served served = stopAndServe("T0bthread:1;");
+    fault_.reset();
+    if (ended(served)) return LoopAction::stop;
+    // Nothing runs past a fault: the run ends with it.
+    mode_ = Mode::ended;
+    return LoopAction::proceed;
+  }
+}
+
+void GdbServer::finish(int exitCode) {
+  if (!client_.open()) return;
+  if (!sendPacket("W" + twoDigits(exitCode & 0xFF))) return;
+  // The client may still ask: it learns that the run is over, until it goes.
+  stopReply_ = "W" + twoDigits(exitCode & 0xFF);
+  for (;;) {
+    std::string bytes;
+    const auto before = std::chrono::steady_clock::now();
+    if (!client_.receive(&bytes, kGoodbyeWait) || bytes.empty() ||
+        std::chrono::steady_clock::now() - before >= kGoodbyeWait)
+      break;
+    bool gone = false;
+    for (const char c : bytes) {
+      const std::optional<gdb_remote::PacketEvent> event = reader_.feed(c);
+      if (!event || event->kind != gdb_remote::PacketEvent::Kind::packet) continue;
+      client_.send("+");
+      const std::string& p = event->payload;
+      if (p == "?") {
+        sendPacket(stopReply_);
+      } else if (p == "k" || p.rfind("vKill", 0) == 0 || p == "D") {
+        if (p != "k") sendPacket("OK");
+        gone = true;
+      } else if (p.rfind("qSupported", 0) == 0 || p[0] == 'q' || p[0] == 'H') {
+        sendPacket("");
+      } else {
+        sendPacket("E01");
+      }
+    }
+    if (gone) break;
+  }
+  client_.close();
+}
+
+std::string GdbServer::targetDescription() { return kTargetDescription; }
+
+unsigned GdbServer::registerCount() { return kRegisters; }
+
+bool GdbServer::readRegister(unsigned number, std::uint32_t* value) {
+  if (number >= kRegisters || machine_ == nullptr) return false;
+  if (fault_ && fault_->registersKnown) {
+    *value = fault_->registers[number];
+    return true;
+  }
+  return machine_->readRegister(number, value);
+}
+
+bool GdbServer::writeRegister(unsigned number, std::uint32_t value) {
+  if (number >= kRegisters || machine_ == nullptr) return false;
+  if (fault_) fault_->registers[number] = value;
+  return machine_->writeRegister(number, value);
+}
+
+bool GdbServer::readMemory(std::uint64_t address, std::size_t length, std::string* bytes) {
+  if (machine_ == nullptr || address > UINT32_MAX || address + length > std::uint64_t{1} << 32)
+    return false;
+  bytes->assign(length, '\0');
+  const auto at = static_cast<std::uint32_t>(address);
+  if (length == 0 || machine_->read(at, bytes->data(), length)) return true;
+  // What can be read up to the first byte that cannot, as the protocol allows.
+  std::size_t got = 0;
+  while (got < length && machine_->read(at + static_cast<std::uint32_t>(got), &(*bytes)[got], 1))
+    ++got;
+  bytes->resize(got);
+  return got > 0;
+}
+
+bool GdbServer::writeMemory(std::uint64_t address, const std::string& bytes) {
+  if (machine_ == nullptr || address + bytes.size() > std::uint64_t{1} << 32) return false;
+  return machine_->write(static_cast<std::uint32_t>(address), bytes.data(), bytes.size());
+}
+
+bool GdbServer::insertPoint(gdb_remote::PointKind kind, std::uint64_t address,
+                            std::uint64_t length) {
+  if (address > UINT32_MAX) return false;
+  const auto at = static_cast<std::uint32_t>(address);
+  if (kind == gdb_remote::PointKind::software || kind == gdb_remote::PointKind::hardware) {
+    control_.breakpoints.insert(at & ~1u);
+    return true;
+  }
+  if (length == 0 || length > UINT32_MAX) return false;
+  DebugControl::Watchpoint w;
+  w.address = at;
+  w.length = static_cast<std::uint32_t>(length);
+  w.write = kind != gdb_remote::PointKind::read;
+  w.read = kind != gdb_remote::PointKind::write;
+  control_.watchpoints.push_back(w);
+  return true;
+}
+
+bool GdbServer::removePoint(gdb_remote::PointKind kind, std::uint64_t address,
+                            std::uint64_t length) {
+  const auto at = static_cast<std::uint32_t>(address);
+  if (kind == gdb_remote::PointKind::software || kind == gdb_remote::PointKind::hardware)
+    return control_.breakpoints.erase(at & ~1u) == 1;
+  const bool write = kind != gdb_remote::PointKind::read;
+  const bool read = kind != gdb_remote::PointKind::write;
+  for (auto i = control_.watchpoints.begin(); i != control_.watchpoints.end(); ++i) {
+    if (i->address == at && i->length == length && i->write == write && i->read == read) {
+      control_.watchpoints.erase(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool GdbServer::monitor(const std::string& command, std::string* output) {
+  const std::size_t space = command.find(' ');
+  const std::string verb = command.substr(0, space);
+  const std::string argument =
+      space == std::string::npos ? std::string() : command.substr(space + 1);
+  std::uint64_t n = 0;
+  if (verb == "cycle" && argument.empty()) {
+    *output = "cycle " + std::to_string(cycle_) + "\n";
+    return true;
+  }
+  if (verb == "cycle" || verb == "break-cycle") {
+    if (!parseCycle(argument, &n)) {
+      *output = std::string(msg::kGdbUnknownMonitor) + "\n";
+      return false;
+    }
+    if (verb == "break-cycle") {
+      breakCycles_.insert(n);
+      *output = "break at the start of cycle " + std::to_string(n) + "\n";
+      return true;
+    }
+    if (n <= cycle_) {
+      *output = std::string(msg::kGdbCycleBehind) + "\n";
+      return false;
+    }
+    runToCycle_ = n;
+    return true;
+  }
+  if ((verb == "inputs" || verb == "outputs") && argument.empty() && machine_ != nullptr) {
+    for (std::size_t i = 0; i < variables_.size(); ++i) {
+      const Variable& v = variables_[i];
+      const bool input = v.direction == Direction::input || v.direction == Direction::inOut;
+      const bool shown = verb == "inputs" ? input : v.direction != Direction::input;
+      if (!shown || v.direction == Direction::watched) continue;
+      unsigned char bytes[8] = {};
+      if (!machine_->read(v.address, bytes, v.size)) continue;
+      *output += columnName(variables_, i) + " = " +
+                 decimalText(v.type(), loadValue(v.type(), bytes)) + "\n";
+    }
+    return true;
+  }
+  *output = std::string(msg::kGdbUnknownMonitor) + "\n";
+  return false;
+}
+
+}  // namespace vmmsim
