@@ -103,14 +103,16 @@ def case_example(firmware, work):
           "the example leaves out type words %s" % (set(firmware_checks.WIDTH_BITS) - used))
     check_json_listing(firmware, work + "/motor.usr", work + "/motor_mapping/mapping.txt")
     # The example's scenario runs on the emulated core through ctest, after the test that builds
-    # the program, where the tools have vmmsim, and is reported as not run where they have none.
+    # the program, where the tools have vmmsim, and is reported as not run where they have none;
+    # its host check runs beside it, after the test that builds the twin.
     has_vmmsim = os.path.exists(firmware.args.tools_build + "/vmmsim/vmmsim")
     code, output = firmware.run(["ctest", "--test-dir", work, "--output-on-failure"],
                                 expect_success=False)
     if has_vmmsim:
-        check(code == 0 and "motor_build" in output
-              and "100% tests passed, 0 tests failed out of 2" in output,
-              "the example's scenario does not pass:\n" + output)
+        check(code == 0 and "motor_build" in output and "motor_twin_build" in output
+              and re.search(r"motor_scenario_host \.+ +Passed", output)
+              and "100% tests passed, 0 tests failed out of 4" in output,
+              "the example's scenario or its host check does not pass:\n" + output)
     else:
         check(code == 0 and "motor_scenario" in output and "Disabled" in output,
               "the example's scenario is not added as disabled:\n" + output)
