@@ -257,7 +257,8 @@ def check_scenario_builds_first(firmware, source, build):
     check_problem(mismatch, "vmmsim", {"file": expect, "line": "6", "column": "3"})
     notes = [line for line in output.splitlines()
              if line.startswith(source + "/drive.eds:") and ": note: " in line]
-    check(len(notes) == 1 and "(In.actualVelocity)" in notes[0],
+    # Once from each test of the scenario: the emulated run and the host check.
+    check(len(notes) == 2 and len(set(notes)) == 1 and "(In.actualVelocity)" in notes[0],
           "the description's note is not in the output:\n" + output)
     for line in notes:
         check_problem(line, "vmmsim-note", {"file": source + "/drive.eds", "severity": "info"})
