@@ -5,6 +5,7 @@
 #include <cinttypes>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -68,7 +69,11 @@ std::string startText(const Variable& variable) {
   if (variable.type == Type::integer) {
     std::snprintf(text, sizeof text, "%d", static_cast<int>(variable.start));
   } else {
-    std::snprintf(text, sizeof text, "%.17g", variable.start);
+    // The shortest form that reads back as the same double.
+    for (int digits = 15; digits <= 17; ++digits) {
+      std::snprintf(text, sizeof text, "%.*g", digits, variable.start);
+      if (std::strtod(text, nullptr) == variable.start) break;
+    }
   }
   return text;
 }
@@ -99,10 +104,13 @@ std::string xmlText(const std::string& text) {
 // The same declarations give the same GUID, so that a unit refuses a description of another
 // build of the model.
 std::string guidOf(const std::vector<Variable>& variables) {
-  std::uint64_t hash = 14695981039346656037ull;
+  // Two FNV-1a hashes of different seeds make the GUID's 128 bits.
+  std::uint64_t hash[2] = {14695981039346656037ull, 0x6c62272e07bb0142ull};
   auto mix = [&hash](const std::string& text) {
-    for (unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
-    hash = (hash ^ 0xff) * 1099511628211ull;
+    for (std::uint64_t& h : hash) {
+      for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+      h = (h ^ 0xff) * 1099511628211ull;
+    }
   };
   mix(VMM_PLANT_IDENTIFIER);
   for (const Variable& variable : variables) {
@@ -111,8 +119,10 @@ std::string guidOf(const std::vector<Variable>& variables) {
     mix(typeWord(variable.type));
   }
   char text[48];
-  std::snprintf(text, sizeof text, "{%08" PRIx64 "-%04" PRIx64 "-%04" PRIx64 "-%04" PRIx64 "}",
-                hash >> 32, (hash >> 16) & 0xffff, hash & 0xffff, (hash >> 48) & 0xffff);
+  std::snprintf(text, sizeof text,
+                "{%08" PRIx64 "-%04" PRIx64 "-%04" PRIx64 "-%04" PRIx64 "-%012" PRIx64 "}",
+                hash[0] >> 32, (hash[0] >> 16) & 0xffff, hash[0] & 0xffff, hash[1] >> 48,
+                hash[1] & std::uint64_t{0xffffffffffff});
   return text;
 }
 
@@ -147,8 +157,7 @@ std::string modelDescription(const vmm::Plant& plant) {
   const std::vector<Variable>& variables = plant.variables();
   std::string xml =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<fmiModelDescription fmiVersion=\"2.0\" modelName=\"" VMM_PLANT_IDENTIFIER
-      "\" guid=\"" +
+      "<fmiModelDescription fmiVersion=\"2.0\" modelName=\"" VMM_PLANT_IDENTIFIER "\" guid=\"" +
       guidOf(variables) +
       "\" generationTool=\"vmm_add_plant\" variableNamingConvention=\"flat\">\n"
       "  <CoSimulation modelIdentifier=\"" VMM_PLANT_IDENTIFIER
@@ -166,8 +175,8 @@ std::string modelDescription(const vmm::Plant& plant) {
     if (!variable.description.empty()) {
       xml += " description=\"" + xmlText(variable.description) + "\"";
     }
-    xml += ">\n      <" + std::string(typeWord(variable.type)) + " start=\"" +
-           startText(variable) + "\"/>\n    </ScalarVariable>\n";
+    xml += ">\n      <" + std::string(typeWord(variable.type)) + " start=\"" + startText(variable) +
+           "\"/>\n    </ScalarVariable>\n";
     if (variable.causality == Causality::output) {
       outputs += "      <Unknown index=\"" + std::to_string(i + 1) + "\"/>\n";
     }
@@ -223,8 +232,8 @@ Variable* variableOf(Instance* instance, fmi2ValueReference reference, Type type
   }
   Variable& variable = variables[reference];
   if (variable.type != type) {
-    log(instance, fmi2Error, "logStatusError", "%s: %s is a %s", function,
-        variable.name.c_str(), typeWord(variable.type));
+    log(instance, fmi2Error, "logStatusError", "%s: %s is a %s", function, variable.name.c_str(),
+        typeWord(variable.type));
     return nullptr;
   }
   return &variable;
@@ -234,7 +243,8 @@ Variable* variableOf(Instance* instance, fmi2ValueReference reference, Type type
 bool settable(Instance* instance, const Variable& variable, const char* function) {
   const bool early =
       instance->state == State::instantiated || instance->state == State::initializing;
-  if (variable.causality == Causality::input || (early && variable.causality != Causality::output)) {
+  if (variable.causality == Causality::input ||
+      (early && variable.causality != Causality::output)) {
     return true;
   }
   log(instance, fmi2Error, "logStatusError", "%s: %s cannot be set %s", function,
@@ -281,8 +291,8 @@ fmi2Status setValues(fmi2Component c, const fmi2ValueReference vr[], std::size_t
 VMM_PLANT_EXPORT const char* fmi2GetTypesPlatform() { return "default"; }
 VMM_PLANT_EXPORT const char* fmi2GetVersion() { return "2.0"; }
 
-VMM_PLANT_EXPORT fmi2Status fmi2SetDebugLogging(fmi2Component c, fmi2Boolean loggingOn,
-                                                std::size_t, const fmi2String[]) {
+VMM_PLANT_EXPORT fmi2Status fmi2SetDebugLogging(fmi2Component c, fmi2Boolean loggingOn, std::size_t,
+                                                const fmi2String[]) {
   if (c == nullptr) return fmi2Error;
   instanceOf(c)->logging = loggingOn != fmi2False;
   return fmi2OK;
@@ -290,17 +300,16 @@ VMM_PLANT_EXPORT fmi2Status fmi2SetDebugLogging(fmi2Component c, fmi2Boolean log
 
 VMM_PLANT_EXPORT fmi2Component fmi2Instantiate(fmi2String instanceName, fmi2Type type,
                                                fmi2String guid, fmi2String,
-                                               const fmi2CallbackFunctions* functions,
-                                               fmi2Boolean, fmi2Boolean loggingOn) {
+                                               const fmi2CallbackFunctions* functions, fmi2Boolean,
+                                               fmi2Boolean loggingOn) {
   if (functions == nullptr) return nullptr;
   Instance probe{instanceName != nullptr ? instanceName : "", *functions, true, nullptr};
   if (type != fmi2CoSimulation) {
-    log(&probe, fmi2Error, "logStatusError",
-        "fmi2Instantiate: the unit is for Co-Simulation only");
+    log(&probe, fmi2Error, "logStatusError", "fmi2Instantiate: the unit is for Co-Simulation only");
     return nullptr;
   }
-  auto* instance = new (std::nothrow) Instance{probe.name, *functions, loggingOn != fmi2False,
-                                               nullptr};
+  auto* instance =
+      new (std::nothrow) Instance{probe.name, *functions, loggingOn != fmi2False, nullptr};
   if (instance == nullptr) return nullptr;
   try {
     instance->plant = vmm::makePlant();
@@ -431,8 +440,7 @@ VMM_PLANT_EXPORT fmi2Status fmi2SerializedFMUstateSize(fmi2Component c, fmi2FMUs
 }
 VMM_PLANT_EXPORT fmi2Status fmi2SerializeFMUstate(fmi2Component c, fmi2FMUstate, char[],
                                                   std::size_t) {
-  return c == nullptr ? fmi2Error
-                      : refuse(instanceOf(c), "fmi2SerializeFMUstate", "not supported");
+  return c == nullptr ? fmi2Error : refuse(instanceOf(c), "fmi2SerializeFMUstate", "not supported");
 }
 VMM_PLANT_EXPORT fmi2Status fmi2DeSerializeFMUstate(fmi2Component c, const char[], std::size_t,
                                                     fmi2FMUstate*) {
@@ -446,9 +454,9 @@ VMM_PLANT_EXPORT fmi2Status fmi2GetDirectionalDerivative(fmi2Component c,
   return c == nullptr ? fmi2Error
                       : refuse(instanceOf(c), "fmi2GetDirectionalDerivative", "not supported");
 }
-VMM_PLANT_EXPORT fmi2Status fmi2SetRealInputDerivatives(fmi2Component c,
-                                                        const fmi2ValueReference[], std::size_t,
-                                                        const fmi2Integer[], const fmi2Real[]) {
+VMM_PLANT_EXPORT fmi2Status fmi2SetRealInputDerivatives(fmi2Component c, const fmi2ValueReference[],
+                                                        std::size_t, const fmi2Integer[],
+                                                        const fmi2Real[]) {
   return c == nullptr ? fmi2Error
                       : refuse(instanceOf(c), "fmi2SetRealInputDerivatives", "not supported");
 }
@@ -477,9 +485,7 @@ VMM_PLANT_EXPORT fmi2Status fmi2DoStep(fmi2Component c, fmi2Real currentCommunic
 VMM_PLANT_EXPORT fmi2Status fmi2CancelStep(fmi2Component c) {
   return c == nullptr ? fmi2Error : refuse(instanceOf(c), "fmi2CancelStep", "no pending step");
 }
-VMM_PLANT_EXPORT fmi2Status fmi2GetStatus(fmi2Component, int, fmi2Status*) {
-  return fmi2Discard;
-}
+VMM_PLANT_EXPORT fmi2Status fmi2GetStatus(fmi2Component, int, fmi2Status*) { return fmi2Discard; }
 VMM_PLANT_EXPORT fmi2Status fmi2GetRealStatus(fmi2Component c, int kind, fmi2Real* value) {
   Instance* instance = instanceOf(c);
   // fmi2LastSuccessfulTime is 2.
