@@ -108,8 +108,8 @@ def case_example(firmware, work):
     code, output = firmware.run(["ctest", "--test-dir", work, "--output-on-failure"],
                                 expect_success=False)
     if has_vmmsim:
-        check(code == 0 and "motor_build" in output
-              and "100% tests passed, 0 tests failed out of 2" in output,
+        check(code == 0 and "motor_build" in output and "speed_step" in output
+              and "100% tests passed, 0 tests failed out of 5" in output,
               "the example's scenario does not pass:\n" + output)
     else:
         check(code == 0 and "motor_scenario" in output and "Disabled" in output,
