@@ -110,9 +110,9 @@ def case_example(firmware, work):
                                 expect_success=False)
     if has_vmmsim:
         check(code == 0 and "motor_build" in output and "motor_twin_build" in output
-              and re.search(r"motor_scenario_host \.+ +Passed", output)
-              and "100% tests passed, 0 tests failed out of 4" in output,
-              "the example's scenario or its host check does not pass:\n" + output)
+              and re.search(r"motor_scenario_host \.+ +Passed", output) and "speed_step" in output
+              and "100% tests passed, 0 tests failed out of 7" in output,
+              "the example's scenarios or the host check do not pass:\n" + output)
     else:
         check(code == 0 and "motor_scenario" in output and "Disabled" in output,
               "the example's scenario is not added as disabled:\n" + output)
