@@ -83,10 +83,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       app.add_flag("--list-variables", options.listVariables, msg::kListVariablesHelp);
   // The listing reads the ELF alone: every option of a run is out of place beside it.
   for (const char* option :
-       {"--stimulus",     "--expect",         "--cycles",    "--trace",   "--every",
-        "--budget",       "--stack",          "--eds",       "--node-id", "--plot",
-        "--plot-vars",    "--plot-timeout",   "--hex",       "--watch",   "--plant",
-        "--connect",      "--cycle-time",     "--host-twin", "--gdb",     "--gdb-cycle",
+       {"--stimulus",     "--expect",          "--cycles",     "--trace",   "--every",
+        "--budget",       "--stack",           "--eds",        "--node-id", "--plot",
+        "--plot-vars",    "--plot-timeout",    "--hex",        "--watch",   "--plant",
+        "--connect",      "--cycle-time",      "--host-twin",  "--gdb",     "--gdb-cycle",
         "--gdb-on-fault", "--gdb-on-mismatch", "--gdb-history"})
     listOption->excludes(app.get_option(option));
   app.add_option("PROGRAM", options.program, msg::kProgramHelp)->type_name("ELF");

@@ -235,8 +235,7 @@ bool GdbServer::putVariables(std::uint64_t cycle) {
 bool GdbServer::goTo(std::uint64_t cycle, std::uint64_t at) {
   Machine& machine = *machine_;
   const std::optional<std::uint64_t> from = history_.nearest(cycle);
-  if (!debugging_ || !from || cycle > frontier_ ||
-      !machine.restoreMemory(*history_.memory(*from)))
+  if (!debugging_ || !from || cycle > frontier_ || !machine.restoreMemory(*history_.memory(*from)))
     return false;
   // The run again is the client's wait: nothing to interrupt.
   std::function<bool()> interrupted = std::move(control_.interrupted);
