@@ -301,8 +301,9 @@ std::string GdbServer::stepBack() {
   if (at > 0) return goTo(cycle_, at - 1) ? "T05thread:1;" : "E01";
   if (history_.empty() || cycle_ <= history_.first()) return "T05replaylog:begin;";
   // A cycle's start comes right after the previous cycle's return.
-  const std::optional<std::uint64_t> length = cycleLength(cycle_ - 1);
-  if (!length || *length == 0 || !goTo(cycle_ - 1, *length - 1)) return "E01";
+  const std::uint64_t previous = cycle_ - 1;
+  const std::optional<std::uint64_t> length = cycleLength(previous);
+  if (!length || *length == 0 || !goTo(previous, *length - 1)) return "E01";
   return "T05thread:1;";
 }
 
