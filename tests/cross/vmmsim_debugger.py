@@ -131,8 +131,8 @@ CONTROLLER = ["--stimulus", "ctl.csv", "--cycles", "10"]
 def trace_once(last_column, cycles):
     """The trace on standard output, each cycle's row once and in order: cycles gone back to and
     run again are not traced again."""
-    return re.escape(last_column) + r"\n" + "".join(r"%d,[^\n]*\n" % cycle for cycle in range(cycles)) + \
-        "cycles run: %d\n" % cycles
+    rows = "".join(r"%d,[^\n]*\n" % cycle for cycle in range(cycles))
+    return re.escape(last_column) + r"\n" + rows + "cycles run: %d\n" % cycles
 
 # name, program, vmmsim's options, gdb's commands, what gdb's output holds, vmmsim's exit code,
 # what vmmsim's output holds, whether gdb says extended-remote.
