@@ -370,6 +370,7 @@ int simulate(const Options& options, host::Output& standardOutput, host::Output&
     gdb_remote::parseListenAddress(options.gdb, &settings.address);
     settings.firstCycle = options.gdbCycle;
     settings.onFault = options.gdbOnFault;
+    settings.historyBytes = static_cast<std::size_t>(options.gdbHistory) << 20;
     if (options.gdbOnMismatch) {
       std::optional<std::uint64_t> failing;
       if (!firstMismatchCycle(options, program, variables, initial, cycles, &watched, &failing,
