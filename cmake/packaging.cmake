@@ -4,7 +4,8 @@
 #   bin/                      bindscan, imgpack, imginfo, mapcheck, vmmsim (not on Windows)
 #   libexec/vmm_tools/        sourcecopy, which only vmm_add_program() runs
 #   share/cmake/VmmTools/     the package config, vmm_program.cmake and its linker script, the
-#                             arm-none-eabi toolchain file
+#                             arm-none-eabi toolchain file, vmm_add_plant()'s sources and
+#                             include/vmm/plant.h
 #   share/vmm_tools/skeletons/ the default skeletons, for vmm_add_program() without ENV_DIR
 #   share/vmm_tools/examples/ the example firmware project with its skeletons in env/
 #   share/vmm_tools/vmmsim.gdb the debugger's commands for vmmsim --gdb
@@ -40,11 +41,18 @@ set(VMM_TOOLS_MODULE_FILES
   "${PROJECT_SOURCE_DIR}/cmake/vmm_host_check.cmake"
   "${PROJECT_SOURCE_DIR}/cmake/vmm_host_build.cmake"
   "${PROJECT_SOURCE_DIR}/cmake/vmm_twin_harness.cpp"
+  "${PROJECT_SOURCE_DIR}/cmake/vmm_plant.cmake"
+  "${PROJECT_SOURCE_DIR}/cmake/vmm_plant_build.cmake"
+  "${PROJECT_SOURCE_DIR}/cmake/vmm_plant_unit.cpp"
+  "${PROJECT_SOURCE_DIR}/cmake/vmm_plant_describe.cpp"
+  "${PROJECT_SOURCE_DIR}/fmi/fmi2_api.h"
   "${PROJECT_SOURCE_DIR}/cmake/arm_none_eabi_toolchain.cmake")
 
 install(TARGETS ${VMM_TOOLS_PROGRAMS} RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 install(TARGETS sourcecopy RUNTIME DESTINATION "${VMM_TOOLS_HELPER_DIR}")
 install(FILES ${VMM_TOOLS_MODULE_FILES} DESTINATION "${VMM_TOOLS_CMAKE_DIR}")
+# vmm/plant.h, for the models of vmm_add_plant().
+install(DIRECTORY "${PROJECT_SOURCE_DIR}/cmake/include" DESTINATION "${VMM_TOOLS_CMAKE_DIR}")
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/examples/" DESTINATION "${VMM_TOOLS_EXAMPLES_DIR}")
 # The debugger's commands for vmmsim --gdb, which the example's launch configurations load.
 if(TARGET vmmsim)

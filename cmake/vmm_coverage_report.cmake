@@ -4,9 +4,9 @@
 #   cmake -DLCOV=... -DGENHTML=... [-DCXXFILT=...] -DCTEST=... -DCONFIG=... -DMULTI_CONFIG=...
 #         -DPROGRAM=<program> -DREPORT=<build>/<program>_coverage -P vmm_coverage_report.cmake
 #
-# Runs every scenario test of the program (the program is built already), merges the tracefiles
-# that they wrote into REPORT/<program>.info and renders REPORT/index.html. A failed scenario
-# still gets its report, and then fails the target.
+# Runs every scenario test of the program (the program and its plants are built already), merges
+# the tracefiles that they wrote into REPORT/<program>.info and renders REPORT/index.html. A
+# failed scenario still gets its report, and then fails the target.
 cmake_minimum_required(VERSION 3.18)
 
 if(NOT LCOV OR NOT GENHTML OR NOT EXISTS "${LCOV}" OR NOT EXISTS "${GENHTML}")
@@ -28,7 +28,7 @@ if(MULTI_CONFIG)
 endif()
 execute_process(
   COMMAND "${CTEST}" ${config} --output-on-failure -L "^vmm_program_${name}$"
-          -FS "^vmm_build_${name}$"
+          -FS "^(vmm_build_${name}|vmm_plant_.*)$"
   RESULT_VARIABLE tests_result)
 
 file(GLOB written "${tracefiles}/*.info")

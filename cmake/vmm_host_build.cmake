@@ -4,21 +4,6 @@
 
 include("${VMM_TWIN_SETTINGS}")
 
-# Inline assembly is the target's instructions: the host cannot run it, and a twin without it
-# would test another program.
-foreach(file ${VMM_TWIN_SOURCE} ${VMM_TWIN_SOURCES})
-  file(STRINGS "${file}" lines)
-  set(number 0)
-  foreach(line IN LISTS lines)
-    math(EXPR number "${number} + 1")
-    if(line MATCHES "(^|[^A-Za-z0-9_])(asm|__asm|__asm__)[ \t]*(volatile|__volatile__|goto)?[ \t]*\\(")
-      message("${file}:${number}: error: inline assembly runs on the target alone: the host "
-        "check cannot build this program")
-      message(FATAL_ERROR "no host build of ${file}")
-    endif()
-  endforeach()
-endforeach()
-
 # The target's own options (-mcpu, -mthumb, -mfloat-abi, -specs=...) mean nothing on the host.
 separate_arguments(flags UNIX_COMMAND "${VMM_TWIN_FLAGS}")
 set(options)
@@ -34,6 +19,42 @@ foreach(directory ${VMM_TWIN_INCLUDES})
 endforeach()
 foreach(definition ${VMM_TWIN_DEFINITIONS})
   list(APPEND common "-D${definition}")
+endforeach()
+
+# Inline assembly is the target's instructions: the host cannot run it, and a twin without it
+# would test another program. Scanned: the program's sources and the headers they include from
+# outside the system's directories (the compiler's -MM list), but not the generated files.
+get_filename_component(generated "${VMM_TWIN_MAPPING_HEADER}" DIRECTORY)
+set(scanned ${VMM_TWIN_SOURCE} ${VMM_TWIN_SOURCES})
+foreach(source "${VMM_TWIN_BUILD_SOURCE}" ${VMM_TWIN_SOURCES})
+  execute_process(
+    COMMAND "${VMM_TWIN_CXX}" ${options} ${common} -MM -MG "${source}"
+    OUTPUT_VARIABLE dependencies RESULT_VARIABLE result ERROR_QUIET)
+  if(result EQUAL 0)
+    string(REPLACE "\\\n" " " dependencies "${dependencies}")
+    string(REGEX REPLACE "^[^:]*:" "" dependencies "${dependencies}")
+    separate_arguments(dependencies UNIX_COMMAND "${dependencies}")
+    foreach(file ${dependencies})
+      get_filename_component(file "${file}" ABSOLUTE)
+      string(FIND "${file}" "${generated}/" inside)
+      if(NOT inside EQUAL 0 AND EXISTS "${file}")
+        list(APPEND scanned "${file}")
+      endif()
+    endforeach()
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES scanned)
+foreach(file ${scanned})
+  file(STRINGS "${file}" lines)
+  set(number 0)
+  foreach(line IN LISTS lines)
+    math(EXPR number "${number} + 1")
+    if(line MATCHES "(^|[^A-Za-z0-9_])(asm|__asm|__asm__)[ \t]*(volatile|__volatile__|goto)?[ \t]*\\(")
+      message("${file}:${number}: error: inline assembly runs on the target alone: the host "
+        "check cannot build this program")
+      message(FATAL_ERROR "no host build of ${file}")
+    endif()
+  endforeach()
 endforeach()
 
 file(MAKE_DIRECTORY "${VMM_TWIN_WORK_DIR}")

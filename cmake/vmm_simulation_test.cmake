@@ -14,6 +14,10 @@
 #     [STACK <bytes>]        the stack's size (default 8192)
 #     [TRACE <file.csv>]     keeps the trace, e.g. to look at a failed run
 #     [WATCH <name,...>]     static variables traced after the mapped ones (vmmsim --watch)
+#     [PLANT <unit>]         closes the loop with an FMI 2.0 Co-Simulation unit (vmmsim --plant):
+#                            a target of vmm_add_plant() or a .fmu file
+#     [CONNECT <file.csv>]   with PLANT, its connections to the program (vmmsim --connect)
+#     [CYCLE_TIME <s>]       with PLANT, the unit's step per cycle (vmmsim --cycle-time)
 #     [HOST_CHECK]           adds the test <test>_host: the same scenario on the program and on
 #                            its sanitized host build (vmm_add_host_check()) side by side
 #     [COVERAGE])            writes the scenario's lcov tracefile (vmmsim --coverage)
@@ -38,6 +42,7 @@
 include_guard(GLOBAL)
 set(_VMM_SIMULATION_TEST_DIR "${CMAKE_CURRENT_LIST_DIR}")
 include("${CMAKE_CURRENT_LIST_DIR}/vmm_host_check.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/vmm_plant.cmake")
 
 # Whether the decimal number a (digits without leading zeros) is below b, of any length.
 function(_vmm_digits_less a b out)
@@ -52,7 +57,8 @@ endfunction()
 
 function(vmm_add_simulation_test test)
   cmake_parse_arguments(PARSE_ARGV 1 arg "HOST_CHECK;COVERAGE"
-    "PROGRAM;STIMULUS;EXPECT;CYCLES;EDS;NODE_ID;BUDGET;STACK;TRACE" "WATCH")
+    "PROGRAM;STIMULUS;EXPECT;CYCLES;EDS;NODE_ID;BUDGET;STACK;TRACE;PLANT;CONNECT;CYCLE_TIME"
+    "WATCH")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR
       "vmm_add_simulation_test(${test}): unknown arguments ${arg_UNPARSED_ARGUMENTS}")
@@ -66,6 +72,18 @@ function(vmm_add_simulation_test test)
   endif()
   if(NOT arg_STIMULUS AND NOT arg_EXPECT)
     message(FATAL_ERROR "vmm_add_simulation_test(${test}): give STIMULUS, EXPECT or both")
+  endif()
+  if(arg_PLANT AND NOT arg_CONNECT)
+    message(FATAL_ERROR "vmm_add_simulation_test(${test}): PLANT needs CONNECT, the file that "
+      "connects the unit's variables with the program's")
+  endif()
+  if((arg_CONNECT OR arg_CYCLE_TIME) AND NOT arg_PLANT)
+    message(FATAL_ERROR "vmm_add_simulation_test(${test}): CONNECT and CYCLE_TIME need PLANT")
+  endif()
+  set(seconds "^([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][-+]?[0-9]+)?$")
+  if(DEFINED arg_CYCLE_TIME AND NOT arg_CYCLE_TIME MATCHES "${seconds}")
+    message(FATAL_ERROR
+      "vmm_add_simulation_test(${test}): CYCLE_TIME must be seconds, not '${arg_CYCLE_TIME}'")
   endif()
   # ctest would read a test name with a blank as two words.
   if(NOT test MATCHES "^[A-Za-z0-9_.+-]+$")
@@ -113,7 +131,25 @@ function(vmm_add_simulation_test test)
   endforeach()
 
   set(arguments)
-  foreach(option STIMULUS EXPECT EDS)
+  # A unit of vmm_add_plant() is built by the fixture <plant>_build; a file is taken as it is.
+  set(plant_unit)
+  if(arg_PLANT)
+    if(TARGET ${arg_PLANT})
+      get_target_property(plant_unit ${arg_PLANT} VMM_PLANT_FILE)
+      if(NOT plant_unit)
+        message(FATAL_ERROR "vmm_add_simulation_test(${test}): ${arg_PLANT} is no target of "
+          "vmm_add_plant()")
+      endif()
+    else()
+      get_filename_component(plant_unit "${arg_PLANT}" ABSOLUTE
+        BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+      if(NOT EXISTS "${plant_unit}")
+        message(FATAL_ERROR "vmm_add_simulation_test(${test}): ${arg_PLANT} is neither a target "
+          "of vmm_add_plant() nor a file (${plant_unit} does not exist)")
+      endif()
+    endif()
+  endif()
+  foreach(option STIMULUS EXPECT EDS CONNECT)
     if(arg_${option})
       get_filename_component(file "${arg_${option}}" ABSOLUTE
         BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
@@ -131,6 +167,12 @@ function(vmm_add_simulation_test test)
       list(APPEND arguments "--${name}" "${arg_${option}}")
     endif()
   endforeach()
+  if(plant_unit)
+    list(APPEND arguments --plant "${plant_unit}")
+    if(DEFINED arg_CYCLE_TIME)
+      list(APPEND arguments --cycle-time "${arg_CYCLE_TIME}")
+    endif()
+  endif()
   if(arg_WATCH)
     # "a,b" and the list "a;b" (WATCH a b) alike.
     list(JOIN arg_WATCH "," watch)
@@ -161,10 +203,24 @@ function(vmm_add_simulation_test test)
     COMMAND VmmTools::vmmsim ${arguments} ${coverage_arguments}
             "$<TARGET_FILE:${arg_PROGRAM}>"
             "$<TARGET_PROPERTY:${arg_PROGRAM},VMM_IMAGE_FILE>")
-  set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED vmm_build_${arg_PROGRAM})
+  set(fixtures vmm_build_${arg_PROGRAM})
+  set(debug_depends ${arg_PROGRAM}_image)
+  if(arg_PLANT AND TARGET ${arg_PLANT})
+    _vmm_add_plant_fixture(${arg_PLANT})
+    list(APPEND fixtures vmm_plant_${arg_PLANT})
+    list(APPEND debug_depends ${arg_PLANT})
+  endif()
+  set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED "${fixtures}")
   set_property(TEST ${test} APPEND PROPERTY LABELS vmm_program_${arg_PROGRAM})
+  # The coverage target builds what the fixtures would, which it leaves out.
+  if(arg_COVERAGE)
+    add_dependencies(${arg_PROGRAM}_coverage ${debug_depends})
+  endif()
   if(arg_HOST_CHECK)
     _vmm_add_host_test(${test} ${arg_PROGRAM} "${host_arguments}")
+    if(arg_PLANT AND TARGET ${arg_PLANT})
+      set_property(TEST ${test}_host APPEND PROPERTY FIXTURES_REQUIRED vmm_plant_${arg_PLANT})
+    endif()
   endif()
   # By hand: the scenario again, served to a debugger at the start of the cycle whose
   # expectations fail first (at the first cycle without expectations), on a free port that
@@ -177,12 +233,13 @@ function(vmm_add_simulation_test test)
     COMMAND VmmTools::vmmsim ${debug_options} ${arguments}
             "$<TARGET_FILE:${arg_PROGRAM}>"
             "$<TARGET_PROPERTY:${arg_PROGRAM},VMM_IMAGE_FILE>"
-    DEPENDS ${arg_PROGRAM}_image
+    DEPENDS ${debug_depends}
     USES_TERMINAL VERBATIM)
 endfunction()
 
-# The target <program>_coverage, once per program: the program built first, then its scenario
-# tests without the fixture that would build it again from inside this build.
+# The target <program>_coverage, once per program: the program (and the plants of its COVERAGE
+# scenarios) built first, then its scenario tests without the fixtures that would build them again
+# from inside this build.
 function(_vmm_add_coverage_target program)
   if(TARGET ${program}_coverage)
     return()
@@ -202,7 +259,6 @@ function(_vmm_add_coverage_target program)
     COMMENT "Coverage of ${program}'s scenarios: ${CMAKE_BINARY_DIR}/${program}_coverage/index.html"
     USES_TERMINAL
     VERBATIM)
-  add_dependencies(${program}_coverage ${program}_image)
 endfunction()
 
 # The test <program>_build, once per program, whichever directory asks first: it builds the

@@ -163,7 +163,8 @@ Answer vCont(const std::string& arguments) {
 Answer query(const std::string& payload, Target& target) {
   if (startsWith(payload, "qSupported"))
     return reply("PacketSize=" + hexOfNumber(kMaxPayload) +
-                 ";qXfer:features:read+;vContSupported+");
+                 ";qXfer:features:read+;vContSupported+" +
+                 (target.reversible() ? ";ReverseStep+;ReverseContinue+" : ""));
   if (startsWith(payload, "qXfer:features:read:"))
     return features(payload.substr(sizeof "qXfer:features:read:" - 1), target);
   if (payload == "qAttached" || startsWith(payload, "qAttached:")) return reply("1");

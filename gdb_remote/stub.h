@@ -25,6 +25,8 @@ class Target {
   // The text of a monitor command, or false with the text of its error.
   virtual bool monitor(const std::string& command, std::string* output) = 0;
   virtual std::string stopReply() = 0;  // why the target is stopped, as '?' is answered
+  // Serves bs and bc, so qSupported offers them.
+  virtual bool reversible() { return false; }
 };
 
 // How the client wants the target to go on.

@@ -45,11 +45,13 @@ class FakeTarget : public Target {
     return command != "bad";
   }
   std::string stopReply() override { return "S05"; }
+  bool reversible() override { return canReverse; }
 
   std::string xml = "<target>" + std::string(5000, 'x') + "$}</target>";
   std::uint32_t registers[2] = {0x12345678, 0};
   std::string memory = std::string(16, '\0');
   std::map<std::uint64_t, PointKind> points;
+  bool canReverse = false;
 };
 
 std::string only(const Answer& a) {
@@ -176,8 +178,13 @@ TEST(StubTest, QueriesAndMonitor) {
   const std::string supported = only(answer("qSupported:multiprocess+;swbreak+", target));
   for (const char* feature : {"PacketSize=4000", "qXfer:features:read+"})
     EXPECT_NE(supported.find(feature), std::string::npos) << feature;
-  // Steps backwards are not served, so not offered.
+  // Steps backwards are offered only by a target that serves them.
   EXPECT_EQ(supported.find("Reverse"), std::string::npos);
+  target.canReverse = true;
+  const std::string reversing = only(answer("qSupported", target));
+  for (const char* feature : {"ReverseStep+", "ReverseContinue+"})
+    EXPECT_NE(reversing.find(feature), std::string::npos) << feature;
+  target.canReverse = false;
   EXPECT_EQ(only(answer("?", target)), "S05");
   EXPECT_EQ(only(answer("qAttached", target)), "1");
   EXPECT_EQ(only(answer("qC", target)), "QC1");

@@ -73,6 +73,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       app.add_flag("--gdb-on-fault", options.gdbOnFault, msg::kGdbOnFaultHelp);
   CLI::Option* gdbOnMismatchOption =
       app.add_flag("--gdb-on-mismatch", options.gdbOnMismatch, msg::kGdbOnMismatchHelp);
+  CLI::Option* gdbHistoryOption =
+      app.add_option("--gdb-history", options.gdbHistory, msg::kGdbHistoryHelp)
+          ->type_name("MiB")
+          ->check(CLI::Range(std::uint64_t{0}, std::uint64_t{1} << 20));
   // Each says when to stop: one of them at most.
   gdbCycleOption->excludes(gdbOnFaultOption)->excludes(gdbOnMismatchOption);
   gdbOnFaultOption->excludes(gdbOnMismatchOption);
@@ -82,11 +86,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
       app.add_flag("--list-variables", options.listVariables, msg::kListVariablesHelp);
   // The listing reads the ELF alone: every option of a run is out of place beside it.
   for (const char* option :
-       {"--stimulus",     "--expect",          "--cycles",    "--trace",   "--every",
-        "--budget",       "--stack",           "--eds",       "--node-id", "--plot",
-        "--plot-vars",    "--plot-timeout",    "--hex",       "--watch",   "--plant",
-        "--connect",      "--cycle-time",      "--host-twin", "--gdb",     "--gdb-cycle",
-        "--gdb-on-fault", "--gdb-on-mismatch", "--coverage"})
+       {"--stimulus",     "--expect",          "--cycles",      "--trace",   "--every",
+        "--budget",       "--stack",           "--eds",         "--node-id", "--plot",
+        "--plot-vars",    "--plot-timeout",    "--hex",         "--watch",   "--plant",
+        "--connect",      "--cycle-time",      "--host-twin",   "--gdb",     "--gdb-cycle",
+        "--gdb-on-fault", "--gdb-on-mismatch", "--gdb-history", "--coverage"})
     listOption->excludes(app.get_option(option));
   app.add_option("PROGRAM", options.program, msg::kProgramHelp)->type_name("ELF");
   app.add_option("IMAGE", options.image, msg::kImageHelp)->type_name("USR");
@@ -126,6 +130,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments) {
   if (gdbOption->count() == 0 &&
       (gdbCycleOption->count() > 0 || options.gdbOnFault || options.gdbOnMismatch))
     problem = msg::kGdbOptionWithoutGdb;
+  if (gdbOption->count() == 0 && gdbHistoryOption->count() > 0)
+    problem = msg::kGdbHistoryWithoutGdb;
   if (options.gdbOnMismatch && options.expect.empty()) problem = msg::kGdbOnMismatchWithoutExpect;
   if (gdbOption->count() > 0) {
     gdb_remote::ListenAddress address;

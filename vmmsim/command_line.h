@@ -42,6 +42,7 @@ struct Options {
   std::uint64_t gdbCycle = 0;
   bool gdbOnFault = false;
   bool gdbOnMismatch = false;
+  std::uint64_t gdbHistory = 64;  // MiB of cycles' starts kept for going back
 };
 
 using CommandLine = command_line::CommandLine<Options>;

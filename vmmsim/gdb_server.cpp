@@ -1,6 +1,7 @@
 #include "gdb_server.h"
 
 #include <chrono>
+#include <new>
 #include <utility>
 
 #include "gdb_remote/hex.h"
@@ -67,7 +68,15 @@ std::string twoDigits(int value) {
 
 GdbServer::GdbServer(GdbSettings settings, const Variables& variables,
                      std::function<void(const std::string&)> say)
-    : settings_(std::move(settings)), variables_(variables), say_(std::move(say)) {}
+    : settings_(std::move(settings)),
+      variables_(variables),
+      say_(std::move(say)),
+      history_(settings_.historyBytes) {
+  // What the loop writes before a cycle, so that a cycle without a snapshot of its own is run
+  // again with the inputs it had.
+  for (const Variable& v : variables_)
+    if (v.direction != Direction::watched) mapped_.emplace_back(v.address, v.size);
+}
 
 GdbServer::~GdbServer() = default;
 
@@ -139,8 +148,11 @@ GdbServer::Served GdbServer::serve() {
           } else if (answer.resume == gdb_remote::Resume::proceed) {
             mode_ = Mode::continuing;
           } else {
-            // Steps backwards are not served: the client says so and stays where it is.
-            if (!sendPacket("E01")) return Served::lost;
+            // Steps backwards run again from a cycle's start, while the client waits.
+            const std::string reply =
+                answer.resume == gdb_remote::Resume::reverseStep ? stepBack() : continueBack();
+            if (reply[0] != 'E') stopReply_ = reply;
+            if (!sendPacket(reply)) return Served::lost;
             continue;
           }
           return Served::resumed;
@@ -193,10 +205,131 @@ std::string GdbServer::stopReplyOf(DebugStop why) const {
   return "T05thread:1;";
 }
 
+void GdbServer::recordStart(std::uint64_t cycle, Machine& machine) {
+  if (!recording_) return;
+  try {
+    variableBuffer_.clear();
+    bool ok = machine.saveMemory(&memoryBuffer_);
+    for (const auto& [address, size] : mapped_) {
+      const std::size_t at = variableBuffer_.size();
+      variableBuffer_.resize(at + size);
+      ok = ok && machine.read(address, variableBuffer_.data() + at, size);
+    }
+    // Without this cycle no later one could be gone back to: the history ends here.
+    recording_ = ok && history_.record(cycle, memoryBuffer_, variableBuffer_);
+  } catch (const std::bad_alloc&) {
+    recording_ = false;
+  }
+}
+
+bool GdbServer::putVariables(std::uint64_t cycle) {
+  const unsigned char* bytes = history_.variables(cycle);
+  if (bytes == nullptr) return mapped_.empty();
+  for (const auto& [address, size] : mapped_) {
+    if (!machine_->write(address, bytes, size)) return false;
+    bytes += size;
+  }
+  return true;
+}
+
+bool GdbServer::goTo(std::uint64_t cycle, std::uint64_t at) {
+  Machine& machine = *machine_;
+  const std::optional<std::uint64_t> from = history_.nearest(cycle);
+  if (!debugging_ || !from || cycle > frontier_ || !machine.restoreMemory(*history_.memory(*from)))
+    return false;
+  // The run again is the client's wait: nothing to interrupt.
+  std::function<bool()> interrupted = std::move(control_.interrupted);
+  control_.interrupted = nullptr;
+  control_.ignorePoints = true;
+  control_.stopAt.reset();
+  bool ok = true;
+  for (std::uint64_t c = *from;; ++c) {
+    if (c > *from) ok = putVariables(c);
+    machine.beginCycle();
+    if (!ok || c == cycle) break;
+    bool stopped = false;
+    ok = machine.resume(&stopped).returned && !stopped;
+  }
+  if (ok && at > 0) {
+    control_.stopAt = at;
+    bool stopped = false;
+    machine.resume(&stopped);
+    ok = stopped;
+  }
+  control_.stopAt.reset();
+  control_.interrupted = std::move(interrupted);
+  cycle_ = cycle;
+  fault_.reset();
+  return ok;
+}
+
+std::optional<std::uint64_t> GdbServer::cycleLength(std::uint64_t cycle) {
+  if (!goTo(cycle, 0)) return std::nullopt;
+  control_.ignorePoints = true;
+  bool stopped = false;
+  if (!machine_->resume(&stopped).returned || stopped) return std::nullopt;
+  return machine_->executed();
+}
+
+bool GdbServer::lastHit(std::uint64_t cycle, std::optional<std::uint64_t> limit,
+                        std::optional<Hit>* hit) {
+  hit->reset();
+  if (!goTo(cycle, 0)) return false;
+  if (limit == std::uint64_t{0}) return true;
+  std::function<bool()> interrupted = std::move(control_.interrupted);
+  control_.interrupted = nullptr;
+  // A resume never stops before its first instruction: a breakpoint on the entry is seen here.
+  std::uint32_t pc = 0;
+  if (machine_->readRegister(15, &pc) && control_.breakpoints.count(pc & ~1u) != 0)
+    *hit = Hit{0, DebugStop::breakpoint, 0, false};
+  control_.ignorePoints = false;
+  control_.stopAt = limit;
+  for (;;) {
+    bool stopped = false;
+    machine_->resume(&stopped);
+    if (!stopped || control_.stopped == DebugStop::target) break;
+    *hit = Hit{machine_->executed(), control_.stopped, control_.watchAddress, control_.watchWrite};
+  }
+  control_.stopAt.reset();
+  control_.interrupted = std::move(interrupted);
+  return true;
+}
+
+std::string GdbServer::stepBack() {
+  if (!reversible()) return "E01";
+  const std::uint64_t at = machine_->executed();
+  if (at > 0) return goTo(cycle_, at - 1) ? "T05thread:1;" : "E01";
+  if (history_.empty() || cycle_ <= history_.first()) return "T05replaylog:begin;";
+  // A cycle's start comes right after the previous cycle's return.
+  const std::uint64_t previous = cycle_ - 1;
+  const std::optional<std::uint64_t> length = cycleLength(previous);
+  if (!length || *length == 0 || !goTo(previous, *length - 1)) return "E01";
+  return "T05thread:1;";
+}
+
+std::string GdbServer::continueBack() {
+  if (!reversible() || history_.empty()) return "E01";
+  const std::uint64_t here = cycle_;
+  const std::uint64_t at = machine_->executed();
+  for (std::uint64_t cycle = here + 1; cycle-- > history_.first();) {
+    std::optional<Hit> hit;
+    if (!lastHit(cycle, cycle == here ? std::optional<std::uint64_t>(at) : std::nullopt, &hit))
+      return "E01";
+    if (!hit) continue;
+    if (!goTo(cycle, hit->at)) return "E01";
+    control_.watchAddress = hit->watchAddress;
+    control_.watchWrite = hit->watchWrite;
+    return stopReplyOf(hit->why);
+  }
+  return goTo(history_.first(), 0) ? "T05replaylog:begin;" : "E01";
+}
+
 LoopAction GdbServer::runCycle(std::uint64_t cycle, Machine& machine, CycleOutcome* outcome) {
   machine_ = &machine;
   cycle_ = cycle;
+  frontier_ = cycle;
   fault_.reset();
+  if (!settings_.onFault) recordStart(cycle, machine);
   bool firstStop = false;
   if (!debugging_) {
     const bool stopHere =
@@ -258,24 +391,23 @@ LoopAction GdbServer::runCycle(std::uint64_t cycle, Machine& machine, CycleOutco
     return true;
   };
 
-  if (mode_ != Mode::detached) {
-    Served served = Served::resumed;
-    if (firstStop) {
+  // The stops at a cycle's start: the first, monitor cycle N, a step past the return.
+  const auto atStart = [&](bool first) {
+    if (mode_ == Mode::detached) return Served::resumed;
+    if (first) {
       stopReply_ = "S05";
-      served = serve();
-    } else if (runToCycle_ && *runToCycle_ == cycle) {
+      return serve();
+    }
+    if (runToCycle_ && *runToCycle_ == cycle_) {
       runToCycle_.reset();
       stopReply_ = "T05thread:1;";
-      if (!sendPacket("OK")) {
-        served = Served::lost;
-      } else {
-        served = serve();
-      }
-    } else if (!runToCycle_ && (mode_ == Mode::stepping || breakCycles_.count(cycle) != 0)) {
-      served = stopAndServe("T05thread:1;");
+      return sendPacket("OK") ? serve() : Served::lost;
     }
-    if (ended(served)) return LoopAction::stop;
-  }
+    if (!runToCycle_ && (mode_ == Mode::stepping || breakCycles_.count(cycle_) != 0))
+      return stopAndServe("T05thread:1;");
+    return Served::resumed;
+  };
+  if (ended(atStart(firstStop))) return LoopAction::stop;
 
   for (;;) {
     const bool freeRun = mode_ == Mode::detached || runToCycle_.has_value();
@@ -288,18 +420,34 @@ LoopAction GdbServer::runCycle(std::uint64_t cycle, Machine& machine, CycleOutco
       if (ended(stopAndServe(stopReplyOf(control_.stopped)))) return LoopAction::stop;
       continue;
     }
-    *outcome = result;
     if (result.returned) {
       // A step past the return, or a breakpoint on it, stops at the next cycle's start.
       if (mode_ == Mode::continuing && control_.breakpoints.count(kReturnAddress) != 0)
         mode_ = Mode::stepping;
-      return LoopAction::proceed;
+      if (cycle_ == frontier_) {
+        *outcome = result;
+        return LoopAction::proceed;
+      }
+      // A cycle gone back to ended: the observers saw the next one too, which starts with the
+      // inputs it had then.
+      if (!putVariables(cycle_ + 1)) {
+        failure_ = msg::kGdbCannotGoBack;
+        return LoopAction::stop;
+      }
+      ++cycle_;
+      machine.beginCycle();
+      if (ended(atStart(false))) return LoopAction::stop;
+      continue;
     }
+    *outcome = result;
     if (mode_ == Mode::detached) return LoopAction::proceed;
     fault_ = result.fault;
     const Served served = stopAndServe("T0bthread:1;");
+    // A step backwards leaves the fault: the cycle goes on from where it went.
+    const bool wentBack = !fault_.has_value();
     fault_.reset();
     if (ended(served)) return LoopAction::stop;
+    if (wentBack) continue;
     // Nothing runs past a fault: the run ends with it.
     mode_ = Mode::ended;
     return LoopAction::proceed;
@@ -431,9 +579,14 @@ bool GdbServer::monitor(const std::string& command, std::string* output) {
       *output = "break at the start of cycle " + std::to_string(n) + "\n";
       return true;
     }
-    if (n <= cycle_) {
-      *output = std::string(msg::kGdbCycleBehind) + "\n";
-      return false;
+    if (n <= frontier_) {
+      // A cycle the observers saw: run again to its start, without them.
+      if (!goTo(n, 0)) {
+        *output = std::string(msg::kGdbCannotGoBack) + "\n";
+        return false;
+      }
+      stopReply_ = "T05thread:1;";
+      return true;
     }
     runToCycle_ = n;
     return true;

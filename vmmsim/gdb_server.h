@@ -6,7 +6,10 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "cycle_history.h"
 #include "cycle_observer.h"
 #include "gdb_remote/connection.h"
 #include "gdb_remote/packet.h"
@@ -21,6 +24,7 @@ struct GdbSettings {
   gdb_remote::ListenAddress address;
   std::uint64_t firstCycle = 0;  // stops at its start
   bool onFault = false;          // runs without stopping; serves the client at a fault
+  std::size_t historyBytes = std::size_t{64} << 20;  // the cycles' starts kept for going back
 };
 
 // The debugger's server: runs the cycles in the loop's place, stopping them for its one client.
@@ -56,6 +60,22 @@ class GdbServer : public CycleRunner, private gdb_remote::Target {
   bool pollInterrupt();
   std::string stopReplyOf(DebugStop why) const;
 
+  // Going back: the cycles' starts, and runs again from them without the observers.
+  void recordStart(std::uint64_t cycle, Machine& machine);
+  bool putVariables(std::uint64_t cycle);
+  bool goTo(std::uint64_t cycle, std::uint64_t at);
+  std::optional<std::uint64_t> cycleLength(std::uint64_t cycle);
+  // The point hit last in the cycle before instruction `limit` (its end without).
+  struct Hit {
+    std::uint64_t at = 0;
+    DebugStop why = DebugStop::none;
+    std::uint32_t watchAddress = 0;
+    bool watchWrite = false;
+  };
+  bool lastHit(std::uint64_t cycle, std::optional<std::uint64_t> limit, std::optional<Hit>* hit);
+  std::string stepBack();
+  std::string continueBack();
+
   // gdb_remote::Target
   std::string targetDescription() override;
   unsigned registerCount() override;
@@ -69,6 +89,7 @@ class GdbServer : public CycleRunner, private gdb_remote::Target {
                    std::uint64_t length) override;
   bool monitor(const std::string& command, std::string* output) override;
   std::string stopReply() override { return stopReply_; }
+  bool reversible() override { return !settings_.onFault; }
 
   GdbSettings settings_;
   const Variables& variables_;
@@ -83,7 +104,13 @@ class GdbServer : public CycleRunner, private gdb_remote::Target {
   Machine* machine_ = nullptr;
   bool debugging_ = false;
   Mode mode_ = Mode::untilFirstStop;
-  std::uint64_t cycle_ = 0;
+  std::uint64_t cycle_ = 0;     // the target's
+  std::uint64_t frontier_ = 0;  // the loop's: the cycles before it the observers have seen
+  CycleHistory history_;
+  bool recording_ = true;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> mapped_;  // address and size
+  std::vector<unsigned char> memoryBuffer_;
+  std::vector<unsigned char> variableBuffer_;
   std::set<std::uint64_t> breakCycles_;
   std::optional<std::uint64_t> runToCycle_;  // monitor cycle N, answered on reaching it
   std::optional<Fault> fault_;               // the target stopped at it

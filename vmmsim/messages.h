@@ -551,8 +551,7 @@ inline std::string gdbKilled(std::uint64_t cycle) {
   return "the debugger ended the run in cycle " + std::to_string(cycle);
 }
 inline constexpr const char* kGdbNoSuchCycle = "no such cycle in this run";
-inline constexpr const char* kGdbCycleBehind =
-    "cycle N goes forward only: this cycle or a later one";
+inline constexpr const char* kGdbCannotGoBack = "cannot go back to that cycle";
 inline constexpr const char* kGdbUnknownMonitor =
     "monitor commands: cycle, cycle N, break-cycle N, inputs, outputs";
 
@@ -647,6 +646,10 @@ inline constexpr const char* kGdbOnFaultHelp =
 inline constexpr const char* kGdbOnMismatchHelp =
     "With --gdb: run without stopping; at the first failed expectation, run again to the start "
     "of its cycle and serve the debugger there";
+inline constexpr const char* kGdbHistoryHelp =
+    "With --gdb: keep the starts of all cycles up to MiB mebibytes for going back (then every "
+    "k-th)";
+inline constexpr const char* kGdbHistoryWithoutGdb = "--gdb-history needs --gdb";
 inline constexpr const char* kGdbAddress = "--gdb takes [HOST:]PORT, a port from 0 to 65535";
 inline constexpr const char* kGdbOptionWithoutGdb =
     "--gdb-cycle, --gdb-on-fault and --gdb-on-mismatch need --gdb";

@@ -326,12 +326,17 @@ int simulate(const Options& options, host::Output& standardOutput, host::Output&
     if (!coverage.start(program.elf, options.program, *loop, &error)) return report.fail(error);
   }
 
-  // Before the stimulus, so that a stimulus cell overrides what the unit gives that cycle.
-  if (plantRun.link) loop->observe(&*plantRun.link);
   std::optional<HostTwin> twin;
   if (!options.hostTwin.empty() &&
       !startHostTwin(options, variables, program.variables.size(), initial, &twin, &error))
     return report.fail(error);
+  // Before the stimulus, so that a stimulus cell overrides what the unit gives that cycle; seen
+  // through the twin, which gets the unit's inputs as the target gets them.
+  CycleObserver* plant = nullptr;
+  if (plantRun.link) {
+    plant = twin ? &twin->feeding(*plantRun.link) : &*plantRun.link;
+    loop->observe(plant);
+  }
   ScenarioReader stimulusReader(options.stimulus, ScenarioKind::stimulus, variables, &watched);
   StimulusFeed stimulus(stimulusReader);
   if (!options.stimulus.empty()) {
@@ -373,6 +378,7 @@ int simulate(const Options& options, host::Output& standardOutput, host::Output&
     gdb_remote::parseListenAddress(options.gdb, &settings.address);
     settings.firstCycle = options.gdbCycle;
     settings.onFault = options.gdbOnFault;
+    settings.historyBytes = static_cast<std::size_t>(options.gdbHistory) << 20;
     if (options.gdbOnMismatch) {
       std::optional<std::uint64_t> failing;
       if (!firstMismatchCycle(options, program, variables, initial, cycles, &watched, &failing,
@@ -409,7 +415,7 @@ int simulate(const Options& options, host::Output& standardOutput, host::Output&
                              options.program),
                  *end.fault);
   if (end.fault) failed = true;
-  if (plantRun.link && end.stoppedBy != &*plantRun.link && !plantRun.link->failure().empty()) {
+  if (plantRun.link && end.stoppedBy != plant && !plantRun.link->failure().empty()) {
     report.error(plantRun.link->failure());
     failed = true;
   }

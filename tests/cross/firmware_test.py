@@ -103,14 +103,16 @@ def case_example(firmware, work):
           "the example leaves out type words %s" % (set(firmware_checks.WIDTH_BITS) - used))
     check_json_listing(firmware, work + "/motor.usr", work + "/motor_mapping/mapping.txt")
     # The example's scenario runs on the emulated core through ctest, after the test that builds
-    # the program, where the tools have vmmsim, and is reported as not run where they have none.
+    # the program, where the tools have vmmsim, and is reported as not run where they have none;
+    # its host check runs beside it, after the test that builds the twin.
     has_vmmsim = os.path.exists(firmware.args.tools_build + "/vmmsim/vmmsim")
     code, output = firmware.run(["ctest", "--test-dir", work, "--output-on-failure"],
                                 expect_success=False)
     if has_vmmsim:
-        check(code == 0 and "motor_build" in output
-              and "100% tests passed, 0 tests failed out of 2" in output,
-              "the example's scenario does not pass:\n" + output)
+        check(code == 0 and "motor_build" in output and "motor_twin_build" in output
+              and re.search(r"motor_scenario_host \.+ +Passed", output) and "speed_step" in output
+              and "100% tests passed, 0 tests failed out of 7" in output,
+              "the example's scenarios or the host check do not pass:\n" + output)
         # The coverage target runs the scenario again and renders its report; without lcov it
         # names the package.
         code, output = firmware.run(["cmake", "--build", work, "--target", "motor_coverage"],
@@ -272,7 +274,8 @@ def check_scenario_builds_first(firmware, source, build):
     check_problem(mismatch, "vmmsim", {"file": expect, "line": "6", "column": "3"})
     notes = [line for line in output.splitlines()
              if line.startswith(source + "/drive.eds:") and ": note: " in line]
-    check(len(notes) == 1 and "(In.actualVelocity)" in notes[0],
+    # Once from each test of the scenario: the emulated run and the host check.
+    check(len(notes) == 2 and len(set(notes)) == 1 and "(In.actualVelocity)" in notes[0],
           "the description's note is not in the output:\n" + output)
     for line in notes:
         check_problem(line, "vmmsim-note", {"file": source + "/drive.eds", "severity": "info"})

@@ -1310,7 +1310,8 @@ CASES = [
         ("--gdb-on-fault alone", ["--gdb-on-fault"],
          "--gdb-cycle, --gdb-on-fault and --gdb-on-mismatch need --gdb"),
         ("--gdb-on-mismatch without expectations", ["--gdb", "0", "--gdb-on-mismatch"],
-         "--gdb-on-mismatch needs --expect"))
+         "--gdb-on-mismatch needs --expect"),
+        ("--gdb-history alone", ["--gdb-history", "8"], "--gdb-history needs --gdb"))
 ] + [
     case("usage: no image",
          run("vmmsim", "counter.elf", code=2,

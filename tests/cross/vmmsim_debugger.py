@@ -127,6 +127,13 @@ ENDLESS = b"cycle,mode,address,depth\n2,8,0,0\n"
 
 CONTROLLER = ["--stimulus", "ctl.csv", "--cycles", "10"]
 
+
+def trace_once(last_column, cycles):
+    """The trace on standard output, each cycle's row once and in order: cycles gone back to and
+    run again are not traced again."""
+    rows = "".join(r"%d,[^\n]*\n" % cycle for cycle in range(cycles))
+    return re.escape(last_column) + r"\n" + rows + "cycles run: %d\n" % cycles
+
 # name, program, vmmsim's options, gdb's commands, what gdb's output holds, vmmsim's exit code,
 # what vmmsim's output holds, whether gdb says extended-remote.
 COMMANDS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "vmmsim",
@@ -185,6 +192,20 @@ GDB_CASES = [
      "source %s\nbreak counter.cpp:22\ncontinue\ndelete\ncycle 3\ninfo registers pc\ncycle\n"
      "print Out.steps\n" % COMMANDS,
      [r"pc +0x0 ", r"cycle 3\n", r"\$1 = 3\n"], 0, [r"cycles run: 6\n"], False),
+    ("monitor cycle 3 backwards, and a step back to the instruction before", "counter",
+     ["--gdb", "0", "--stimulus", "counter.csv", "--cycles", "6", "--trace", "-"],
+     "source %s\nmonitor break-cycle 5\ncontinue\ncycle 3\ncycle\nprint Out.steps\n"
+     "stepi\nstepi\ninfo registers pc\nstepi\nreverse-stepi\ninfo registers pc\n"
+     "cycle 3\nreverse-stepi\ncycle\nprint Out.steps\n" % COMMANDS,
+     [r"cycle 3\n\$1 = 3\n", r"pc +0x4 .*\n.*\n.*\npc +0x4 ", r"cycle 2\n\$2 = 3\n"],
+     0, [trace_once("InOut.level", 6)], False),
+    ("reverse-continue to a breakpoint two cycles back, with that cycle's input",
+     "controller_debug", ["--gdb", "0", "--gdb-cycle", "6", "--trace", "-"] + CONTROLLER,
+     "break controller.cpp:89\ncontinue\nprint In.speed\ncontinue\ncontinue\n"
+     "reverse-continue\nreverse-continue\nmonitor cycle\nprint In.speed\ndelete\ncontinue\n",
+     [r"\$1 = 20\n", r"Breakpoint 1, main \(\) at .*controller\.cpp:89", r"cycle 6\n\$2 = 20\n",
+      r"exited normally"],
+     0, [trace_once("phase", 10)], False),
     ("kill ends the run", "counter",
      ["--gdb", "0", "--stimulus", "counter.csv", "--cycles", "6", "--trace", "trace.csv"],
      "kill\n", [], 1, [r"the debugger ended the run in cycle 0"], False),
