@@ -99,6 +99,15 @@ LoopAction PlantLink::failUnit(std::uint64_t cycle, const fmi::Problem& problem)
   return LoopAction::stop;
 }
 
+void PlantLink::findOutputs() {
+  const std::vector<fmi::ScalarVariable>& all = unit_.description().variables;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (all[i].causality == fmi::Causality::output && all[i].type != fmi::VariableType::other)
+      outputs_.push_back(i);
+  }
+  outputValues_.assign(outputs_.size(), 0.0);
+}
+
 LoopAction PlantLink::beforeCycle(std::uint64_t cycle, CycleInputs& inputs) {
   const fmi::ModelDescription& description = unit_.description();
   for (const Connection& c : connections_) {
@@ -143,6 +152,12 @@ LoopAction PlantLink::afterCycle(const CycleSnapshot& snapshot) {
   // From the cycle's number, so that a long run does not add up rounding.
   const double time = static_cast<double>(snapshot.cycle) * cycleTime_;
   if (!unit_.doStep(time, cycleTime_, &problem)) return failUnit(snapshot.cycle, problem);
+  if (showOutputs_) {
+    for (std::size_t i = 0; i < outputs_.size(); ++i) {
+      if (!unit_.get(description.variables[outputs_[i]], &outputValues_[i], &problem))
+        return failUnit(snapshot.cycle, problem);
+    }
+  }
   return LoopAction::proceed;
 }
 

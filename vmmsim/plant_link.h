@@ -33,7 +33,17 @@ class PlantLink : public CycleObserver {
         connections_(std::move(connections)),
         cycleTime_(cycleTime),
         plantName_(std::move(plantName)),
-        connectName_(std::move(connectName)) {}
+        connectName_(std::move(connectName)) {
+    findOutputs();
+  }
+
+  // The unit's outputs (Real, Integer or Boolean, in the model description's order), for the
+  // trace and the plot, which show them as "plant.NAME".
+  const std::vector<std::size_t>& outputVariables() const { return outputs_; }
+  // Reads every output after each step from now on, into outputValues(), as the step left them.
+  // Not by default: a run that shows none should not pay for them.
+  void showOutputs() { showOutputs_ = true; }
+  const std::vector<double>& outputValues() const { return outputValues_; }
 
   LoopAction beforeCycle(std::uint64_t cycle, CycleInputs& inputs) override;
   LoopAction afterCycle(const CycleSnapshot& snapshot) override;
@@ -42,6 +52,7 @@ class PlantLink : public CycleObserver {
 
  private:
   LoopAction failUnit(std::uint64_t cycle, const fmi::Problem& problem);
+  void findOutputs();
 
   fmi::CoSimulationUnit& unit_;
   const Variables& variables_;
@@ -50,6 +61,9 @@ class PlantLink : public CycleObserver {
   std::string plantName_;
   std::string connectName_;
   std::string failure_;
+  std::vector<std::size_t> outputs_;
+  std::vector<double> outputValues_;
+  bool showOutputs_ = false;
 };
 
 }  // namespace vmmsim

@@ -72,21 +72,30 @@ std::uint64_t cyclesToRun(const Options& options, const ScenarioCheck& stimulus,
   return last ? *last + 1 : 1;
 }
 
-// The variables an option names; the first `traced` when it names none and `allByDefault`. False
-// with a usage error.
+// The variables an option names; the first `traced` when it names none and `allByDefault`, and
+// then the unit's outputs. A unit's output, "plant.NAME", is numbered from variables.size() on in
+// the order of `plantNames`. False with a usage error.
 bool namedVariables(const char* option, const std::vector<std::string>& names,
                     const Variables& variables, std::size_t traced, bool allByDefault,
-                    std::vector<std::size_t>* found, std::string* error) {
+                    const std::vector<std::string>& plantNames, std::vector<std::size_t>* found,
+                    std::string* error) {
   if (names.empty() && allByDefault) {
     for (std::size_t i = 0; i < traced; ++i) found->push_back(i);
+    for (std::size_t i = 0; i < plantNames.size(); ++i) found->push_back(variables.size() + i);
   }
   for (const std::string& name : names) {
     const NameLookup lookup = findVariable(variables, name);
-    if (lookup.outcome != NameLookup::Outcome::found) {
-      *error = msg::usageError(msg::unknownVariable(option, name, lookup.candidates));
-      return false;
+    if (lookup.outcome == NameLookup::Outcome::found) {
+      found->push_back(lookup.variable);
+      continue;
     }
-    found->push_back(lookup.variable);
+    const auto plant = std::find(plantNames.begin(), plantNames.end(), name);
+    if (plant != plantNames.end()) {
+      found->push_back(variables.size() + static_cast<std::size_t>(plant - plantNames.begin()));
+      continue;
+    }
+    *error = msg::usageError(msg::unknownVariable(option, name, lookup.candidates));
+    return false;
   }
   return true;
 }
@@ -300,11 +309,19 @@ int simulate(const Options& options, host::Output& standardOutput, host::Output&
     initial.resize(variables.size(), 0);
   }
 
+  // The unit's outputs come after the variables in the trace and the plot.
+  std::vector<std::string> plantNames;
+  if (plantRun.link) {
+    for (const std::size_t i : plantRun.link->outputVariables())
+      plantNames.push_back("plant." + plantRun.unit->description().variables[i].name);
+    if (!options.trace.empty() || !options.plot.empty()) plantRun.link->showOutputs();
+  }
+  const std::size_t firstPlantColumn = variables.size();
   std::vector<std::size_t> plotted;
   std::vector<std::size_t> hex;
   if ((!options.plot.empty() && !namedVariables("--plot-vars", options.plotVariables, variables,
-                                                traced, true, &plotted, &error)) ||
-      !namedVariables("--hex", options.hexVariables, variables, traced, false, &hex, &error)) {
+                                                traced, true, plantNames, &plotted, &error)) ||
+      !namedVariables("--hex", options.hexVariables, variables, traced, false, {}, &hex, &error)) {
     standardOutput.print(error);
     return 2;
   }
@@ -361,12 +378,18 @@ int simulate(const Options& options, host::Output& standardOutput, host::Output&
   if (!options.trace.empty()) {
     if (!trace.open(options.trace, standardOutput))
       return report.fail(msg::fileError(options.trace, msg::kCannotCreate));
+    if (plantRun.link) {
+      std::vector<std::string> escaped;
+      for (const std::string& name : plantNames) escaped.push_back(text::escapeBytes(name));
+      trace.addColumns(std::move(escaped), &plantRun.link->outputValues());
+    }
     trace.header(names);
     loop->observe(&trace);
   }
   std::optional<PlotRecorder> plot;
   if (!options.plot.empty()) {
     plot.emplace(plotted, kPlotWidth);
+    if (plantRun.link) plot->addValues(&plantRun.link->outputValues(), firstPlantColumn);
     loop->observe(&*plot);
   }
   ProgressLine progress(standardError, cycles);
@@ -444,7 +467,8 @@ int simulate(const Options& options, host::Output& standardOutput, host::Output&
   if (plot) {
     std::vector<std::string> plotNames;
     for (const std::size_t i : plotted)
-      plotNames.push_back(text::escapeBytes(columnName(variables, i)));
+      plotNames.push_back(text::escapeBytes(i >= firstPlantColumn ? plantNames[i - firstPlantColumn]
+                                                                  : columnName(variables, i)));
     std::string svg;
     std::string problem;
     if (!renderPlot(plot->reducer(), plotNames, options.plotTimeout, &svg, &problem)) {

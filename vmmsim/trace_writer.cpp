@@ -32,10 +32,14 @@ bool TraceWriter::open(const std::string& path, host::Output& standardOutput) {
 void TraceWriter::header(const std::vector<std::string>& names) {
   columns_ = names.size();
   std::fputs("cycle", file_);
-  for (const std::string& name : names) {
-    std::fputc(',', file_);
-    std::fputs(name.c_str(), file_);
-  }
+  auto write = [this](const std::vector<std::string>& list) {
+    for (const std::string& name : list) {
+      std::fputc(',', file_);
+      std::fputs(name.c_str(), file_);
+    }
+  };
+  write(names);
+  write(addedNames_);
   std::fputc('\n', file_);
 }
 
@@ -73,6 +77,17 @@ LoopAction TraceWriter::afterCycle(const CycleSnapshot& snapshot) {
     } else if (variable.isSigned) {
       at = std::to_chars(at, end, static_cast<std::int64_t>(value)).ptr;
     } else {
+      at = std::to_chars(at, end, value).ptr;
+    }
+  }
+  if (added_ != nullptr) {
+    // 24 characters hold any double in its shortest form.
+    const std::size_t used = static_cast<std::size_t>(at - row_.data());
+    row_.resize(used + 25 * added_->size() + 1);
+    at = row_.data() + used;
+    end = row_.data() + row_.size();
+    for (const double value : *added_) {
+      *at++ = ',';
       at = std::to_chars(at, end, value).ptr;
     }
   }

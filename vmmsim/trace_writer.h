@@ -25,6 +25,12 @@ class TraceWriter : public CycleObserver {
   // Creates the file by its UTF-8 name, or empties it, or takes standard output for "-". False
   // when it cannot be created.
   bool open(const std::string& path, host::Output& standardOutput);
+  // Columns after the variables', from `values` as it stands after each cycle (the shortest
+  // decimal that reads back as the same double), named in the header. Given before header().
+  void addColumns(std::vector<std::string> names, const std::vector<double>* values) {
+    addedNames_ = std::move(names);
+    added_ = values;
+  }
   // The header names the columns: the first variables of each snapshot, as many as it names.
   void header(const std::vector<std::string>& names);
   // Flushes and, for a file, closes it; false when anything written did not arrive.
@@ -41,6 +47,8 @@ class TraceWriter : public CycleObserver {
   std::vector<bool> hex_;
   std::size_t columns_ = 0;
   std::string row_;
+  std::vector<std::string> addedNames_;
+  const std::vector<double>* added_ = nullptr;
 };
 
 }  // namespace vmmsim

@@ -575,17 +575,19 @@ def unit(name):
 # The integrator y += u * dt in a loop with the counter: Out.steps (k + 1 in cycle k) into u,
 # y * 1000 into In.setpoint; with gain 1, Out.level = setpoint. Before cycle k the unit has
 # stepped k times, so the program sees y = 0.001 * (1 + 2 + ... + k): setpoint k(k+1)/2, the sum
-# of the steps of the cycles before, never its own cycle's: the one-cycle delay.
+# of the steps of the cycles before, never its own cycle's: the one-cycle delay. The last column
+# is the unit's y after the step of cycle k, 0.001 (k+1)(k+2)/2: what cycle k + 1 will see.
 LOOP = b"from,to,gain,offset\nsteps,u,1,0\ny,setpoint,1000,0\n"
-LOOP_TRACE = (b"cycle,setpoint,gain,stamp,Out.level,steps,scaled,bias,total,InOut.level\n"
-              b"0,0,1,0,0,1,0,0,1,0\n"       # y = 0 before any step
-              b"1,1,1,0,1,2,0,0,2,0\n"       # 0 + 1 (the steps of cycle 0)
-              b"2,3,1,0,3,3,0,0,3,1\n"       # 1 + 2
-              b"3,6,1,0,6,4,0,0,4,3\n"       # 3 + 3
-              b"4,10,1,0,10,5,0,0,5,5\n")    # 6 + 4
+LOOP_HEADER = b"cycle,setpoint,gain,stamp,Out.level,steps,scaled,bias,total,InOut.level,plant.y\n"
+LOOP_TRACE = (LOOP_HEADER +
+              b"0,0,1,0,0,1,0,0,1,0,0.001\n"       # y = 0 before any step
+              b"1,1,1,0,1,2,0,0,2,0,0.003\n"       # 0 + 1 (the steps of cycle 0)
+              b"2,3,1,0,3,3,0,0,3,1,0.006\n"       # 1 + 2
+              b"3,6,1,0,6,4,0,0,4,3,0.01\n"        # 3 + 3
+              b"4,10,1,0,10,5,0,0,5,5,0.015\n")    # 6 + 4
 # A stimulus cell overrides the unit in its cycle only: setpoint -7 in cycle 3 (InOut.level
 # -7 / 2 = -3), the unit's 10 again in cycle 4, which the override did not change.
-LOOP_OVERRIDDEN = LOOP_TRACE.replace(b"3,6,1,0,6,4,0,0,4,3\n", b"3,-7,1,0,-7,4,0,0,4,-3\n")
+LOOP_OVERRIDDEN = LOOP_TRACE.replace(b"3,6,1,0,6,4,0,0,4,3,", b"3,-7,1,0,-7,4,0,0,4,-3,")
 PLANT_RUN = ("--connect", "c.csv", "--cycles", "5", "counter.elf", "counter.usr")
 
 
@@ -617,24 +619,40 @@ CASES = [
     case("--plant: a pass-through and a unit with Real, Integer and Boolean variables",
          run("vmmsim", "--plant", "passthrough.fmu", "--connect", "p.csv", "--stimulus", "s.csv",
              "--cycles", "3", "--trace", "-", "counter.elf", "counter.usr",
-             stdout=b"cycle,setpoint,gain,stamp,Out.level,steps,scaled,bias,total,InOut.level\n"
-                    b"0,0,3,0,0,1,0,0,3,0\n"
-                    b"1,2,3,0,6,2,0,0,6,3\n"
-                    b"2,4,3,0,12,3,0,0,9,6\n", stderr=matches(summary(3))),
+             stdout=LOOP_HEADER +
+                    b"0,0,3,0,0,1,0,0,3,0,2\n"
+                    b"1,2,3,0,6,2,0,0,6,3,4\n"
+                    b"2,4,3,0,12,3,0,0,9,6,6\n", stderr=matches(summary(3))),
          run("vmmsim", "--plant", "typed.fmu", "--connect", "t.csv", "--stimulus", "s.csv",
              "--cycles", "3", "--trace", "-", "counter.elf", "counter.usr",
-             stdout=b"cycle,setpoint,gain,stamp,Out.level,steps,scaled,bias,total,InOut.level\n"
-                    b"0,0,3,0,0,1,0,0,3,0\n"
-                    b"1,3,3,2,10,2,-6,1,6,5\n"
-                    b"2,5,3,3,16,3,-9,1,9,8\n", stderr=matches(summary(3))),
+             stdout=b"cycle,setpoint,gain,stamp,Out.level,steps,scaled,bias,total,InOut.level,"
+                    b"plant.r2,plant.i2,plant.b2\n"
+                    b"0,0,3,0,0,1,0,0,3,0,2.5,2,1\n"
+                    b"1,3,3,2,10,2,-6,1,6,5,4.5,3,1\n"
+                    b"2,5,3,3,16,3,-9,1,9,8,6.5,4,1\n", stderr=matches(summary(3))),
          given=dict(COUNTER, **unit("passthrough"), **unit("typed"), **{
              "s.csv": b"cycle,gain\n0,3\n",
              # y = u = the steps of the cycle before, times 2.
              "p.csv": b"from,to,gain,offset\nsteps,u,2,0\nplant.y,setpoint,1,0\n",
              # Each a cycle late: setpoint = 2 (steps + 0.25) rounded half away from zero
              # (2.5 -> 3, 4.5 -> 5), stamp = total / 3 + 1, bias = !b with b at its start, false.
+             # The unit's outputs (last columns) are those of the next row's cycle.
              "t.csv": b"from,to,gain,offset\nsteps,r,1,0.25\nr2,setpoint,1,0\n"
                       b"total,i,0.3333333333333333,0\ni2,stamp,1,0\nb2,bias,,\n"})),
+    case("--plant: the unit's outputs plotted by name, only with --plant, not in hex",
+         run("vmmsim", "--plant", "integrator.fmu", *PLANT_RUN, "--plot", "p.svg", "--plot-vars",
+             "plant.y,setpoint", stdout=matches(summary(5) + re.escape("plot: p.svg\n"))),
+         run("vmmsim", "--plant", "integrator.fmu", *PLANT_RUN, "--plot", "q.svg", "--plot-vars",
+             "plant.u", code=2, stdout=b"vmmsim: --plot-vars: the program has no variable "
+             b"plant.u\nRun 'vmmsim --help' for the usage.\n"),
+         run("vmmsim", *PLANT_RUN[2:], "--plot", "q.svg", "--plot-vars", "plant.y", code=2,
+             stdout=b"vmmsim: --plot-vars: the program has no variable plant.y\n"
+                    b"Run 'vmmsim --help' for the usage.\n"),
+         run("vmmsim", "--plant", "integrator.fmu", *PLANT_RUN, "--trace", "-", "--hex",
+             "plant.y", code=2, stdout=b"vmmsim: --hex: the program has no variable plant.y\n"
+                                       b"Run 'vmmsim --help' for the usage.\n"),
+         given=dict(COUNTER, **unit("integrator"), **{"c.csv": LOOP}),
+         after={"p.svg": ANY}),
     case("--plant: fmi2Error at the fifth step ends the run at its cycle with the unit's message",
          run("vmmsim", "--plant", "error5.fmu", *PLANT_RUN[:2], "--cycles", "9", *PLANT_RUN[4:],
              code=1, stdout=matches(
@@ -703,11 +721,9 @@ CASES = [
          given=dict(COUNTER, **unit("integrator"), **{
              "c.csv": b"from,to,gain,offset\nsteps,u,1,0\ny,setpoint,50000000,0\n",
              "d.csv": b"from,to,gain,offset,saturate\nsteps,u,1,0\ny,setpoint,50000000,0,yes\n"}),
-         after={"t.csv": b"cycle,setpoint,gain,stamp,Out.level,steps,scaled,bias,total,"
-                         b"InOut.level\n0,0,0,0,0,1,0,0,0,0\n",
-                "u.csv": b"cycle,setpoint,gain,stamp,Out.level,steps,scaled,bias,total,"
-                         b"InOut.level\n0,0,0,0,0,1,0,0,0,0\n1,32767,0,0,0,2,0,0,0,0\n"
-                         b"2,32767,0,0,0,3,0,0,0,0\n"}),
+         after={"t.csv": LOOP_HEADER + b"0,0,0,0,0,1,0,0,0,0,0.001\n",
+                "u.csv": LOOP_HEADER + b"0,0,0,0,0,1,0,0,0,0,0.001\n"
+                         b"1,32767,0,0,0,2,0,0,0,0,0.003\n2,32767,0,0,0,3,0,0,0,0,0.006\n"}),
     # A good run: stimulus, expectations that hold, the trace; the same again gives the same trace.
     case("good run: trace and checks, twice the same",
          run("vmmsim", "--stimulus", "s.csv", "--expect", "e.csv", "--cycles", "4",
