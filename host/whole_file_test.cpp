@@ -8,14 +8,23 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <process.h>
+#define getpid _getpid
+#else
+#include <unistd.h>
+#endif
+
 namespace {
 
 class WholeFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    directory_ =
-        std::filesystem::temp_directory_path() /
-        ("whole_file_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    // One directory per process and test: ctest runs the tests of this file side by side, and
+    // other builds' runs may share the temporary directory.
+    directory_ = std::filesystem::temp_directory_path() /
+                 ("whole_file_test_" + std::to_string(getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(directory_);
   }
   void TearDown() override { std::filesystem::remove_all(directory_); }
