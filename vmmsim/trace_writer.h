@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ class TraceWriter : public CycleObserver {
   bool open(const std::string& path, host::Output& standardOutput);
   // The header names the columns: the first variables of each snapshot, as many as it names.
   void header(const std::vector<std::string>& names);
+  // A last column `debugger`, "set" in the cycles that `changed` says the client changed; before
+  // header().
+  void markWith(std::function<bool()> changed) { changed_ = std::move(changed); }
   // Flushes and, for a file, closes it; false when anything written did not arrive.
   bool close();
 
@@ -41,6 +45,7 @@ class TraceWriter : public CycleObserver {
   std::vector<bool> hex_;
   std::size_t columns_ = 0;
   std::string row_;
+  std::function<bool()> changed_;
 };
 
 }  // namespace vmmsim
