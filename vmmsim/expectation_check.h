@@ -27,9 +27,9 @@ std::string expectedValueText(const Variable& variable, std::uint64_t value,
 struct CheckedCell {
   std::uint64_t cycle = 0;
   std::uint32_t line = 0;  // of the cell
-  std::string variable;  // as the file names it
-  std::string expected;  // the cell as written
-  std::string value;     // as the trace shows it
+  std::string variable;    // as the file names it
+  std::string expected;    // the cell as written
+  std::string value;       // as the trace shows it
   bool held = false;
 };
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <deque>
-#include <map>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -29,7 +29,7 @@ struct GdbSettings {
   std::uint64_t firstCycle = 0;  // stops at its start
   bool onFault = false;          // runs without stopping; serves the client at a fault
   std::size_t historyBytes = std::size_t{64} << 20;  // the cycles' starts kept for going back
-  std::size_t traced = 0;  // the first variables, which the trace shows
+  std::size_t traced = 0;                            // the first variables, which the trace shows
 };
 
 // The debugger's server: runs the cycles in the loop's place, stopping them for its one client.
