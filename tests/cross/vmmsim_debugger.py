@@ -212,13 +212,13 @@ GDB_CASES = [
      "counter", ["--gdb", "0", "--gdb-cycle", "1", "--stimulus", "counter.csv", "--expect",
                  "wrong.csv", "--cycles", "5"],
      "source %s\nmonitor expect\nmonitor break-cycle 3\ncontinue\ncycle 2\nmonitor expect\n"
-     "cycle 1\nmonitor expect\nmonitor break-cycle 4\ncontinue\nmonitor expect\n" % COMMANDS,
+     "cycle 1\nmonitor expect\ncontinue\nmonitor expect\n" % COMMANDS,
      [r"expectations of cycle 1 \(wrong\.csv:2\):\n  Out\.level: expected 195, is 195, not "
       r"checked yet: the cycle has not ended\n  steps: expected 2, is 1, not checked yet",
       r"expectations of cycle 2 \(wrong\.csv:3\):\n  Out\.level: expected 195, is 195, held\n"
       r"  steps: expected 7, is 3, failed\n",
       r"expectations of cycle 1 \(wrong\.csv:2\):\n  Out\.level: expected 195, is 195, held\n"
-      r"  steps: expected 2, is 2, held\n", r"no expectations in cycle 4\n"],
+      r"  steps: expected 2, is 2, held\n", r"no expectations in cycle 3\n"],
      1, [r"wrong\.csv:3:7: error: cycle 2: steps is 3, expected 7\n"], False),
     ("monitor inputs and outputs: the stimulus row of the cycle, or the one still applying",
      "controller_debug", ["--gdb", "0", "--gdb-cycle", "4"] + CONTROLLER,
@@ -239,7 +239,7 @@ GDB_CASES = [
     ("a register written marks the cycle too", "counter",
      ["--gdb", "0", "--gdb-cycle", "2", "--stimulus", "counter.csv", "--cycles", "4",
       "--trace", "-"],
-     "set var $r7 = $r7\ncontinue\n", [r"exited normally"], 0,
+     "set var $r0 = 7\ncontinue\n", [r"exited normally"], 0,
      [trace_once("InOut.level", 4, set_in=(2,))], False),
     ("kill ends the run", "counter",
      ["--gdb", "0", "--stimulus", "counter.csv", "--cycles", "6", "--trace", "trace.csv"],
