@@ -1,5 +1,6 @@
 #include "gdb_server.h"
 
+#include <algorithm>
 #include <chrono>
 #include <new>
 #include <utility>
@@ -19,6 +20,9 @@ constexpr std::uint32_t kReturnAddress = 0x30000000;
 constexpr unsigned kRegisters = 17;
 // After the exit reply, how long the server waits for the client to go.
 constexpr std::chrono::milliseconds kGoodbyeWait{10000};
+// How many stimulus rows and cycles' checks are kept for monitor inputs and expect: the latest.
+constexpr std::size_t kKeptStimulusRows = std::size_t{1} << 20;
+constexpr std::size_t kKeptCheckedCycles = std::size_t{1} << 16;
 
 const char* const kTargetDescription =
     "<?xml version=\"1.0\"?>\n"
@@ -454,6 +458,80 @@ LoopAction GdbServer::runCycle(std::uint64_t cycle, Machine& machine, CycleOutco
   }
 }
 
+LoopAction GdbServer::afterCycle(const CycleSnapshot&) {
+  // The trace has seen the mark by now.
+  changed_ = false;
+  return LoopAction::proceed;
+}
+
+void GdbServer::showStimulus(StimulusFeed& feed, std::string file) {
+  stimulusFile_ = std::move(file);
+  feed.showRows([this](const ScenarioRow& row) {
+    if (stimulusRows_.size() == kKeptStimulusRows) {
+      stimulusRows_.pop_front();
+      stimulusDropped_ = true;
+    }
+    stimulusRows_.push_back(StimulusRow{row.cycle, row.line});
+  });
+}
+
+void GdbServer::showExpectations(ExpectationCheck& check, std::string file) {
+  expectations_ = &check;
+  expectationsFile_ = std::move(file);
+  check.showChecks([this](const CheckedCell& cell) {
+    auto [at, added] = checks_.try_emplace(cell.cycle);
+    if (added) at->second.line = cell.line;
+    at->second.cells.push_back(cell);
+    if (checks_.size() > kKeptCheckedCycles) {
+      checksDroppedUpTo_ = checks_.begin()->first;
+      checks_.erase(checks_.begin());
+    }
+  });
+}
+
+std::string GdbServer::stimulusLine() const {
+  if (stimulusFile_.empty()) return std::string();
+  // The last row at or before the cycle.
+  auto after = std::upper_bound(
+      stimulusRows_.begin(), stimulusRows_.end(), cycle_,
+      [](std::uint64_t cycle, const StimulusRow& row) { return cycle < row.cycle; });
+  if (after == stimulusRows_.begin())
+    return stimulusDropped_ ? msg::kGdbStimulusNotKept : msg::kGdbNoStimulusRow;
+  --after;
+  return msg::gdbStimulusRow(stimulusFile_, after->line, after->cycle, cycle_);
+}
+
+std::string GdbServer::expectationLines() const {
+  if (expectations_ == nullptr) return msg::kGdbNoExpectFile;
+  std::string lines;
+  if (cycle_ == frontier_) {
+    // The loop's cycle: checked at its end, against what the variables hold then.
+    const ScenarioRow* row = expectations_->pending();
+    if (row == nullptr || row->cycle != cycle_ || machine_ == nullptr)
+      return msg::gdbNoExpectations(cycle_);
+    lines = msg::gdbExpectations(cycle_, expectationsFile_, row->line);
+    for (const ScenarioCell& cell : row->cells) {
+      const Variable& v = variables_[cell.variable];
+      unsigned char bytes[8] = {};
+      const std::string value = machine_->read(v.address, bytes, v.size)
+                                    ? expectedValueText(v, loadValue(v.type(), bytes), cell.text)
+                                    : std::string("?");
+      lines += msg::gdbExpectation(columnName(variables_, cell.variable), cell.text, value,
+                                   msg::GdbCheck::notYet);
+    }
+    return lines;
+  }
+  const auto found = checks_.find(cycle_);
+  if (found == checks_.end())
+    return checksDroppedUpTo_ && cycle_ <= *checksDroppedUpTo_ ? msg::gdbChecksNotKept(cycle_)
+                                                               : msg::gdbNoExpectations(cycle_);
+  lines = msg::gdbExpectations(cycle_, expectationsFile_, found->second.line);
+  for (const CheckedCell& cell : found->second.cells)
+    lines += msg::gdbExpectation(cell.variable, cell.expected, cell.value,
+                                 cell.held ? msg::GdbCheck::held : msg::GdbCheck::failed);
+  return lines;
+}
+
 void GdbServer::finish(int exitCode) {
   if (!client_.open()) return;
   if (!sendPacket("W" + twoDigits(exitCode & 0xFF))) return;
@@ -502,6 +580,8 @@ bool GdbServer::readRegister(unsigned number, std::uint32_t* value) {
 
 bool GdbServer::writeRegister(unsigned number, std::uint32_t value) {
   if (number >= kRegisters || machine_ == nullptr) return false;
+  // Where the program takes a register's value is not known: the cycle is marked as changed.
+  changed_ = true;
   if (fault_) fault_->registers[number] = value;
   return machine_->writeRegister(number, value);
 }
@@ -522,6 +602,11 @@ bool GdbServer::readMemory(std::uint64_t address, std::size_t length, std::strin
 
 bool GdbServer::writeMemory(std::uint64_t address, const std::string& bytes) {
   if (machine_ == nullptr || address + bytes.size() > std::uint64_t{1} << 32) return false;
+  for (std::size_t i = 0; i < settings_.traced && i < variables_.size() && !bytes.empty(); ++i) {
+    const Variable& v = variables_[i];
+    if (address < std::uint64_t{v.address} + v.size && v.address < address + bytes.size())
+      changed_ = true;
+  }
   return machine_->write(static_cast<std::uint32_t>(address), bytes.data(), bytes.size());
 }
 
@@ -591,7 +676,12 @@ bool GdbServer::monitor(const std::string& command, std::string* output) {
     runToCycle_ = n;
     return true;
   }
+  if (verb == "expect" && argument.empty()) {
+    *output = expectationLines();
+    return true;
+  }
   if ((verb == "inputs" || verb == "outputs") && argument.empty() && machine_ != nullptr) {
+    *output = stimulusLine();
     for (std::size_t i = 0; i < variables_.size(); ++i) {
       const Variable& v = variables_[i];
       const bool input = v.direction == Direction::input || v.direction == Direction::inOut;

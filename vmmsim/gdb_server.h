@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -11,10 +13,12 @@
 
 #include "cycle_history.h"
 #include "cycle_observer.h"
+#include "expectation_check.h"
 #include "gdb_remote/connection.h"
 #include "gdb_remote/packet.h"
 #include "gdb_remote/stub.h"
 #include "machine.h"
+#include "stimulus_feed.h"
 #include "variable.h"
 
 namespace vmmsim {
@@ -25,6 +29,7 @@ struct GdbSettings {
   std::uint64_t firstCycle = 0;  // stops at its start
   bool onFault = false;          // runs without stopping; serves the client at a fault
   std::size_t historyBytes = std::size_t{64} << 20;  // the cycles' starts kept for going back
+  std::size_t traced = 0;                            // the first variables, which the trace shows
 };
 
 // The debugger's server: runs the cycles in the loop's place, stopping them for its one client.
@@ -44,7 +49,16 @@ class GdbServer : public CycleRunner, private gdb_remote::Target {
   }
   bool faultAnnounced() const { return faultAnnounced_; }
 
+  // What monitor inputs, outputs and expect show of the scenario files, named as messages name
+  // them.
+  void showStimulus(StimulusFeed& feed, std::string file);
+  void showExpectations(ExpectationCheck& check, std::string file);
+  // Whether the client wrote a traced variable, or a register, in the cycle the loop is at (or in
+  // one gone back to since): the trace marks the cycle.
+  bool changedByClient() const { return changed_; }
+
   LoopAction runCycle(std::uint64_t cycle, Machine& machine, CycleOutcome* outcome) override;
+  LoopAction afterCycle(const CycleSnapshot& snapshot) override;
   std::string failure() const override { return failure_; }
   // The run's end with vmmsim's exit code, told to a client still there.
   void finish(int exitCode);
@@ -88,6 +102,8 @@ class GdbServer : public CycleRunner, private gdb_remote::Target {
   bool removePoint(gdb_remote::PointKind kind, std::uint64_t address,
                    std::uint64_t length) override;
   bool monitor(const std::string& command, std::string* output) override;
+  std::string stimulusLine() const;
+  std::string expectationLines() const;
   std::string stopReply() override { return stopReply_; }
   bool reversible() override { return !settings_.onFault; }
 
@@ -117,6 +133,23 @@ class GdbServer : public CycleRunner, private gdb_remote::Target {
   bool faultAnnounced_ = false;
   std::string stopReply_ = "S05";
   std::string failure_;
+  bool changed_ = false;
+  // The scenario as the loop went through it, for the cycles gone back to.
+  struct StimulusRow {
+    std::uint64_t cycle = 0;
+    std::uint32_t line = 0;
+  };
+  std::string stimulusFile_;
+  std::deque<StimulusRow> stimulusRows_;  // the latest, in rising cycles
+  bool stimulusDropped_ = false;
+  const ExpectationCheck* expectations_ = nullptr;
+  std::string expectationsFile_;
+  struct Checks {
+    std::uint32_t line = 0;
+    std::vector<CheckedCell> cells;
+  };
+  std::map<std::uint64_t, Checks> checks_;  // the latest
+  std::optional<std::uint64_t> checksDroppedUpTo_;
 };
 
 }  // namespace vmmsim

@@ -553,7 +553,41 @@ inline std::string gdbKilled(std::uint64_t cycle) {
 inline constexpr const char* kGdbNoSuchCycle = "no such cycle in this run";
 inline constexpr const char* kGdbCannotGoBack = "cannot go back to that cycle";
 inline constexpr const char* kGdbUnknownMonitor =
-    "monitor commands: cycle, cycle N, break-cycle N, inputs, outputs";
+    "monitor commands: cycle, cycle N, break-cycle N, inputs, outputs, expect";
+// monitor expect: a header line, then one line per cell.
+inline std::string gdbExpectations(std::uint64_t cycle, const std::string& file,
+                                   std::uint32_t line) {
+  return "expectations of cycle " + std::to_string(cycle) + " (" + text::escapeBytes(file) + ":" +
+         std::to_string(line) + "):\n";
+}
+enum class GdbCheck { held, failed, notYet };
+inline std::string gdbExpectation(const std::string& variable, const std::string& expected,
+                                  const std::string& value, GdbCheck check) {
+  const char* state = check == GdbCheck::held     ? "held"
+                      : check == GdbCheck::failed ? "failed"
+                                                  : "not checked yet: the cycle has not ended";
+  return "  " + variable + ": expected " + expected + ", is " + value + ", " + state + "\n";
+}
+inline std::string gdbNoExpectations(std::uint64_t cycle) {
+  return "no expectations in cycle " + std::to_string(cycle) + "\n";
+}
+inline std::string gdbChecksNotKept(std::uint64_t cycle) {
+  return "the checks of cycle " + std::to_string(cycle) + " are no longer kept\n";
+}
+inline constexpr const char* kGdbNoExpectFile = "the run has no --expect\n";
+// monitor inputs and outputs: the stimulus row that applies in the cycle.
+inline std::string gdbStimulusRow(const std::string& file, std::uint32_t line,
+                                  std::uint64_t rowCycle, std::uint64_t cycle) {
+  const std::string where = text::escapeBytes(file) + ":" + std::to_string(line);
+  if (rowCycle == cycle) return "stimulus: " + where + ", the row of this cycle\n";
+  return "stimulus: " + where + ", the row of cycle " + std::to_string(rowCycle) +
+         ", still applies\n";
+}
+inline constexpr const char* kGdbNoStimulusRow = "stimulus: no row has applied yet\n";
+inline constexpr const char* kGdbStimulusNotKept = "stimulus: the row is no longer known\n";
+// The trace's last column with --gdb, and its value in a cycle whose values the client changed.
+inline constexpr const char* kTraceDebuggerColumn = "debugger";
+inline constexpr const char* kTraceDebuggerSet = "set";
 
 // The command line.
 inline constexpr const char* kVersion = "vmmsim " VMM_TOOLS_VERSION;

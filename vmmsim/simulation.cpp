@@ -375,26 +375,7 @@ int simulate(const Options& options, host::Output& standardOutput, host::Output&
   for (std::size_t i = 0; i < traced; ++i)
     names.push_back(text::escapeBytes(columnName(variables, i)));
   TraceWriter trace(options.every, hex);
-  if (!options.trace.empty()) {
-    if (!trace.open(options.trace, standardOutput))
-      return report.fail(msg::fileError(options.trace, msg::kCannotCreate));
-    if (plantRun.link) {
-      std::vector<std::string> escaped;
-      for (const std::string& name : plantNames) escaped.push_back(text::escapeBytes(name));
-      trace.addColumns(std::move(escaped), &plantRun.link->outputValues());
-    }
-    trace.header(names);
-    loop->observe(&trace);
-  }
-  std::optional<PlotRecorder> plot;
-  if (!options.plot.empty()) {
-    plot.emplace(plotted, kPlotWidth);
-    if (plantRun.link) plot->addValues(&plantRun.link->outputValues(), firstPlantColumn);
-    loop->observe(&*plot);
-  }
-  ProgressLine progress(standardError, cycles);
-  loop->observe(&progress);
-
+  // Made before the trace's header, which has a column for its marks.
   std::unique_ptr<GdbServer> debugger;
   if (!options.gdb.empty()) {
     GdbSettings settings;
@@ -402,6 +383,7 @@ int simulate(const Options& options, host::Output& standardOutput, host::Output&
     settings.firstCycle = options.gdbCycle;
     settings.onFault = options.gdbOnFault;
     settings.historyBytes = static_cast<std::size_t>(options.gdbHistory) << 20;
+    settings.traced = traced;
     if (options.gdbOnMismatch) {
       std::optional<std::uint64_t> failing;
       if (!firstMismatchCycle(options, program, variables, initial, cycles, &watched, &failing,
@@ -422,6 +404,32 @@ int simulate(const Options& options, host::Output& standardOutput, host::Output&
           fault);
       messages.flush();
     });
+    if (!options.stimulus.empty()) debugger->showStimulus(stimulus, options.stimulus);
+    if (!options.expect.empty()) debugger->showExpectations(expectations, options.expect);
+    GdbServer* server = debugger.get();
+    trace.markWith([server] { return server->changedByClient(); });
+  }
+  if (!options.trace.empty()) {
+    if (!trace.open(options.trace, standardOutput))
+      return report.fail(msg::fileError(options.trace, msg::kCannotCreate));
+    if (plantRun.link) {
+      std::vector<std::string> escaped;
+      for (const std::string& name : plantNames) escaped.push_back(text::escapeBytes(name));
+      trace.addColumns(std::move(escaped), &plantRun.link->outputValues());
+    }
+    trace.header(names);
+    loop->observe(&trace);
+  }
+  std::optional<PlotRecorder> plot;
+  if (!options.plot.empty()) {
+    plot.emplace(plotted, kPlotWidth);
+    if (plantRun.link) plot->addValues(&plantRun.link->outputValues(), firstPlantColumn);
+    loop->observe(&*plot);
+  }
+  ProgressLine progress(standardError, cycles);
+  loop->observe(&progress);
+
+  if (debugger) {
     if (!debugger->listen(&error)) return report.fail(error);
     loop->runCyclesWith(debugger.get());
   }

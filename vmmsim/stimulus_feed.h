@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "cycle_observer.h"
 #include "scenario_file.h"
@@ -15,6 +17,8 @@ class StimulusFeed : public CycleObserver {
 
   // Reads the first row.
   bool start(std::string* error) { return reader_.next(&pending_, error); }
+  // Each row as it is applied; none without it.
+  void showRows(std::function<void(const ScenarioRow&)> sink) { applied_ = std::move(sink); }
 
   LoopAction beforeCycle(std::uint64_t cycle, CycleInputs& inputs) override;
   std::string failure() const override { return failure_; }
@@ -22,6 +26,7 @@ class StimulusFeed : public CycleObserver {
  private:
   ScenarioReader& reader_;
   const ScenarioRow* pending_ = nullptr;
+  std::function<void(const ScenarioRow&)> applied_;
   std::string failure_;
 };
 

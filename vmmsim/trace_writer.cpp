@@ -5,6 +5,7 @@
 
 #include "value.h"
 #include "variable_value.h"
+#include "vmmsim/messages.h"
 
 namespace vmmsim {
 
@@ -40,6 +41,10 @@ void TraceWriter::header(const std::vector<std::string>& names) {
   };
   write(names);
   write(addedNames_);
+  if (changed_) {
+    std::fputc(',', file_);
+    std::fputs(msg::kTraceDebuggerColumn, file_);
+  }
   std::fputc('\n', file_);
 }
 
@@ -90,6 +95,12 @@ LoopAction TraceWriter::afterCycle(const CycleSnapshot& snapshot) {
       *at++ = ',';
       at = std::to_chars(at, end, value).ptr;
     }
+  }
+  if (changed_) {
+    const std::string mark = std::string(",") + (changed_() ? msg::kTraceDebuggerSet : "");
+    const std::size_t used = static_cast<std::size_t>(at - row_.data());
+    row_.resize(used + mark.size() + 1);
+    at = std::copy(mark.begin(), mark.end(), row_.data() + used);
   }
   *at++ = '\n';
   std::fwrite(row_.data(), 1, static_cast<std::size_t>(at - row_.data()), file_);

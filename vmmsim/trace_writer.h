@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ class TraceWriter : public CycleObserver {
   }
   // The header names the columns: the first variables of each snapshot, as many as it names.
   void header(const std::vector<std::string>& names);
+  // A last column `debugger`, "set" in the cycles that `changed` says the client changed; before
+  // header().
+  void markWith(std::function<bool()> changed) { changed_ = std::move(changed); }
   // Flushes and, for a file, closes it; false when anything written did not arrive.
   bool close();
 
@@ -49,6 +53,7 @@ class TraceWriter : public CycleObserver {
   std::string row_;
   std::vector<std::string> addedNames_;
   const std::vector<double>* added_ = nullptr;
+  std::function<bool()> changed_;
 };
 
 }  // namespace vmmsim

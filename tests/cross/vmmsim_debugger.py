@@ -128,11 +128,13 @@ ENDLESS = b"cycle,mode,address,depth\n2,8,0,0\n"
 CONTROLLER = ["--stimulus", "ctl.csv", "--cycles", "10"]
 
 
-def trace_once(last_column, cycles):
+def trace_once(last_column, cycles, set_in=()):
     """The trace on standard output, each cycle's row once and in order: cycles gone back to and
-    run again are not traced again."""
-    rows = "".join(r"%d,[^\n]*\n" % cycle for cycle in range(cycles))
-    return re.escape(last_column) + r"\n" + rows + "cycles run: %d\n" % cycles
+    run again are not traced again. Its last column marks the cycles in set_in, which the client
+    changed, and no other."""
+    rows = "".join(r"%d,[^\n]*,%s\n" % (cycle, "set" if cycle in set_in else "")
+                   for cycle in range(cycles))
+    return re.escape(last_column + ",debugger") + r"\n" + rows + "cycles run: %d\n" % cycles
 
 # name, program, vmmsim's options, gdb's commands, what gdb's output holds, vmmsim's exit code,
 # what vmmsim's output holds, whether gdb says extended-remote.
@@ -206,6 +208,39 @@ GDB_CASES = [
      [r"\$1 = 20\n", r"Breakpoint 1, main \(\) at .*controller\.cpp:89", r"cycle 6\n\$2 = 20\n",
       r"exited normally"],
      0, [trace_once("phase", 10)], False),
+    ("monitor expect: not checked before the cycle's end, held or failed once gone back to",
+     "counter", ["--gdb", "0", "--gdb-cycle", "1", "--stimulus", "counter.csv", "--expect",
+                 "wrong.csv", "--cycles", "5"],
+     "source %s\nmonitor expect\nmonitor break-cycle 3\ncontinue\ncycle 2\nmonitor expect\n"
+     "cycle 1\nmonitor expect\ncontinue\nmonitor expect\n" % COMMANDS,
+     [r"expectations of cycle 1 \(wrong\.csv:2\):\n  Out\.level: expected 195, is 195, not "
+      r"checked yet: the cycle has not ended\n  steps: expected 2, is 1, not checked yet",
+      r"expectations of cycle 2 \(wrong\.csv:3\):\n  Out\.level: expected 195, is 195, held\n"
+      r"  steps: expected 7, is 3, failed\n",
+      r"expectations of cycle 1 \(wrong\.csv:2\):\n  Out\.level: expected 195, is 195, held\n"
+      r"  steps: expected 2, is 2, held\n", r"no expectations in cycle 3\n"],
+     1, [r"wrong\.csv:3:7: error: cycle 2: steps is 3, expected 7\n"], False),
+    ("monitor inputs and outputs: the stimulus row of the cycle, or the one still applying",
+     "controller_debug", ["--gdb", "0", "--gdb-cycle", "4"] + CONTROLLER,
+     "source %s\nmonitor inputs\ncycle 5\nmonitor inputs\ncycle 6\nmonitor outputs\n"
+     "cycle 0\nmonitor inputs\n" % COMMANDS,
+     [r"stimulus: ctl\.csv:2, the row of cycle 0, still applies\n(In\.)?setpoint = 100\n",
+      r"stimulus: ctl\.csv:3, the row of this cycle\n(.*\n)*?(In\.)?speed = 20\n",
+      r"stimulus: ctl\.csv:3, the row of cycle 5, still applies\n",
+      r"stimulus: ctl\.csv:2, the row of this cycle\n"],
+     0, [r"cycles run: 10\n"], False),
+    ("set var on a traced output marks its cycle in the trace; a read marks none", "counter",
+     ["--gdb", "0", "--gdb-cycle", "1", "--stimulus", "counter.csv", "--cycles", "4",
+      "--trace", "-"],
+     "break counter.cpp:22\ncontinue\nset var Out.level = 5\nprint Out.steps\ndelete\n"
+     "monitor break-cycle 3\ncontinue\nprint InOut.level\ncontinue\n",
+     [r"Breakpoint 1, main \(\) at .*counter\.cpp:22"], 0,
+     [trace_once("InOut.level", 4, set_in=(1,))], False),
+    ("a register written marks the cycle too", "counter",
+     ["--gdb", "0", "--gdb-cycle", "2", "--stimulus", "counter.csv", "--cycles", "4",
+      "--trace", "-"],
+     "set var $r0 = 7\ncontinue\n", [r"exited normally"], 0,
+     [trace_once("InOut.level", 4, set_in=(2,))], False),
     ("kill ends the run", "counter",
      ["--gdb", "0", "--stimulus", "counter.csv", "--cycles", "6", "--trace", "trace.csv"],
      "kill\n", [], 1, [r"the debugger ended the run in cycle 0"], False),
