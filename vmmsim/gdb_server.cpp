@@ -651,7 +651,7 @@ bool GdbServer::monitor(const std::string& command, std::string* output) {
       space == std::string::npos ? std::string() : command.substr(space + 1);
   std::uint64_t n = 0;
   if (verb == "cycle" && argument.empty()) {
-    *output = "cycle " + std::to_string(cycle_) + "\n";
+    *output = msg::gdbCurrentCycle(cycle_);
     return true;
   }
   if (verb == "cycle" || verb == "break-cycle") {
@@ -661,7 +661,7 @@ bool GdbServer::monitor(const std::string& command, std::string* output) {
     }
     if (verb == "break-cycle") {
       breakCycles_.insert(n);
-      *output = "break at the start of cycle " + std::to_string(n) + "\n";
+      *output = msg::gdbBreakCycle(n);
       return true;
     }
     if (n <= frontier_) {
@@ -689,8 +689,8 @@ bool GdbServer::monitor(const std::string& command, std::string* output) {
       if (!shown || v.direction == Direction::watched) continue;
       unsigned char bytes[8] = {};
       if (!machine_->read(v.address, bytes, v.size)) continue;
-      *output += columnName(variables_, i) + " = " +
-                 decimalText(v.type(), loadValue(v.type(), bytes)) + "\n";
+      *output += msg::gdbVariableValue(columnName(variables_, i),
+                                       decimalText(v.type(), loadValue(v.type(), bytes)));
     }
     return true;
   }

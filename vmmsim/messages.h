@@ -688,6 +688,16 @@ inline constexpr const char* kGdbAddress = "--gdb takes [HOST:]PORT, a port from
 inline constexpr const char* kGdbOptionWithoutGdb =
     "--gdb-cycle, --gdb-on-fault and --gdb-on-mismatch need --gdb";
 inline constexpr const char* kGdbOnMismatchWithoutExpect = "--gdb-on-mismatch needs --expect";
+// Replies to the client's monitor commands, a line each.
+inline std::string gdbCurrentCycle(std::uint64_t cycle) {
+  return "cycle " + std::to_string(cycle) + "\n";
+}
+inline std::string gdbBreakCycle(std::uint64_t cycle) {
+  return "break at the start of cycle " + std::to_string(cycle) + "\n";
+}
+inline std::string gdbVariableValue(const std::string& name, const std::string& value) {
+  return text::escapeBytes(name) + " = " + value + "\n";
+}
 inline constexpr const char* kProgramRequired = "PROGRAM is required";
 inline constexpr const char* kImageRequired = "IMAGE is required";
 inline constexpr const char* kListVariablesWithImage =
