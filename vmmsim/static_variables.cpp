@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "program_dwarf.h"
 #include "value.h"
 #include "vmmsim/messages.h"
 
@@ -438,29 +439,15 @@ class Reader {
 bool readStaticVariables(const ElfProgram& program, StaticVariables* variables,
                          std::string* error) {
   *variables = StaticVariables();
-  elf_version(EV_CURRENT);
-  // libelf takes a writable pointer but only reads through it in this mode.
-  Elf* elf = elf_memory(const_cast<char*>(reinterpret_cast<const char*>(program.file.data())),
-                        program.file.size());
-  if (elf == nullptr) {
-    *error = msg::unreadableDebugInformation(elf_errmsg(-1));
-    return false;
-  }
-  Dwarf* dwarf = dwarf_begin_elf(elf, DWARF_C_READ, nullptr);
-  if (dwarf == nullptr) {
-    *error = msg::unreadableDebugInformation(dwarf_errmsg(-1));
-    elf_end(elf);
-    return false;
-  }
+  ProgramDwarf files;
+  if (!files.open(program, error)) return false;
   bool ok = true;
   try {
-    Reader(dwarf, variables).readUnits();
+    Reader(files.dwarf(), variables).readUnits();
   } catch (const std::bad_alloc&) {
     *error = msg::kOutOfMemory;
     ok = false;
   }
-  dwarf_end(dwarf);
-  elf_end(elf);
   return ok;
 }
 

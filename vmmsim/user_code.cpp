@@ -10,6 +10,7 @@
 #include <new>
 #include <optional>
 
+#include "program_dwarf.h"
 #include "vmmsim/messages.h"
 
 namespace vmmsim {
@@ -298,29 +299,15 @@ void collect(Dwarf* dwarf, Elf* elf, const ElfProgram& program, UserCode* code) 
 
 bool readUserCode(const ElfProgram& program, UserCode* code, std::string* error) {
   *code = UserCode();
-  elf_version(EV_CURRENT);
-  // libelf takes a writable pointer but only reads through it in this mode.
-  Elf* elf = elf_memory(const_cast<char*>(reinterpret_cast<const char*>(program.file.data())),
-                        program.file.size());
-  if (elf == nullptr) {
-    *error = msg::unreadableDebugInformation(elf_errmsg(-1));
-    return false;
-  }
-  Dwarf* dwarf = dwarf_begin_elf(elf, DWARF_C_READ, nullptr);
-  if (dwarf == nullptr) {
-    *error = msg::unreadableDebugInformation(dwarf_errmsg(-1));
-    elf_end(elf);
-    return false;
-  }
+  ProgramDwarf files;
+  if (!files.open(program, error)) return false;
   bool ok = true;
   try {
-    collect(dwarf, elf, program, code);
+    collect(files.dwarf(), files.elf(), program, code);
   } catch (const std::bad_alloc&) {
     *error = msg::kOutOfMemory;
     ok = false;
   }
-  dwarf_end(dwarf);
-  elf_end(elf);
   return ok;
 }
 
