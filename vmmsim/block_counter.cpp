@@ -76,9 +76,9 @@ std::uint16_t BlockCounter::written(const void* instruction) const {
   return result;
 }
 
-void BlockCounter::watch(const SpecialInstruction& special) {
-  specials_.emplace(special.address, special);
-  if (watched_.insert(special.address).second) found_.push_back(special);
+void BlockCounter::watch(const WatchedInstruction& flagged) {
+  instructions_.emplace(flagged.address, flagged);
+  if (watched_.insert(flagged.address).second) found_.push_back(flagged);
 }
 
 BlockCounter::Block BlockCounter::decode(std::uint32_t address,
@@ -91,24 +91,24 @@ BlockCounter::Block BlockCounter::decode(std::uint32_t address,
   std::uint16_t checked = 0;  // the base registers checked at the entry
   const auto consider = [&](std::uint32_t at, const unsigned char* bytes, std::size_t size,
                             std::uint16_t writes) {
-    std::optional<SpecialInstruction> special = specialInstruction(at, bytes, size);
-    if (special) {
-      special->condition = itCondition(itState);
-      const std::uint16_t base = static_cast<std::uint16_t>(1u << special->baseRegister);
-      if (special->kind == SpecialKind::multiWord && itState == 0 && (changed & base) == 0) {
-        specials_.emplace(at, *special);
+    std::optional<WatchedInstruction> flagged = watchedInstruction(at, bytes, size);
+    if (flagged) {
+      flagged->condition = itCondition(itState);
+      const std::uint16_t base = static_cast<std::uint16_t>(1u << flagged->baseRegister);
+      if (flagged->kind == WatchKind::multiWord && itState == 0 && (changed & base) == 0) {
+        instructions_.emplace(at, *flagged);
         // Every offset is a multiple of 4: one check of a base covers the later accesses
         // through it, which the first one's fault would come before.
         if ((checked & base) == 0) {
-          checks_.push_back(*special);
+          checks_.push_back(*flagged);
           ++block.checks;
           checked = static_cast<std::uint16_t>(checked | base);
         }
       } else {
-        watch(*special);
+        watch(*flagged);
       }
       // Its own writeback moves the base by a multiple of 4.
-      if (special->kind == SpecialKind::multiWord && (special->loads & base) == 0)
+      if (flagged->kind == WatchKind::multiWord && (flagged->loads & base) == 0)
         writes = static_cast<std::uint16_t>(writes & ~base);
     }
     changed |= writes;

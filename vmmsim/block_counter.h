@@ -7,13 +7,13 @@
 #include <unordered_set>
 #include <vector>
 
-#include "special_instruction.h"
+#include "watched_instruction.h"
 
 namespace vmmsim {
 
 // Counts the instructions of the emulator's translated blocks: each block is decoded once
 // (Capstone, Thumb), and every later run of it costs a table lookup, not a hook per instruction.
-// The decoding also finds the special instructions, which the machine watches: most of the
+// The decoding also finds the watched instructions, which the machine watches: most of the
 // multi-word accesses by their base register at the block's entry, the others by a hook each.
 class BlockCounter {
  public:
@@ -54,21 +54,21 @@ class BlockCounter {
   unsigned count(std::uint32_t address, std::uint32_t size, ReadCode readCode) {
     return block(address, size, readCode).count;
   }
-  const SpecialInstruction* entryChecks() const { return checks_.data(); }
+  const WatchedInstruction* entryChecks() const { return checks_.data(); }
 
   // The address of instruction `n` (from 0) of the block's bytes, which start at the address;
   // the block's end when it has fewer.
   std::uint32_t instructionAddress(std::uint32_t address, const std::vector<unsigned char>& code,
                                    std::uint64_t n) const;
 
-  // The special instruction at the address, when a decoded block holds one there.
-  const SpecialInstruction* specialAt(std::uint32_t address) const {
-    const auto found = specials_.find(address);
-    return found == specials_.end() ? nullptr : &found->second;
+  // The watched instruction at the address, when a decoded block holds one there.
+  const WatchedInstruction* watchedAt(std::uint32_t address) const {
+    const auto found = instructions_.find(address);
+    return found == instructions_.end() ? nullptr : &found->second;
   }
-  // The special instructions found since the last call that the entry checks do not cover, each
+  // The watched instructions found since the last call that the entry checks do not cover, each
   // once.
-  std::vector<SpecialInstruction> takeFound() { return std::move(found_); }
+  std::vector<WatchedInstruction> takeFound() { return std::move(found_); }
   bool foundAny() const { return !found_.empty(); }
 
   // Blocks below this address are counted in a table indexed by address.
@@ -83,18 +83,18 @@ class BlockCounter {
                          const std::vector<unsigned char>& code,
                          const std::vector<unsigned char>& before);
   Block decode(std::uint32_t address, const std::vector<unsigned char>& code, std::uint8_t itState);
-  // A special instruction that a hook watches.
-  void watch(const SpecialInstruction& special);
+  // A watched instruction that a hook watches.
+  void watch(const WatchedInstruction& flagged);
   // The registers, bit n for Rn, that the decoded instruction (a cs_insn) may write.
   std::uint16_t written(const void* instruction) const;
 
   std::size_t handle_ = 0;  // Capstone's csh
   std::vector<Block> fast_;
   std::unordered_map<std::uint64_t, Block> slow_;
-  std::vector<SpecialInstruction> checks_;
-  std::unordered_map<std::uint32_t, SpecialInstruction> specials_;
+  std::vector<WatchedInstruction> checks_;
+  std::unordered_map<std::uint32_t, WatchedInstruction> instructions_;
   std::unordered_set<std::uint32_t> watched_;
-  std::vector<SpecialInstruction> found_;
+  std::vector<WatchedInstruction> found_;
 };
 
 // The IT state in which the instruction at the end of `before` (the bytes just before it) runs,

@@ -91,8 +91,8 @@ TEST(BlockCounterTest, TheAccessesCheckedAtTheBlocksEntry) {
       checked.push_back(counter.entryChecks()[block.firstCheck + i].address);
     EXPECT_EQ(checked, c.checked);
     std::vector<std::uint32_t> watched;
-    for (const SpecialInstruction& special : counter.takeFound())
-      watched.push_back(special.address);
+    for (const WatchedInstruction& flagged : counter.takeFound())
+      watched.push_back(flagged.address);
     EXPECT_EQ(watched, c.watched);
   }
 }

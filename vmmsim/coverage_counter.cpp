@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "conditional_execution.h"
-#include "special_instruction.h"
+#include "watched_instruction.h"
 
 namespace vmmsim {
 

@@ -96,10 +96,10 @@ struct ConditionalWatch {
   CoverageCounter::Conditional conditional;
 };
 
-// A special instruction that a code hook watches, the hook's data.
+// A watched instruction that a code hook watches, the hook's data.
 struct Watch {
   Machine::Engine* engine = nullptr;
-  SpecialInstruction instruction;
+  WatchedInstruction instruction;
 };
 
 struct Machine::Engine {
@@ -143,7 +143,7 @@ struct Machine::Engine {
   // block is decoded. That block has not run yet: the block hook stops the run at the block's
   // start, and it goes on from there with the hook.
   std::deque<Watch> watches;
-  std::vector<SpecialInstruction> toWatch;
+  std::vector<WatchedInstruction> toWatch;
   std::optional<Interval> restartBlock;
   // Counts the blocks' runs for the coverage, when it is asked for.
   CoverageCounter* coverage = nullptr;
@@ -264,7 +264,7 @@ struct Machine::Engine {
 
 namespace {
 
-int baseRegisterId(const SpecialInstruction& instruction) {
+int baseRegisterId(const WatchedInstruction& instruction) {
   return instruction.baseRegister <= 12   ? UC_ARM_REG_R0 + instruction.baseRegister
          : instruction.baseRegister == 13 ? UC_ARM_REG_SP
                                           : UC_ARM_REG_LR;
@@ -272,11 +272,11 @@ int baseRegisterId(const SpecialInstruction& instruction) {
 
 // Stops the run when the watched instruction, about to run, faults; one that its IT block skips
 // does not run.
-void checkSpecial(Machine::Engine& engine, const SpecialInstruction& instruction) {
+void checkWatched(Machine::Engine& engine, const WatchedInstruction& instruction) {
   if (instruction.condition != kConditionAlways &&
       !conditionPasses(instruction.condition, engine.reg(UC_ARM_REG_XPSR)))
     return;
-  if (instruction.kind == SpecialKind::coprocessor) {
+  if (instruction.kind == WatchKind::coprocessor) {
     engine.stop(FaultKind::coprocessor, instruction.address, instruction.address);
     return;
   }
@@ -289,9 +289,9 @@ void checkSpecial(Machine::Engine& engine, const SpecialInstruction& instruction
 // alignment there that they have at the instruction. One that faults is reported at its
 // instruction; an earlier one of the block may fault first, which the replay finds.
 void checkAtEntry(Machine::Engine& engine, const BlockCounter::Block& block) {
-  const SpecialInstruction* checks = engine.counter.entryChecks() + block.firstCheck;
+  const WatchedInstruction* checks = engine.counter.entryChecks() + block.firstCheck;
   for (std::uint32_t i = 0; i < block.checks; ++i) {
-    const SpecialInstruction& check = checks[i];
+    const WatchedInstruction& check = checks[i];
     const std::uint32_t target =
         engine.reg(baseRegisterId(check)) + static_cast<std::uint32_t>(check.offset);
     if ((target & 3) == 0) continue;
@@ -340,10 +340,10 @@ void onBlock(uc_engine* uc, std::uint64_t address, std::uint32_t size, void* dat
   const unsigned n = block.count;
   if (engine->counter.foundAny()) {
     bool watched = false;
-    for (const SpecialInstruction& special : engine->counter.takeFound()) {
-      if (special.kind != SpecialKind::coprocessor && special.kind != SpecialKind::multiWord)
+    for (const WatchedInstruction& flagged : engine->counter.takeFound()) {
+      if (flagged.kind != WatchKind::coprocessor && flagged.kind != WatchKind::multiWord)
         continue;  // found where the emulator stops at it
-      engine->toWatch.push_back(special);
+      engine->toWatch.push_back(flagged);
       watched = true;
     }
     if (watched) {
@@ -379,15 +379,14 @@ void onInstruction(uc_engine*, std::uint64_t address, std::uint32_t, void* data)
   const auto at = static_cast<std::uint32_t>(address);
   engine->previousPc = engine->lastPc;
   engine->lastPc = at;
-  const SpecialInstruction* special = engine->counter.specialAt(at);
-  if (special != nullptr && special->kind == SpecialKind::multiWord)
-    checkSpecial(*engine, *special);
+  const WatchedInstruction* flagged = engine->counter.watchedAt(at);
+  if (flagged != nullptr && flagged->kind == WatchKind::multiWord) checkWatched(*engine, *flagged);
 }
 
 // On the watched instructions only, before each runs.
 void onWatched(uc_engine*, std::uint64_t, std::uint32_t, void* data) {
   const auto* watch = static_cast<const Watch*>(data);
-  checkSpecial(*watch->engine, watch->instruction);
+  checkWatched(*watch->engine, watch->instruction);
 }
 
 // On only in a replay, over the read-only parts of the pages that hold writable data.
@@ -480,15 +479,15 @@ void onConditional(uc_engine*, std::uint64_t, std::uint32_t, void* data) {
       conditionPasses(watch->conditional.condition, engine.reg(UC_ARM_REG_XPSR)));
 }
 
-// Watches the special instructions found since the last time; the blocks that hold them are
+// Watches the watched instructions found since the last time; the blocks that hold them are
 // translated again, with the hooks.
 uc_err watchFound(Machine::Engine& engine) {
-  for (const SpecialInstruction& special : engine.toWatch) {
-    engine.watches.push_back(Watch{&engine, special});
+  for (const WatchedInstruction& flagged : engine.toWatch) {
+    engine.watches.push_back(Watch{&engine, flagged});
     uc_hook hook = 0;
     const uc_err status =
         uc_hook_add(engine.uc, &hook, UC_HOOK_CODE, reinterpret_cast<void*>(&onWatched),
-                    &engine.watches.back(), special.address, special.address);
+                    &engine.watches.back(), flagged.address, flagged.address);
     if (status != UC_ERR_OK) return status;
   }
   engine.toWatch.clear();
@@ -505,11 +504,11 @@ uc_err watchFound(Machine::Engine& engine) {
   return UC_ERR_OK;
 }
 
-// The special instruction that ends just before the address, when there is one.
-const SpecialInstruction* specialBefore(const Machine::Engine& engine, std::uint32_t address) {
+// The watched instruction that ends just before the address, when there is one.
+const WatchedInstruction* watchedBefore(const Machine::Engine& engine, std::uint32_t address) {
   for (const std::uint32_t size : {2u, 4u}) {
-    const SpecialInstruction* special = engine.counter.specialAt(address - size);
-    if (special != nullptr && special->size == size) return special;
+    const WatchedInstruction* flagged = engine.counter.watchedAt(address - size);
+    if (flagged != nullptr && flagged->size == size) return flagged;
   }
   return nullptr;
 }
@@ -541,14 +540,14 @@ uc_err runFrom(Machine::Engine& engine, std::uint32_t begin) {
         (status != UC_ERR_OK && status != UC_ERR_INSN_INVALID) ||
         (engine.reg(UC_ARM_REG_XPSR) & kThumbBit) == 0)
       break;
-    const SpecialInstruction* special = specialBefore(engine, pc);
-    if (special == nullptr) break;
-    if (special->kind == SpecialKind::yield) {
+    const WatchedInstruction* flagged = watchedBefore(engine, pc);
+    if (flagged == nullptr) break;
+    if (flagged->kind == WatchKind::yield) {
       status = uc_emu_start(engine.uc, pc | 1u, kReturnAddress, 0, 0);
-    } else if (special->kind == SpecialKind::waitForInterrupt) {
-      engine.stop(FaultKind::waitForInterrupt, special->address, special->address);
-    } else if (special->kind == SpecialKind::waitForEvent) {
-      engine.stop(FaultKind::waitForEvent, special->address, special->address);
+    } else if (flagged->kind == WatchKind::waitForInterrupt) {
+      engine.stop(FaultKind::waitForInterrupt, flagged->address, flagged->address);
+    } else if (flagged->kind == WatchKind::waitForEvent) {
+      engine.stop(FaultKind::waitForEvent, flagged->address, flagged->address);
     } else {
       break;
     }

@@ -18,6 +18,10 @@ namespace vmmsim {
 
 namespace {
 
+// The attribute by which a definition outside its class or namespace names its declaration
+// (DWARF 4 and 5, 0x47): the definition's scope is the declaration's.
+constexpr unsigned kDeclarationReference = 0x47;
+
 // Deeper than any type or scope a program writes: a damaged file cannot recurse for ever.
 constexpr int kMaxDepth = 64;
 
@@ -109,7 +113,7 @@ class Reader {
   };
 
   void record(Dwarf_Die* die, std::optional<Dwarf_Off> scope) {
-    Scope entry{scope, rawName(die), reference(die, DW_AT_specification)};
+    Scope entry{scope, rawName(die), reference(die, kDeclarationReference)};
     if (!entry.declaration) entry.declaration = reference(die, DW_AT_abstract_origin);
     scopes_[dwarf_dieoffset(die)] = std::move(entry);
   }

@@ -1,4 +1,4 @@
-#include "special_instruction.h"
+#include "watched_instruction.h"
 
 #include <bitset>
 
@@ -13,31 +13,31 @@ std::uint16_t halfword(const unsigned char* bytes) {
   return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
 }
 
-SpecialInstruction special(SpecialKind kind, std::uint32_t address, std::size_t size) {
-  SpecialInstruction instruction;
+WatchedInstruction flagged(WatchKind kind, std::uint32_t address, std::size_t size) {
+  WatchedInstruction instruction;
   instruction.kind = kind;
   instruction.address = address;
   instruction.size = static_cast<std::uint8_t>(size);
   return instruction;
 }
 
-std::optional<SpecialKind> hint(unsigned number) {
+std::optional<WatchKind> hint(unsigned number) {
   switch (number) {
     case 1:
-      return SpecialKind::yield;
+      return WatchKind::yield;
     case 2:
-      return SpecialKind::waitForEvent;
+      return WatchKind::waitForEvent;
     case 3:
-      return SpecialKind::waitForInterrupt;
+      return WatchKind::waitForInterrupt;
     default:
       return std::nullopt;  // nop, sev and the hints the core treats as nop
   }
 }
 
-std::optional<SpecialInstruction> multiWord(std::uint32_t address, std::size_t size, unsigned base,
+std::optional<WatchedInstruction> multiWord(std::uint32_t address, std::size_t size, unsigned base,
                                             std::int32_t offset, unsigned loads) {
   if (base == kSp || base == kPc) return std::nullopt;
-  SpecialInstruction instruction = special(SpecialKind::multiWord, address, size);
+  WatchedInstruction instruction = flagged(WatchKind::multiWord, address, size);
   instruction.baseRegister = static_cast<std::uint8_t>(base);
   instruction.offset = offset;
   instruction.loads = static_cast<std::uint16_t>(loads);
@@ -51,14 +51,14 @@ std::size_t thumbInstructionSize(const unsigned char* bytes) {
   return (halfword(bytes) >> 11) >= 0x1D ? 4 : 2;
 }
 
-std::optional<SpecialInstruction> specialInstruction(std::uint32_t address,
+std::optional<WatchedInstruction> watchedInstruction(std::uint32_t address,
                                                      const unsigned char* bytes, std::size_t size) {
   const std::uint16_t first = halfword(bytes);
   if (size == 2) {
     // Hints: 1011 1111 op 0000 (a non-zero low nibble is an IT instruction).
     if ((first & 0xFF0F) == 0xBF00) {
-      if (const std::optional<SpecialKind> kind = hint((first >> 4) & 0xF))
-        return special(*kind, address, size);
+      if (const std::optional<WatchKind> kind = hint((first >> 4) & 0xF))
+        return flagged(*kind, address, size);
       return std::nullopt;
     }
     // ldm and stm: 1100 L Rn list, increment after.
@@ -70,11 +70,11 @@ std::optional<SpecialInstruction> specialInstruction(std::uint32_t address,
   if (size != 4) return std::nullopt;
   const std::uint16_t second = halfword(bytes + 2);
   // The coprocessor space, which holds every floating-point instruction: 111x 11xx.
-  if ((first & 0xEC00) == 0xEC00) return special(SpecialKind::coprocessor, address, size);
+  if ((first & 0xEC00) == 0xEC00) return flagged(WatchKind::coprocessor, address, size);
   // Hints, 32-bit: 1111 0011 1010 1111, 10x0 x000 op.
   if (first == 0xF3AF && (second & 0xD700) == 0x8000) {
-    if (const std::optional<SpecialKind> kind = hint(second & 0xFF))
-      return special(*kind, address, size);
+    if (const std::optional<WatchKind> kind = hint(second & 0xFF))
+      return flagged(*kind, address, size);
     return std::nullopt;
   }
   const unsigned base = first & 0xF;
