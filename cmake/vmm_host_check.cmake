@@ -111,17 +111,8 @@ set(VMM_TWIN_OPTIONS [=[$<TARGET_PROPERTY:${program},COMPILE_OPTIONS>]=])
   add_custom_target(${program}_twin DEPENDS "${twin}")
   set_target_properties(${program} PROPERTIES VMM_TWIN_FILE "${twin}")
 
-  set(config)
-  get_property(multi_config GLOBAL PROPERTY GENERATOR_IS_MULTI_CONFIG)
-  if(multi_config)
-    set(config --config "$<CONFIG>")
-  endif()
-  add_test(NAME ${program}_twin_build
-    COMMAND "${CMAKE_COMMAND}" --build "${CMAKE_BINARY_DIR}" --target ${program}_twin ${config})
-  set_tests_properties(${program}_twin_build PROPERTIES
-    FIXTURES_SETUP vmm_twin_${program}
-    FIXTURES_REQUIRED vmm_build_${program}
-    RESOURCE_LOCK vmm_build_tree)
+  _vmm_add_build_test(${program}_twin_build ${program}_twin vmm_twin_${program}
+    FIXTURES_REQUIRED vmm_build_${program})
 endfunction()
 
 # The test <test>_host of vmm_add_simulation_test(... HOST_CHECK): the scenario run on the

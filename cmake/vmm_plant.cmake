@@ -93,22 +93,8 @@ set(VMM_PLANT_OUTPUT [=[${unit}]=])
   set_target_properties(${name} PROPERTIES VMM_PLANT_FILE "${unit}")
 endfunction()
 
-# The test <plant>_build, once per unit: it builds the unit for the scenario tests that run it,
-# as <program>_build builds the program.
+# The test <plant>_build: it builds the unit for the scenario tests that run it, as
+# <program>_build builds the program.
 function(_vmm_add_plant_fixture plant)
-  get_property(added GLOBAL PROPERTY VMM_PLANT_FIXTURE_${plant})
-  if(added)
-    return()
-  endif()
-  set_property(GLOBAL PROPERTY VMM_PLANT_FIXTURE_${plant} TRUE)
-  set(config)
-  get_property(multi_config GLOBAL PROPERTY GENERATOR_IS_MULTI_CONFIG)
-  if(multi_config)
-    set(config --config "$<CONFIG>")
-  endif()
-  add_test(NAME ${plant}_build
-    COMMAND "${CMAKE_COMMAND}" --build "${CMAKE_BINARY_DIR}" --target ${plant} ${config})
-  set_tests_properties(${plant}_build PROPERTIES
-    FIXTURES_SETUP vmm_plant_${plant}
-    RESOURCE_LOCK vmm_build_tree)
+  _vmm_add_build_test(${plant}_build ${plant} vmm_plant_${plant})
 endfunction()

@@ -261,23 +261,29 @@ function(_vmm_add_coverage_target program)
     VERBATIM)
 endfunction()
 
-# The test <program>_build, once per program, whichever directory asks first: it builds the
-# image, and with it the ELF, in the project's build tree. The builds of several programs take
-# turns, as two builds at once in one tree would trip over each other's files.
-function(_vmm_add_build_fixture program)
-  get_property(added GLOBAL PROPERTY VMM_BUILD_FIXTURE_${program})
+# The test `test`, once, whichever directory asks first: it builds `target` in the project's build
+# tree and sets up `fixture` for the tests that need it; further test properties may follow. The
+# builds take turns, as two builds at once in one tree would trip over each other's files.
+function(_vmm_add_build_test test target fixture)
+  get_property(added GLOBAL PROPERTY VMM_BUILD_TEST_${test})
   if(added)
     return()
   endif()
-  set_property(GLOBAL PROPERTY VMM_BUILD_FIXTURE_${program} TRUE)
+  set_property(GLOBAL PROPERTY VMM_BUILD_TEST_${test} TRUE)
   set(config)
   get_property(multi_config GLOBAL PROPERTY GENERATOR_IS_MULTI_CONFIG)
   if(multi_config)
     set(config --config "$<CONFIG>")
   endif()
-  add_test(NAME ${program}_build
-    COMMAND "${CMAKE_COMMAND}" --build "${CMAKE_BINARY_DIR}" --target ${program}_image ${config})
-  set_tests_properties(${program}_build PROPERTIES
-    FIXTURES_SETUP vmm_build_${program}
-    RESOURCE_LOCK vmm_build_tree)
+  add_test(NAME ${test}
+    COMMAND "${CMAKE_COMMAND}" --build "${CMAKE_BINARY_DIR}" --target ${target} ${config})
+  set_tests_properties(${test} PROPERTIES
+    FIXTURES_SETUP ${fixture}
+    RESOURCE_LOCK vmm_build_tree
+    ${ARGN})
+endfunction()
+
+# The test <program>_build: the image, and with it the ELF.
+function(_vmm_add_build_fixture program)
+  _vmm_add_build_test(${program}_build ${program}_image vmm_build_${program})
 endfunction()
