@@ -5,7 +5,9 @@ tools: the mapped structures' sizes are the sums of the members' widths, and the
 lists one entry per statement. The ELF file is read with arm-none-eabi-readelf.
 """
 
+import os
 import re
+import shutil
 import struct
 import subprocess
 
@@ -135,3 +137,32 @@ def check_program(readelf, build_dir, name, source_text, version, entry="main"):
     with open("%s/%s.usr" % (build_dir, name), "rb") as file:
         check_packed_image(file.read(), expected, binary, version)
     return expected
+
+
+def sub_build_environment():
+    """The host build's compiler settings must not leak into the firmware's."""
+    env = dict(os.environ)
+    for name in ("CC", "CXX", "CFLAGS", "CXXFLAGS", "CPPFLAGS", "LDFLAGS", "MAKEFLAGS"):
+        env.pop(name, None)
+    return env
+
+
+def cross_build(source, build, args, env):
+    """Configures the CMake project SOURCE in BUILD, emptied first, with the cross compiler and the
+    tools of args.tools_build, and builds it. (True, what configuring and building printed), or
+    (False, what the failing command said)."""
+    shutil.rmtree(build, ignore_errors=True)
+    output = ""
+    for command in (
+            ["cmake", "-S", source, "-B", build, "-G", args.generator,
+             "-DCMAKE_BUILD_TYPE=MinSizeRel",
+             "-DCMAKE_TOOLCHAIN_FILE=%s/cmake/arm_none_eabi_toolchain.cmake" % args.source_dir,
+             "-DVmmTools_DIR=%s" % args.tools_build],
+            ["cmake", "--build", build, "-j", "2"]):
+        result = subprocess.run(command, env=env, stdout=subprocess.PIPE,
+                                stderr=subprocess.STDOUT, text=True, timeout=600)
+        if result.returncode != 0:
+            return False, "%s ended with %d:\n%s" % (" ".join(command), result.returncode,
+                                                      result.stdout)
+        output += result.stdout
+    return True, output

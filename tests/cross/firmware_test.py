@@ -26,7 +26,7 @@ import sys
 
 import firmware_checks
 import problem_matchers
-from firmware_checks import check
+from firmware_checks import check, sub_build_environment
 
 SKIPPED = 77
 CROSS_TOOLS = ("arm-none-eabi-g++", "arm-none-eabi-objcopy", "arm-none-eabi-readelf",
@@ -35,14 +35,6 @@ READELF = "arm-none-eabi-readelf"
 EXAMPLE_VERSION = 2  # the example's VMM_VERSION
 BANNER = "bindscan v0.97"
 PROGRAMS = ("bindscan", "imgpack", "imginfo", "mapcheck", "vmmsim")
-
-
-def sub_build_environment():
-    """The host build's compiler settings must not leak into the firmware's."""
-    env = dict(os.environ)
-    for name in ("CC", "CXX", "CFLAGS", "CXXFLAGS", "CPPFLAGS", "LDFLAGS", "MAKEFLAGS"):
-        env.pop(name, None)
-    return env
 
 
 class Firmware:

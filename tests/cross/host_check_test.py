@@ -13,6 +13,8 @@ import shutil
 import subprocess
 import sys
 
+import firmware_checks
+
 SKIPPED = 77
 HERE = os.path.dirname(os.path.abspath(__file__))
 PROGRAMS = os.path.join(HERE, "host_check_programs")
@@ -137,25 +139,15 @@ def main():
     if not shutil.which("arm-none-eabi-g++"):
         print("arm-none-eabi-g++ is not installed: skipped")
         return SKIPPED
-    env = dict(os.environ)
-    for name in ("CC", "CXX", "CFLAGS", "CXXFLAGS", "CPPFLAGS", "LDFLAGS", "MAKEFLAGS"):
-        env.pop(name, None)
+    env = firmware_checks.sub_build_environment()
     build = os.path.join(args.work_dir, "build")
-    shutil.rmtree(build, ignore_errors=True)
-    for command in (
-            ["cmake", "-S", PROGRAMS, "-B", build, "-G", args.generator,
-             "-DCMAKE_BUILD_TYPE=MinSizeRel",
-             "-DCMAKE_TOOLCHAIN_FILE=%s/cmake/arm_none_eabi_toolchain.cmake" % args.source_dir,
-             "-DVmmTools_DIR=%s" % args.tools_build],
-            ["cmake", "--build", build, "-j", "2"]):
-        result = subprocess.run(command, env=env, stdout=subprocess.PIPE,
-                                stderr=subprocess.STDOUT, text=True, timeout=600)
-        if result.returncode != 0:
-            print("%s ended with %d:\n%s" % (" ".join(command), result.returncode, result.stdout))
-            return 1
-        if "host check" in result.stdout and "does not run" in result.stdout:
-            print("the host compiler cannot build the twins:\n" + result.stdout)
-            return 1
+    built, output = firmware_checks.cross_build(PROGRAMS, build, args, env)
+    if not built:
+        print(output)
+        return 1
+    if "host check" in output and "does not run" in output:
+        print("the host compiler cannot build the twins:\n" + output)
+        return 1
 
     failures = 0
     for test, passes, patterns in CASES:

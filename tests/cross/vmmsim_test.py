@@ -11,6 +11,7 @@ import shutil
 import subprocess
 import sys
 
+import firmware_checks
 import vmmsim_debugger
 
 SKIPPED = 77
@@ -30,22 +31,13 @@ def main():
         print("arm-none-eabi-g++ is not installed: skipped")
         return SKIPPED
 
-    env = dict(os.environ)
-    for name in ("CC", "CXX", "CFLAGS", "CXXFLAGS", "CPPFLAGS", "LDFLAGS", "MAKEFLAGS"):
-        env.pop(name, None)
+    env = firmware_checks.sub_build_environment()
     programs = os.path.join(args.work_dir, "programs")
-    shutil.rmtree(programs, ignore_errors=True)
-    for command in (
-            ["cmake", "-S", os.path.join(HERE, "vmmsim_programs"), "-B", programs,
-             "-G", args.generator, "-DCMAKE_BUILD_TYPE=MinSizeRel",
-             "-DCMAKE_TOOLCHAIN_FILE=%s/cmake/arm_none_eabi_toolchain.cmake" % args.source_dir,
-             "-DVmmTools_DIR=%s" % args.tools_build],
-            ["cmake", "--build", programs, "-j", "2"]):
-        result = subprocess.run(command, env=env, stdout=subprocess.PIPE,
-                                stderr=subprocess.STDOUT, text=True)
-        if result.returncode != 0:
-            print("%s ended with %d:\n%s" % (" ".join(command), result.returncode, result.stdout))
-            return 1
+    built, output = firmware_checks.cross_build(os.path.join(HERE, "vmmsim_programs"), programs,
+                                                args, env)
+    if not built:
+        print(output)
+        return 1
 
     sys.path.insert(0, os.path.join(HERE, "plant_units"))
     import build_units
